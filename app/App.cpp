@@ -1,0 +1,104 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/ScriptRunner.h"
+#include "app/WidgetsScene.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace wf {
+
+void RegisterGame() { RegisterWidgetsScene(); }
+
+void RegisterGameCommands(ScriptRunner& /*io_runner*/) {}
+
+std::string DefaultScene() { return "Widgets"; }
+
+namespace {
+
+std::filesystem::path DefaultSaveDir() {
+  char* pref = SDL_GetPrefPath("Wordfuse", "wordfuse");
+  if (!pref) return std::filesystem::current_path();
+  std::filesystem::path p(pref);
+  SDL_free(pref);
+  return p;
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& i_args, const char* i_argv0) {
+  const CommandLine cl = ParseCommandLine(i_args);
+  if (!cl.error.empty()) {
+    std::cerr << "wordfuse: " << cl.error << "\n" << HelpText();
+    return 2;
+  }
+  if (cl.help) {
+    std::cout << HelpText();
+    return 0;
+  }
+  if (cl.version) {
+    std::cout << "wordfuse " << WORDFUSE_VERSION << "\n";
+    return 0;
+  }
+
+  EngineOptions options;
+  options.dataDir = cl.dataDir.empty() ? DefaultDataDir(i_argv0) : std::filesystem::path(cl.dataDir);
+  options.saveDir = cl.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(cl.saveDir);
+  options.seedGiven = cl.seed.has_value();
+  options.seed = cl.seed.value_or(0);
+  options.version = WORDFUSE_VERSION;
+  options.date = cl.date;
+  options.frameTime = static_cast<float>(cl.dt);
+
+  std::unique_ptr<Backend> backend;
+  if (cl.headless) {
+    backend = std::make_unique<HeadlessBackend>(cl.dt);
+  } else {
+    SdlBackendOptions wopt;
+    wopt.windowWidth = cl.windowWidth;
+    wopt.windowHeight = cl.windowHeight;
+    backend = std::make_unique<SdlBackend>(wopt);
+  }
+  Engine engine(std::move(backend), options);
+  RegisterGame();
+  const std::string scene = cl.scene.empty() ? DefaultScene() : cl.scene;
+  if (!engine.HasScene(scene)) {
+    std::cerr << "wordfuse: no scene named " << scene << "\n";
+    return 2;
+  }
+  engine.QueueScene(scene);
+
+  int status = 0;
+  if (!cl.script.empty()) {
+    ScriptRunner runner(engine, std::cout);
+    RegisterGameCommands(runner);
+    if (cl.script == "-") {
+      status = runner.Run(std::cin);
+    } else {
+      std::ifstream in(cl.script);
+      if (!in) {
+        std::cerr << "wordfuse: cannot read script " << cl.script << "\n";
+        return 2;
+      }
+      status = runner.Run(in);
+    }
+  } else if (cl.headless) {
+    const long frames = cl.frames < 0 ? 600 : cl.frames;
+    for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame();
+  } else {
+    while (!engine.QuitRequested()) engine.RunFrame();
+  }
+  // The run ends as a closed app does.
+  engine.NotifyQuit();
+  return status;
+}
+
+}  // namespace wf

@@ -1,0 +1,20 @@
+// The app: registers the scenes and templates, then runs in a window or headless.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wf {
+
+class ScriptRunner;
+
+// Every scene and template of the game; called once the engine exists.
+void RegisterGame();
+// Game commands for scripted runs.
+void RegisterGameCommands(ScriptRunner& io_runner);
+// The scene a run opens when the command line names none.
+std::string DefaultScene();
+
+int RunApp(const std::vector<std::string>& i_args, const char* i_argv0);
+
+}  // namespace wf

@@ -1,0 +1,111 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace wf {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty() || s.size() > 32) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size();
+}
+
+bool ValidDate(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (s[i] < '0' || s[i] > '9') return false;
+  const int m = std::atoi(s.substr(5, 2).c_str()), d = std::atoi(s.substr(8, 2).c_str());
+  return m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        cl.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") cl.help = true;
+    else if (a == "--version") cl.version = true;
+    else if (a == "--headless") cl.headless = true;
+    else if (a == "--script") { if (value(cl.script)) cl.headless = true; }
+    else if (a == "--scene") value(cl.scene);
+    else if (a == "--save-dir") value(cl.saveDir);
+    else if (a == "--data-dir") value(cl.dataDir);
+    else if (a == "--seed") {
+      std::uint64_t s = 0;
+      if (value(v) && ParseNumber(v, s)) cl.seed = s;
+      else if (cl.error.empty()) cl.error = "--seed needs a whole number";
+    } else if (a == "--dt") {
+      double d = 0;
+      if (value(v) && ParseDouble(v, d) && d > 0 && d <= 1) cl.dt = d;
+      else if (cl.error.empty()) cl.error = "--dt needs seconds between 0 and 1";
+    } else if (a == "--frames") {
+      long n = 0;
+      if (value(v) && ParseNumber(v, n) && n >= 0) cl.frames = n;
+      else if (cl.error.empty()) cl.error = "--frames needs a whole number";
+    } else if (a == "--date") {
+      if (value(v) && ValidDate(v)) cl.date = v;
+      else if (cl.error.empty()) cl.error = "--date needs YYYY-MM-DD";
+    } else if (a == "--window") {
+      int w = 0, h = 0;
+      if (value(v)) {
+        const auto pos = v.find('x');
+        if (pos != std::string::npos && ParseNumber(v.substr(0, pos), w) && ParseNumber(v.substr(pos + 1), h) && w >= 100 &&
+            h >= 100 && w <= 10000 && h <= 10000) {
+          cl.windowWidth = w;
+          cl.windowHeight = h;
+        } else {
+          cl.error = "--window needs WIDTHxHEIGHT";
+        }
+      }
+    } else {
+      cl.error = "unknown option: " + a;
+    }
+    if (!cl.error.empty()) break;
+  }
+  return cl;
+}
+
+std::string HelpText() {
+  return "Usage: wordfuse [options]\n"
+         "A word-typing puzzle: type the words on the blocks, chain touching blocks of one colour.\n"
+         "\n"
+         "Options:\n"
+         "  --help              show this help and exit\n"
+         "  --version           print the version and exit\n"
+         "  --headless          run without a window or audio device, on a virtual clock\n"
+         "  --script FILE       run the commands of FILE headless ('-' reads standard input)\n"
+         "  --scene NAME        the scene to open first\n"
+         "  --seed N            seed of the random source (same seed, same game)\n"
+         "  --dt S              seconds per frame on the headless clock (default 1/60)\n"
+         "  --frames N          headless without a script: run N frames, then quit\n"
+         "  --save-dir DIR      folder for the save files (default: the user's data folder)\n"
+         "  --data-dir DIR      the game's data folder (default: found next to the program)\n"
+         "  --date YYYY-MM-DD   the local date the game sees (records)\n"
+         "  --window WxH        initial window size in pixels (default 450x800)\n"
+         "\n"
+         "Script commands (one per line; blank lines and lines starting with # are skipped):\n"
+         "  frames N | seconds S | tap X Y | click NAME | keys TEXT | press Backspace|Enter|Escape\n"
+         "  app pause|resume|quit | scene NAME | log | screenshot FILE\n";
+}
+
+}  // namespace wf

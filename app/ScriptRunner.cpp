@@ -1,0 +1,193 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace wf {
+namespace {
+constexpr std::size_t kMaxLine = 1 << 16;
+constexpr long kMaxFrames = 10'000'000;
+
+Button* FindShownButton(GameObject* o, const std::string& name) {
+  if (!o->IsActiveSelf() || o->IsDestroying()) return nullptr;
+  if (o->Name() == name)
+    if (auto* b = o->GetComponent<Button>(); b && b->IsEnabled()) return b;
+  for (std::size_t i = 0; i < o->ChildCount(); ++i)
+    if (Button* b = FindShownButton(o->Child(i), name)) return b;
+  return nullptr;
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& i_engine, std::ostream& i_out) : _engine(i_engine), _out(i_out) { AddBuiltins(); }
+
+void ScriptRunner::AddCommand(std::string i_name, Handler i_handler) { _commands[std::move(i_name)] = std::move(i_handler); }
+
+void ScriptRunner::Emit(const nlohmann::json& i_object) {
+  _out << i_object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  _out.flush();
+}
+
+bool ScriptRunner::ParseInt(const std::string& s, long& v) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, v);
+  return !s.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+bool ScriptRunner::ParseFloat(const std::string& s, double& v) {
+  if (s.empty() || s.size() > 40) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+std::string ScriptRunner::RunLine(const std::string& i_text, int i_number) {
+  if (i_text.size() > kMaxLine) return "line too long";
+  std::string text = i_text;
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos || text[first] == '#') return "";
+  Line line;
+  line.number = i_number;
+  const std::size_t cmdEnd = text.find_first_of(" \t", first);
+  line.command = text.substr(first, cmdEnd == std::string::npos ? std::string::npos : cmdEnd - first);
+  if (cmdEnd != std::string::npos) line.rest = text.substr(cmdEnd + 1);
+  std::istringstream split(line.rest);
+  for (std::string w; split >> w;) line.args.push_back(w);
+  auto it = _commands.find(line.command);
+  if (it == _commands.end()) return "unknown command: " + line.command;
+  return it->second(line, *this);
+}
+
+int ScriptRunner::Run(std::istream& i_in) {
+  std::string text;
+  int number = 0;
+  while (!_finished && std::getline(i_in, text)) {
+    ++number;
+    const std::string error = RunLine(text, number);
+    if (!error.empty()) {
+      Emit({{"error", error}, {"line", number}});
+      return 2;
+    }
+  }
+  return 0;
+}
+
+void ScriptRunner::AddBuiltins() {
+  auto frameAck = [](ScriptRunner& r, const char* cmd) {
+    r.Emit({{"done", cmd}, {"frame", r.GetEngine().FrameCount()}, {"time", r.GetEngine().Now()}});
+  };
+  AddCommand("frames", [frameAck](const Line& l, ScriptRunner& r) -> std::string {
+    long n = 0;
+    if (l.args.size() != 1 || !ParseInt(l.args[0], n) || n < 0 || n > kMaxFrames) return "frames needs a count";
+    for (long i = 0; i < n && !r.GetEngine().QuitRequested(); ++i) r.GetEngine().RunFrame();
+    frameAck(r, "frames");
+    return "";
+  });
+  AddCommand("seconds", [frameAck](const Line& l, ScriptRunner& r) -> std::string {
+    double s = 0;
+    if (l.args.size() != 1 || !ParseFloat(l.args[0], s) || s < 0 || s > 1e6) return "seconds needs a duration";
+    double passed = 0;
+    long guard = 0;
+    while (passed + 1e-9 < s && !r.GetEngine().QuitRequested() && guard++ < kMaxFrames) {
+      r.GetEngine().RunFrame();
+      passed += r.GetEngine().DeltaTime();
+    }
+    frameAck(r, "seconds");
+    return "";
+  });
+  AddCommand("tap", [frameAck](const Line& l, ScriptRunner& r) -> std::string {
+    double x = 0, y = 0;
+    if (l.args.size() != 2 || !ParseFloat(l.args[0], x) || !ParseFloat(l.args[1], y)) return "tap needs X Y";
+    if (x < 0 || x > 720 || y < 0 || y > 1280) return "tap outside the canvas";
+    PlatformEvent down;
+    down.type = PlatformEvent::Type::PointerDown;
+    down.pos = {static_cast<float>(x), static_cast<float>(y)};
+    PlatformEvent up = down;
+    up.type = PlatformEvent::Type::PointerUp;
+    r.GetEngine().Inject(down);
+    r.GetEngine().Inject(up);
+    r.GetEngine().RunFrame();
+    frameAck(r, "tap");
+    return "";
+  });
+  AddCommand("click", [](const Line& l, ScriptRunner& r) -> std::string {
+    const std::string name = l.rest.substr(0, l.rest.find_last_not_of(" \t") + 1);
+    if (name.empty()) return "click needs a name";
+    for (GameObject* root : r.GetEngine().Roots())
+      if (Button* b = FindShownButton(root, name)) {
+        b->Press();
+        r.Emit({{"done", "click"}, {"name", name}});
+        return "";
+      }
+    return "no shown button named " + name;
+  });
+  AddCommand("keys", [frameAck](const Line& l, ScriptRunner& r) -> std::string {
+    if (l.rest.empty()) return "keys needs text";
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::Text;
+    e.text = l.rest;
+    r.GetEngine().Inject(e);
+    r.GetEngine().RunFrame();
+    frameAck(r, "keys");
+    return "";
+  });
+  AddCommand("press", [frameAck](const Line& l, ScriptRunner& r) -> std::string {
+    if (l.args.size() != 1) return "press needs Backspace, Enter or Escape";
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::Key;
+    if (l.args[0] == "Backspace") e.key = PlatformEvent::Key::Backspace;
+    else if (l.args[0] == "Enter") e.key = PlatformEvent::Key::Enter;
+    else if (l.args[0] == "Escape") e.key = PlatformEvent::Key::Escape;
+    else return "press needs Backspace, Enter or Escape";
+    r.GetEngine().Inject(e);
+    r.GetEngine().RunFrame();
+    frameAck(r, "press");
+    return "";
+  });
+  AddCommand("app", [](const Line& l, ScriptRunner& r) -> std::string {
+    if (l.args.size() != 1) return "app needs pause, resume or quit";
+    PlatformEvent e;
+    if (l.args[0] == "pause") e.type = PlatformEvent::Type::Pause;
+    else if (l.args[0] == "resume") e.type = PlatformEvent::Type::Resume;
+    else if (l.args[0] == "quit") {
+      r.GetEngine().NotifyQuit();
+      r.Emit({{"done", "app"}, {"app", "quit"}});
+      r.Finish();
+      return "";
+    } else {
+      return "app needs pause, resume or quit";
+    }
+    r.GetEngine().Deliver(e);
+    r.Emit({{"done", "app"}, {"app", l.args[0]}});
+    return "";
+  });
+  AddCommand("scene", [frameAck](const Line& l, ScriptRunner& r) -> std::string {
+    if (l.args.size() != 1) return "scene needs a name";
+    if (!r.GetEngine().HasScene(l.args[0])) return "no scene named " + l.args[0];
+    r.GetEngine().QueueScene(l.args[0]);
+    r.GetEngine().RunFrame();
+    frameAck(r, "scene");
+    return "";
+  });
+  AddCommand("log", [](const Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "log takes no arguments";
+    r.Emit({{"log", Debug::Drain()}});
+    return "";
+  });
+  AddCommand("screenshot", [](const Line& l, ScriptRunner& r) -> std::string {
+    const std::string file = l.rest.substr(0, l.rest.find_last_not_of(" \t") + 1);
+    if (file.empty()) return "screenshot needs a file";
+    const bool ok = r.GetEngine().Screenshot(file);
+    r.Emit({{"screenshot", file}, {"written", ok}});
+    return "";
+  });
+}
+
+}  // namespace wf

@@ -1,0 +1,84 @@
+// The narrow interface between the engine and what runs it: a window (SDL2) or nothing at all
+// (headless, on a virtual clock). Game code never sees it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DrawList.h"
+#include "Math.h"
+
+namespace wf {
+
+struct PlatformEvent {
+  enum class Type {
+    PointerDown,
+    PointerUp,
+    PointerMove,  // with the button held: a drag
+    Text,         // typed text, UTF-8
+    Key,          // a named key: see Key
+    Pause,        // the app goes to the background
+    Resume,       // the app comes back
+    Quit,
+  } type = Type::Quit;
+  enum class Key { None, Backspace, Enter, Escape } key = Key::None;
+  Vec2 pos;  // canvas pixels, for pointer events
+  std::string text;
+
+  static PlatformEvent Of(Type i_type) {
+    PlatformEvent e;
+    e.type = i_type;
+    return e;
+  }
+  static PlatformEvent Pointer(Type i_type, Vec2 i_pos) {
+    PlatformEvent e = Of(i_type);
+    e.pos = i_pos;
+    return e;
+  }
+};
+
+struct TextSize {
+  float width = 0;
+  float height = 0;  // line height
+  float ascent = 0;
+};
+
+using VoiceId = int;  // 0: none
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual void Poll(std::vector<PlatformEvent>& o_events) = 0;
+  // Seconds since the backend started: real time in a window, the virtual clock headless.
+  virtual double Now() = 0;
+  // Called at the start of every frame; the headless backend advances its clock here.
+  virtual void BeginFrame() {}
+  virtual void Present(const DrawList& i_frame) = 0;
+  // Writes what the last presented frame shows to a PNG (software renderer); false on failure.
+  virtual bool Screenshot(const std::string& i_file) = 0;
+
+  // Text measured with the bundled font at a pixel size.
+  virtual TextSize MeasureText(std::string_view i_utf8, int i_fontSize) = 0;
+
+  // Audio. A clip is a file path resolved by the resources; headless runs track playing time
+  // from the clip's length on the virtual clock.
+  virtual VoiceId PlayVoice(const std::string& i_clipPath, float i_volume, bool i_loop) = 0;
+  virtual void StopVoice(VoiceId i_voice) = 0;
+  virtual void SetVoiceVolume(VoiceId i_voice, float i_volume) = 0;
+  virtual bool IsVoicePlaying(VoiceId i_voice) = 0;
+
+  // The physical or on-screen text keyboard (the phone's keyboard later).
+  virtual void SetTextInput(bool /*i_on*/) {}
+
+  // Screen metrics.
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
+  virtual float Dpi() = 0;
+  virtual bool IsHeadless() const = 0;
+};
+
+}  // namespace wf

@@ -1,0 +1,51 @@
+// What one frame shows, as a backend-neutral list: textured triangle meshes and text runs, in
+// drawing order, in canvas pixels (x to the right, y downwards, 0 … 720 by 0 … 1280).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Math.h"
+
+namespace wf {
+
+inline constexpr float kCanvasWidth = 720;
+inline constexpr float kCanvasHeight = 1280;
+inline constexpr float kCanvasUnitsPerWorldUnit = 100;
+
+struct DrawVertex {
+  Vec2 pos;  // canvas pixels
+  Vec2 uv;   // 0 … 1 over the picture
+};
+
+struct DrawMesh {
+  std::string picture;  // resource name of the picture; empty: plain colour
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;  // triangles
+  Color color;               // multiplies the picture
+  bool flash = false;        // drawn a second time, added, for the hit flash
+};
+
+struct DrawText {
+  std::string text;  // one run of UTF-8 text on one line, no markup
+  int fontSize = 0;  // the size the font is rasterised at (canvas pixels)
+  float scale = 1;   // further scale of the rasterised run (animated labels)
+  Vec2 pos;          // top-left corner of the run's line box, canvas pixels
+  Color color;
+  bool outline = false;
+  Color outlineColor;
+  float outlineWidth = 0;  // canvas pixels, before scale
+};
+
+struct DrawItem {
+  enum class Kind { Mesh, Text } kind = Kind::Mesh;
+  DrawMesh mesh;
+  DrawText text;
+};
+
+struct DrawList {
+  Color clearColor{0.08f, 0.09f, 0.13f, 1};
+  std::vector<DrawItem> items;
+};
+
+}  // namespace wf

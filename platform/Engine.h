@@ -1,0 +1,159 @@
+// The engine: owns the scene's objects, the scheduler and the backend, and runs one frame at a
+// time so that a window, a test and a scripted run drive the same code. The frame:
+//   1. poll the backend (pointer, keys, text, pause/resume/quit);
+//   2. apply a queued scene load;
+//   3. Start for components that have not started;
+//   4. Update over a snapshot of the started components;
+//   5. due delayed calls and sequence steps;
+//   6. the destroy flush;
+//   7. build the draw list and hand it to the backend.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+#include "DrawList.h"
+#include "Event.h"
+#include "GameObject.h"
+#include "Time.h"
+
+namespace wf {
+
+class Button;
+class Slider;
+
+struct EngineOptions {
+  std::filesystem::path dataDir;
+  std::filesystem::path saveDir;
+  std::uint64_t seed = 0;       // 0: seeded from the clock in a window, 1 headless
+  bool seedGiven = false;
+  std::string version = "0.0.0";
+  float frameTime = 1.0f / 60;  // the first frame's time, and the headless frame time
+  std::string date;             // YYYY-MM-DD override of the local date (headless tests)
+};
+
+class Engine {
+ public:
+  Engine(std::unique_ptr<Backend> i_backend, EngineOptions i_options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();  // the running engine
+  static bool Exists();
+
+  void RunFrame();
+  // Events injected by a script or a test, delivered with the next frame's poll.
+  void Inject(PlatformEvent i_event);
+  // Handles an event at once, between frames (scripted pause and resume).
+  void Deliver(const PlatformEvent& i_event) { HandleEvent(i_event); }
+  bool QuitRequested() const { return _quitRequested; }
+  void RequestQuit() { _quitRequested = true; }
+  // The quit notification to every component; once.
+  void NotifyQuit();
+
+  Backend& GetBackend() { return *_backend; }
+  Scheduler& GetScheduler() { return _scheduler; }
+  const EngineOptions& Options() const { return _options; }
+  const DrawList& LastFrame() const { return _lastFrame; }
+  std::vector<GameObject*> Roots() const;
+  double Now() const { return _time; }
+  float DeltaTime() const { return _deltaTime; }
+  std::uint64_t FrameCount() const { return _frame; }
+
+  // Scene handling (SceneManager forwards here).
+  void RegisterScene(std::string i_name, std::function<void()> i_builder);
+  bool HasScene(std::string_view i_name) const;
+  void QueueScene(std::string_view i_name);
+  const std::string& ActiveScene() const { return _activeScene; }
+  std::vector<std::string> SceneNames() const;
+  // Loads a scene now (only between frames: start-up and tests).
+  void LoadSceneNow(std::string_view i_name);
+
+  // Templates (Templates forwards here).
+  void RegisterTemplate(std::string i_name, std::function<GameObject*(GameObject*)> i_builder);
+  bool HasTemplate(std::string_view i_name) const;
+  // A fresh copy; with a position, placed there before it wakes.
+  GameObject* InstantiateTemplate(std::string_view i_name, GameObject* i_parent, const Vec3* i_worldPosition = nullptr);
+
+  // Object bookkeeping used by GameObject and Component.
+  void AdoptRoot(std::unique_ptr<GameObject> i_root);
+  std::unique_ptr<GameObject> ReleaseRoot(GameObject* i_root);
+  int RootIndex(const GameObject* i_root) const;
+  void MoveRoot(GameObject* i_root, int i_index);
+  void ComponentAdded(Component* i_component);
+  void MarkDestroyed(GameObject* i_object);
+  bool IsBuilding() const { return _building > 0; }
+  void Awaken(GameObject* i_root);  // Awake + OnEnable for a freshly built tree
+
+  // Input state of this frame.
+  bool _backKeyDown = false;
+  std::string _textThisFrame;
+  std::vector<PlatformEvent::Key> _keysThisFrame;
+  bool _pointerHeld = false;
+  Vec2 _pointerPos;
+  Event<const std::string&> _textTyped;
+  Event<PlatformEvent::Key> _keyPressed;
+
+  // Builds the draw list of the current scene (also used for screenshots between frames).
+  DrawList BuildDrawList();
+  // Takes a screenshot of what the current scene shows now.
+  bool Screenshot(const std::string& i_file);
+
+  // The local date, as the records store it.
+  struct Date {
+    int year = 1970, month = 1, day = 1;
+  };
+  Date Today() const;
+
+ private:
+  void HandleEvent(const PlatformEvent& i_event);
+  void DispatchPointer(const PlatformEvent& i_event);
+  void ApplySceneLoad();
+  void RunStarts();
+  void RunUpdates();
+  void FlushDestroyed();
+  void NotifyPause(bool i_pause);
+  void CollectLive(std::vector<Ref<Component>>& o_out) const;
+
+  std::unique_ptr<Backend> _backend;
+  EngineOptions _options;
+  Scheduler _scheduler;
+  std::vector<std::unique_ptr<GameObject>> _roots;
+  std::vector<Ref<Component>> _components;  // every component, creation order
+  std::vector<Ref<GameObject>> _destroyQueue;
+  std::map<std::string, std::function<void()>, std::less<>> _scenes;
+  std::map<std::string, std::function<GameObject*(GameObject*)>, std::less<>> _templates;
+  std::string _activeScene;
+  std::string _queuedScene;
+  bool _sceneQueued = false;
+  std::vector<PlatformEvent> _injected;
+  DrawList _lastFrame;
+  double _time = 0;
+  double _startTime = 0;
+  float _deltaTime = 0;
+  std::uint64_t _frame = 0;
+  int _building = 0;
+  bool _quitRequested = false;
+  bool _quitNotified = false;
+  bool _firstFrame = true;
+  Ref<Button> _pressedButton;
+  Ref<Slider> _draggedSlider;
+  friend class EngineBuildScope;
+};
+
+// While alive, components added to new objects wait for Awaken instead of waking at once
+// (template and scene builders).
+class EngineBuildScope {
+ public:
+  EngineBuildScope();
+  ~EngineBuildScope();
+};
+
+}  // namespace wf

@@ -1,0 +1,126 @@
+// User-interface widgets: rectangles, text labels, images, sliders and buttons. A widget's
+// rectangle is in its object's local units; under the canvas those are canvas units
+// (the canvas object scales them to world units). Drawing order is tree order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Component.h"
+#include "Event.h"
+#include "Math.h"
+
+namespace wf {
+
+class RectTransform : public Component {
+ public:
+  Vec2 _size{100, 100};    // width and height
+  Vec2 _pivot{0.5f, 0.5f};  // 0 … 1 inside the rectangle; the object's position sits there
+
+  // The rectangle in local units, relative to the pivot (lower-left corner and size).
+  Rect LocalRect() const { return {-_pivot.x * _size.x, -_pivot.y * _size.y, _size.x, _size.y}; }
+  // Lower-left and upper-right corners relative to the parent's reference point, and the
+  // position of the pivot there.
+  Vec2 OffsetMin() const;
+  Vec2 OffsetMax() const;
+  Vec2 AnchoredPosition() const;
+  void SetSize(Vec2 i_size) { _size = i_size; }
+  // The four corners in canvas pixels (top-left, top-right, bottom-right, bottom-left).
+  void CanvasCorners(Vec2 o_corners[4]) const;
+  // Whether a canvas point lies inside the rectangle as drawn.
+  bool ContainsCanvasPoint(Vec2 i_canvas) const;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// One run of a label after its size markup is read.
+struct TextRun {
+  std::string text;
+  int size = 0;
+};
+
+class Text : public Component {
+ public:
+  std::string _text;
+  int _fontSize = 32;
+  Color _color = Color::White();
+  TextAnchor _alignment = TextAnchor::MiddleCenter;
+  bool _outline = false;
+  Color _outlineColor = Color::Black();
+  float _outlineWidth = 2;
+  bool _richText = true;     // reads <size=N> … </size>
+  bool _bestFit = false;     // shrinks the size (down to _minSize) until the widest line fits
+  int _minSize = 10;
+
+  void SetText(std::string i_text) { _text = std::move(i_text); }
+  const std::string& GetText() const { return _text; }
+  // The width the text needs on its widest line at its sizes, in local units.
+  float PreferredWidth() const;
+  float PreferredHeight() const;
+
+  // The runs of one line, markup read: "a<size=20>b</size>" is "a" at _fontSize and "b" at 20.
+  static std::vector<std::vector<TextRun>> Parse(const std::string& i_text, int i_baseSize, bool i_rich);
+  // The size actually used after best fit.
+  int EffectiveSize() const;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Component {
+ public:
+  enum class DrawMode { Normal, Flash };
+
+  std::string _sprite;  // picture resource name; empty: a plain rectangle of _color
+  Color _color = Color::White();
+  FillMethod _fillMethod = FillMethod::None;
+  float _fillAmount = 1;  // 0 … 1, for a fill method
+  bool _fillFromEnd = false;  // horizontal from the right, vertical from the top, radial anticlockwise
+  float _slice = 0;       // border in canvas units for a nine-slice picture (0: stretched)
+  float _sliceSource = 0; // the border in picture pixels (defaults to _slice)
+  bool _raycastTarget = false;  // catches pointer presses, so widgets under it see none
+  DrawMode _drawMode = DrawMode::Normal;  // the look the hit flash swaps in
+
+  void SetSprite(std::string i_name) { _sprite = std::move(i_name); }
+  void SetFillAmount(float i_amount);
+};
+
+class Slider : public Component {
+ public:
+  float _minValue = 0;
+  float _maxValue = 1;
+  bool _wholeNumbers = false;
+  bool _interactable = true;
+  Ref<RectTransform> _fillRect;    // resized with the value (fills from the left)
+  Ref<RectTransform> _handleRect;  // moved with the value
+  Event<float> _onValueChanged;
+
+  float Value() const { return _value; }
+  float NormalizedValue() const;
+  // Sets the value (clamped, rounded for whole numbers); raises the callback when it changed.
+  void SetValue(float i_value);
+  void SetValueWithoutNotify(float i_value);
+  // A press or drag at a canvas point sets the value from the point's place along the slider.
+  void DragTo(Vec2 i_canvas);
+  void Start() override;
+
+ private:
+  void UpdateVisuals();
+  float _value = 0;
+};
+
+class Button : public Component {
+ public:
+  bool _interactable = true;
+  Event<> _onClick;
+  Color _pressedTint{0.8f, 0.8f, 0.8f, 1};
+
+  // Presses the button as a completed tap would.
+  void Press();
+  bool IsHeld() const { return _held; }
+  void SetHeld(bool i_held);
+
+ private:
+  bool _held = false;
+};
+
+}  // namespace wf

@@ -1,0 +1,184 @@
+#include "platform/sdl/Painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace wf {
+namespace {
+
+Uint8 Channel(float i_value) {
+  return static_cast<Uint8>(std::lround(std::clamp(i_value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(const Color& i_color) {
+  return SDL_Color{Channel(i_color.r), Channel(i_color.g), Channel(i_color.b), Channel(i_color.a)};
+}
+
+}  // namespace
+
+CanvasViewport LetterboxViewport(int i_outputWidth, int i_outputHeight) {
+  CanvasViewport viewport;
+  if (i_outputWidth <= 0 || i_outputHeight <= 0) {
+    viewport.rect = SDL_Rect{0, 0, 0, 0};
+    viewport.scale = 0;
+    return viewport;
+  }
+  const float scale = std::min(static_cast<float>(i_outputWidth) / kCanvasWidth,
+                               static_cast<float>(i_outputHeight) / kCanvasHeight);
+  const int width = std::min(i_outputWidth, static_cast<int>(std::lround(kCanvasWidth * scale)));
+  const int height = std::min(i_outputHeight, static_cast<int>(std::lround(kCanvasHeight * scale)));
+  viewport.rect = SDL_Rect{(i_outputWidth - width) / 2, (i_outputHeight - height) / 2, width, height};
+  viewport.scale = scale;
+  return viewport;
+}
+
+Vec2 OutputToCanvas(Vec2 i_output, const CanvasViewport& i_viewport) {
+  if (i_viewport.scale <= 0) return {};
+  return {(i_output.x - static_cast<float>(i_viewport.rect.x)) / i_viewport.scale,
+          (i_output.y - static_cast<float>(i_viewport.rect.y)) / i_viewport.scale};
+}
+
+Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text) : _renderer(i_renderer), _text(i_text) {
+  // Read when a texture is made: pictures and text runs are scaled smoothly.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+}
+
+Painter::~Painter() {
+  for (auto& [name, texture] : _pictures) {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  _text.ReleaseTextures(_renderer);
+}
+
+void Painter::LogOnce(const std::string& i_line) {
+  if (_logged.insert(i_line).second) Debug::Log(i_line);
+}
+
+SDL_Texture* Painter::Picture(const std::string& i_name) {
+  auto found = _pictures.find(i_name);
+  if (found != _pictures.end()) return found->second;
+  SDL_Texture* texture = nullptr;
+  if (const auto path = Resources::PicturePath(i_name)) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    texture = IMG_LoadTexture(_renderer, path->string().c_str());
+  }
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  } else {
+    Debug::Log("Picture Load Failed : " + i_name);
+  }
+  _pictures.emplace(i_name, texture);
+  return texture;
+}
+
+void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport) {
+  if (!_renderer) return;
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+  if (i_viewport.rect.w <= 0 || i_viewport.rect.h <= 0) return;
+
+  const SDL_Color clear = ToSdl(i_frame.clearColor);
+  SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderFillRect(_renderer, &i_viewport.rect);
+
+  SDL_RenderSetClipRect(_renderer, &i_viewport.rect);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  for (const DrawItem& item : i_frame.items) {
+    if (item.kind == DrawItem::Kind::Mesh) {
+      PaintMesh(item.mesh, i_viewport);
+    } else {
+      PaintRun(item.text, i_viewport);
+    }
+  }
+  SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport) {
+  if (i_mesh.vertices.empty()) return;
+  const int count = static_cast<int>(i_mesh.vertices.size());
+  for (int index : i_mesh.indices) {
+    if (index < 0 || index >= count) {
+      LogOnce("Mesh Draw Failed : index " + std::to_string(index) + " out of " + std::to_string(count) +
+              " vertices (" + i_mesh.picture + ")");
+      return;
+    }
+  }
+
+  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : Picture(i_mesh.picture);
+  const SDL_Color color = ToSdl(i_mesh.color);
+  const float ox = static_cast<float>(i_viewport.rect.x);
+  const float oy = static_cast<float>(i_viewport.rect.y);
+  _vertices.clear();
+  _vertices.reserve(i_mesh.vertices.size());
+  for (const DrawVertex& v : i_mesh.vertices) {
+    _vertices.push_back(SDL_Vertex{SDL_FPoint{ox + v.pos.x * i_viewport.scale, oy + v.pos.y * i_viewport.scale},
+                                   color, SDL_FPoint{v.uv.x, v.uv.y}});
+  }
+  const int* indices = i_mesh.indices.empty() ? nullptr : i_mesh.indices.data();
+  const int indexCount = static_cast<int>(i_mesh.indices.size());
+
+  auto draw = [&]() {
+    if (SDL_RenderGeometry(_renderer, texture, _vertices.data(), count, indices, indexCount) != 0) {
+      LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError() + " (" + i_mesh.picture + ")");
+    }
+  };
+  draw();
+  if (i_mesh.flash) {
+    // The hit flash: the same mesh again, added on top, which brightens it towards white.
+    if (texture) {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+      draw();
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_ADD);
+      draw();
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+  }
+}
+
+void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport) {
+  if (i_text.text.empty() || i_text.fontSize <= 0 || !(i_text.scale > 0)) return;
+  // Rasterised at the output's resolution, so text stays crisp on a high-density screen.
+  const int rasterSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(i_text.fontSize) * i_viewport.scale)));
+  const int outlinePx = i_text.outline && i_text.outlineWidth > 0
+                            ? std::max(1, static_cast<int>(std::lround(i_text.outlineWidth * i_viewport.scale)))
+                            : 0;
+  const float k = i_text.scale;
+  float x = static_cast<float>(i_viewport.rect.x) + i_text.pos.x * i_viewport.scale;
+  float y = static_cast<float>(i_viewport.rect.y) + i_text.pos.y * i_viewport.scale;
+  if (k == 1) {
+    // Unscaled runs land on whole pixels: a texel per pixel, no filtering blur.
+    x = std::round(x);
+    y = std::round(y);
+  }
+
+  auto blit = [&](const TextRenderer::Run& i_run, const Color& i_color, float i_offset) {
+    if (!i_run.texture) return;
+    const SDL_Color c = ToSdl(i_color);
+    SDL_SetTextureColorMod(i_run.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(i_run.texture, c.a);
+    const SDL_FRect dst{x - i_offset * k, y - i_offset * k, static_cast<float>(i_run.width) * k,
+                        static_cast<float>(i_run.height) * k};
+    if (SDL_RenderCopyF(_renderer, i_run.texture, nullptr, &dst) != 0) {
+      LogOnce(std::string("Text Draw Failed : ") + SDL_GetError());
+    }
+  };
+  // Both lookups come before drawing: the second cannot evict the first (it was just used).
+  const TextRenderer::Run outline =
+      outlinePx > 0 ? _text.RunTexture(_renderer, i_text.text, rasterSize, outlinePx) : TextRenderer::Run{};
+  const TextRenderer::Run fill = _text.RunTexture(_renderer, i_text.text, rasterSize, 0);
+  blit(outline, i_text.outlineColor, static_cast<float>(outlinePx));
+  blit(fill, i_text.color, 0);
+}
+
+}  // namespace wf

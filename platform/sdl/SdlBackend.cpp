@@ -1,0 +1,354 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Log.h"
+#include "platform/sdl/Offscreen.h"
+
+namespace wf {
+namespace {
+
+constexpr int kChannels = 32;
+constexpr float kDefaultDpi = 160;
+
+}  // namespace
+
+SdlBackend::SdlBackend(SdlBackendOptions i_options) : _options(std::move(i_options)) {
+  _startCounter = SDL_GetPerformanceCounter();
+  _counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  OpenWindow();
+  OpenAudio();
+}
+
+SdlBackend::~SdlBackend() {
+  if (_audioOk) {
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : _clips) {
+      if (chunk) Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  _clips.clear();
+  _painter.reset();  // its textures go before the renderer that owns them
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_window) SDL_DestroyWindow(_window);
+  if (_videoOk) {
+    SDL_StopTextInput();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+
+void SdlBackend::OpenWindow() {
+  // The phone's back key arrives as a key instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // A click that focuses the window also counts, as a tap on a phone would.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Debug::Log(std::string("Window Open Failed : ") + SDL_GetError());
+    return;
+  }
+  _videoOk = true;
+  _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, _options.windowWidth), std::max(1, _options.windowHeight),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!_window) {
+    Debug::Log(std::string("Window Open Failed : ") + SDL_GetError());
+    return;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED;
+  if (_options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  _renderer = SDL_CreateRenderer(_window, -1, flags);
+  if (!_renderer) {
+    Debug::Log(std::string("Accelerated Renderer Failed : ") + SDL_GetError());
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!_renderer) {
+    Debug::Log(std::string("Window Open Failed : ") + SDL_GetError());
+    return;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  _painter = std::make_unique<Painter>(_renderer, _text);
+  SDL_StartTextInput();
+}
+
+void SdlBackend::OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Debug::Log(std::string("Audio Open Failed : ") + SDL_GetError());
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; OGG when the library has one
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Debug::Log(std::string("Audio Open Failed : ") + Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  const int channels = Mix_AllocateChannels(kChannels);
+  _channelVoice.assign(static_cast<std::size_t>(std::max(0, channels)), 0);
+  _audioOk = true;
+}
+
+double SdlBackend::Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - _startCounter) / _counterFrequency;
+}
+
+// Input ---------------------------------------------------------------------------------------
+
+CanvasViewport SdlBackend::Viewport() const {
+  int width = 0, height = 0;
+  if (_renderer) SDL_GetRendererOutputSize(_renderer, &width, &height);
+  return LetterboxViewport(width, height);
+}
+
+Vec2 SdlBackend::WindowToCanvas(float i_x, float i_y) const {
+  int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+  SDL_GetWindowSize(_window, &windowW, &windowH);
+  SDL_GetRendererOutputSize(_renderer, &outputW, &outputH);
+  // On a high-density screen the window's coordinates are coarser than its pixels.
+  const float sx = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1;
+  const float sy = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1;
+  return OutputToCanvas({i_x * sx, i_y * sy}, LetterboxViewport(outputW, outputH));
+}
+
+void SdlBackend::AddPointer(PlatformEvent::Type i_type, Vec2 i_canvas, std::vector<PlatformEvent>& o_events) {
+  PlatformEvent event;
+  event.type = i_type;
+  event.pos = i_canvas;
+  o_events.push_back(std::move(event));
+}
+
+void SdlBackend::AddKey(PlatformEvent::Key i_key, std::vector<PlatformEvent>& o_events) {
+  PlatformEvent event;
+  event.type = PlatformEvent::Type::Key;
+  event.key = i_key;
+  o_events.push_back(std::move(event));
+}
+
+void SdlBackend::SetPaused(bool i_paused, std::vector<PlatformEvent>& o_events) {
+  // A phone reports going away both as the app and as its window: one Pause, one Resume.
+  if (_paused == i_paused) return;
+  _paused = i_paused;
+  PlatformEvent event;
+  event.type = i_paused ? PlatformEvent::Type::Pause : PlatformEvent::Type::Resume;
+  o_events.push_back(std::move(event));
+}
+
+void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
+  if (!_renderer) {
+    // Nothing to show and no input to wait for: end the run rather than spin unseen.
+    if (!_quitSent) {
+      _quitSent = true;
+      PlatformEvent event;
+      event.type = PlatformEvent::Type::Quit;
+      o_events.push_back(std::move(event));
+    }
+    return;
+  }
+  using Type = PlatformEvent::Type;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING: {
+        PlatformEvent event;
+        event.type = Type::Quit;
+        o_events.push_back(std::move(event));
+        break;
+      }
+      // A touch also arrives as a synthetic mouse event; the finger events below handle it.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          AddPointer(Type::PointerDown, WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                     o_events);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          AddPointer(Type::PointerUp, WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                     o_events);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID) {
+          AddPointer(Type::PointerMove, WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                     o_events);
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse dressed up as a touch
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(_window, &windowW, &windowH);
+        // Finger positions are 0 … 1 across the window.
+        const Vec2 canvas = WindowToCanvas(e.tfinger.x * static_cast<float>(windowW),
+                                           e.tfinger.y * static_cast<float>(windowH));
+        if (e.type == SDL_FINGERDOWN) {
+          if (_finger >= 0) break;
+          _finger = e.tfinger.fingerId;
+          AddPointer(Type::PointerDown, canvas, o_events);
+        } else if (e.tfinger.fingerId == _finger) {
+          if (e.type == SDL_FINGERUP) {
+            _finger = -1;
+            AddPointer(Type::PointerUp, canvas, o_events);
+          } else {
+            AddPointer(Type::PointerMove, canvas, o_events);
+          }
+        }
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        PlatformEvent event;
+        event.type = Type::Text;
+        event.text = e.text.text;
+        o_events.push_back(std::move(event));
+        break;
+      }
+      case SDL_KEYDOWN: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        if (key == SDLK_BACKSPACE) {
+          AddKey(PlatformEvent::Key::Backspace, o_events);  // held down, it repeats: deleting runs on
+        } else if (e.key.repeat != 0) {
+          break;
+        } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+          AddKey(PlatformEvent::Key::Enter, o_events);
+        } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+          AddKey(PlatformEvent::Key::Escape, o_events);
+        }
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          SetPaused(true, o_events);
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          SetPaused(false, o_events);
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetPaused(true, o_events);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(false, o_events);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlBackend::SetTextInput(bool i_on) {
+  if (!_videoOk) return;
+  if (i_on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+// Output --------------------------------------------------------------------------------------
+
+void SdlBackend::Present(const DrawList& i_frame) {
+  _lastFrame = i_frame;
+  if (!_painter) return;
+  _painter->Draw(_lastFrame, Viewport());
+  SDL_RenderPresent(_renderer);
+}
+
+bool SdlBackend::Screenshot(const std::string& i_file) { return RenderToPng(_lastFrame, _text, i_file); }
+
+TextSize SdlBackend::MeasureText(std::string_view i_utf8, int i_fontSize) { return _text.Measure(i_utf8, i_fontSize); }
+
+int SdlBackend::ScreenWidth() {
+  int width = 0, height = 0;
+  if (!_renderer || SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) return _options.windowWidth;
+  return width;
+}
+
+int SdlBackend::ScreenHeight() {
+  int width = 0, height = 0;
+  if (!_renderer || SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) return _options.windowHeight;
+  return height;
+}
+
+float SdlBackend::Dpi() {
+  if (!_window) return kDefaultDpi;
+  const int display = SDL_GetWindowDisplayIndex(_window);
+  float dpi = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return kDefaultDpi;
+  return dpi;
+}
+
+// Audio ---------------------------------------------------------------------------------------
+
+Mix_Chunk* SdlBackend::Clip(const std::string& i_path) {
+  auto found = _clips.find(i_path);
+  if (found != _clips.end()) return found->second;
+  Mix_Chunk* chunk = Mix_LoadWAV(i_path.c_str());
+  if (!chunk) Debug::Log("Clip Load Failed : " + i_path + " (" + Mix_GetError() + ")");
+  _clips.emplace(i_path, chunk);
+  return chunk;
+}
+
+int SdlBackend::ChannelOf(VoiceId i_voice) const {
+  auto found = _voiceChannel.find(i_voice);
+  if (found == _voiceChannel.end()) return -1;
+  const int channel = found->second;
+  return _channelVoice[static_cast<std::size_t>(channel)] == i_voice ? channel : -1;
+}
+
+VoiceId SdlBackend::PlayVoice(const std::string& i_clipPath, float i_volume, bool i_loop) {
+  if (!_audioOk || i_clipPath.empty()) return 0;
+  Mix_Chunk* chunk = Clip(i_clipPath);
+  if (!chunk) return 0;
+  // The channel is picked here rather than by the mixer so its volume is set before it starts.
+  int channel = -1;
+  for (int c = 0; c < static_cast<int>(_channelVoice.size()); ++c) {
+    if (Mix_Playing(c) == 0) {
+      channel = c;
+      break;
+    }
+  }
+  if (channel < 0) {
+    Debug::Log("Voice Play Failed : no free channel (" + i_clipPath + ")");
+    return 0;
+  }
+  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(i_volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (Mix_PlayChannel(channel, chunk, i_loop ? -1 : 0) < 0) {
+    Debug::Log("Voice Play Failed : " + i_clipPath + " (" + Mix_GetError() + ")");
+    return 0;
+  }
+  // Every play gets a new id, so an id kept after its sound ended never matches the sound
+  // that later reuses the channel.
+  VoiceId& previous = _channelVoice[static_cast<std::size_t>(channel)];
+  if (previous != 0) _voiceChannel.erase(previous);
+  _lastVoice = _lastVoice >= std::numeric_limits<VoiceId>::max() ? 1 : _lastVoice + 1;
+  previous = _lastVoice;
+  _voiceChannel[_lastVoice] = channel;
+  return _lastVoice;
+}
+
+void SdlBackend::StopVoice(VoiceId i_voice) {
+  const int channel = _audioOk ? ChannelOf(i_voice) : -1;
+  if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+void SdlBackend::SetVoiceVolume(VoiceId i_voice, float i_volume) {
+  const int channel = _audioOk ? ChannelOf(i_voice) : -1;
+  if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(i_volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+bool SdlBackend::IsVoicePlaying(VoiceId i_voice) {
+  const int channel = _audioOk ? ChannelOf(i_voice) : -1;
+  return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+}  // namespace wf

@@ -1,0 +1,203 @@
+#include "platform/sdl/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace wf {
+namespace {
+
+// DejaVu Sans Bold's proportions, for the estimate when the font cannot be read.
+constexpr float kEstimateAdvance = 0.55f;
+constexpr float kEstimateHeight = 1.17f;
+constexpr float kEstimateAscent = 0.93f;
+
+// The font file is small (under a megabyte); anything far larger is not our font.
+constexpr std::uintmax_t kFontFileLimit = 32u << 20;
+
+std::size_t CodePoints(std::string_view i_utf8) {
+  return static_cast<std::size_t>(std::count_if(i_utf8.begin(), i_utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+}  // namespace
+
+std::size_t TextRenderer::KeyHash::operator()(const Key& i_key) const {
+  std::size_t h = std::hash<std::string>()(i_key.text);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(std::hash<const void*>()(i_key.renderer));
+  mix(static_cast<std::size_t>(i_key.size));
+  mix(static_cast<std::size_t>(i_key.outline));
+  return h;
+}
+
+TextRenderer::TextRenderer(std::filesystem::path i_fontFile) : _fontFile(std::move(i_fontFile)) {
+  // TTF_Init counts its users, so every renderer can pair it with its own TTF_Quit. It needs
+  // no video subsystem: measuring works in a headless run.
+  _ttfOk = TTF_Init() == 0;
+  if (!_ttfOk) Debug::Log(std::string("Font Init Failed : ") + TTF_GetError());
+}
+
+TextRenderer::~TextRenderer() {
+  for (Entry& entry : _lru) {
+    if (entry.run.texture) SDL_DestroyTexture(entry.run.texture);
+  }
+  _lru.clear();
+  _index.clear();
+  for (auto& [key, slot] : _fonts) {
+    if (slot.font) TTF_CloseFont(slot.font);
+  }
+  _fonts.clear();
+  if (_ttfOk) TTF_Quit();
+}
+
+bool TextRenderer::LoadFontFile() {
+  if (_fontTried) return _fontOk;
+  _fontTried = true;
+  if (_fontFile.empty()) _fontFile = Resources::Root() / "Fonts" / "DejaVuSans-Bold.ttf";
+  if (_ttfOk) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(_fontFile, error);
+    if (!error && size > 0 && size <= kFontFileLimit) {
+      std::ifstream in(_fontFile, std::ios::binary);
+      _fontBytes.resize(static_cast<std::size_t>(size));
+      if (in.read(_fontBytes.data(), static_cast<std::streamsize>(size))) {
+        // Opening one size proves the bytes are a font FreeType can use.
+        SDL_RWops* rw = SDL_RWFromConstMem(_fontBytes.data(), static_cast<int>(_fontBytes.size()));
+        TTF_Font* probe = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
+        if (probe) {
+          _fontOk = true;
+          _fonts[{16, 0}] = FontSlot{probe, ++_useClock};
+        }
+      }
+    }
+  }
+  if (!_fontOk) {
+    _fontBytes.clear();
+    Debug::Log("Font Load Failed : " + _fontFile.string());
+  }
+  return _fontOk;
+}
+
+bool TextRenderer::FontAvailable() { return LoadFontFile(); }
+
+TTF_Font* TextRenderer::Font(int i_size, int i_outlinePx) {
+  if (i_size <= 0 || !LoadFontFile()) return nullptr;
+  const std::pair<int, int> key{i_size, std::max(0, i_outlinePx)};
+  auto found = _fonts.find(key);
+  if (found != _fonts.end()) {
+    found->second.lastUse = ++_useClock;
+    return found->second.font;
+  }
+  // A window being resized asks for a new raster size every frame; keep only the recent ones.
+  if (_fonts.size() >= kMaxFonts) {
+    auto oldest = std::min_element(_fonts.begin(), _fonts.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
+    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+    _fonts.erase(oldest);
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(_fontBytes.data(), static_cast<int>(_fontBytes.size()));
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, i_size) : nullptr;
+  if (!font) {
+    // Remembered as a failure, so a size FreeType refuses logs once.
+    Debug::Log("Font Size Failed : " + std::to_string(i_size) + " (" + TTF_GetError() + ")");
+    _fonts[key] = FontSlot{nullptr, ++_useClock};
+    return nullptr;
+  }
+  // Each (size, outline) pair has its own font object, so the outline never leaks into plain runs.
+  if (key.second > 0) TTF_SetFontOutline(font, key.second);
+  _fonts[key] = FontSlot{font, ++_useClock};
+  return font;
+}
+
+TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
+  TextSize result;
+  if (i_size <= 0) return result;
+  TTF_Font* font = Font(i_size, 0);
+  if (!font) {
+    const float size = static_cast<float>(i_size);
+    result.width = kEstimateAdvance * size * static_cast<float>(CodePoints(i_utf8));
+    result.height = std::round(kEstimateHeight * size);
+    result.ascent = std::round(kEstimateAscent * size);
+    return result;
+  }
+  // The line box is the height of a rasterised run, so a run's texture fills exactly the box.
+  result.height = static_cast<float>(TTF_FontHeight(font));
+  result.ascent = static_cast<float>(TTF_FontAscent(font));
+  if (i_utf8.empty()) return result;
+  const std::string text(i_utf8);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0) {
+    result.width = static_cast<float>(w);
+  } else {
+    result.width = kEstimateAdvance * static_cast<float>(i_size) * static_cast<float>(CodePoints(i_utf8));
+  }
+  return result;
+}
+
+TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size,
+                                           int i_outlinePx) {
+  if (!i_renderer || i_utf8.empty() || i_size <= 0) return {};
+  Key key{i_renderer, std::string(i_utf8), i_size, std::max(0, i_outlinePx)};
+  auto found = _index.find(key);
+  if (found != _index.end()) {
+    _lru.splice(_lru.begin(), _lru, found->second);
+    return found->second->run;
+  }
+
+  Run run;
+  if (TTF_Font* font = Font(i_size, key.outline)) {
+    // Rasterised white and tinted when drawn, so one texture serves every colour and fade.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface) {
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+      run.texture = SDL_CreateTextureFromSurface(i_renderer, surface);
+      run.width = surface->w;
+      run.height = surface->h;
+      SDL_FreeSurface(surface);
+    }
+    if (run.texture) {
+      SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(run.texture, SDL_ScaleModeLinear);
+    } else {
+      run = {};
+      Debug::Log("Text Render Failed : " + key.text + " (" + SDL_GetError() + ")");
+    }
+  }
+  // A failure is cached too, so a run that cannot render logs once instead of every frame.
+  _lru.push_front(Entry{key, run});
+  _index.emplace(std::move(key), _lru.begin());
+
+  while (_lru.size() > kMaxTextures) {
+    Entry& last = _lru.back();
+    // SDL flushes queued drawing that still uses a texture before destroying it.
+    if (last.run.texture) SDL_DestroyTexture(last.run.texture);
+    _index.erase(last.key);
+    _lru.pop_back();
+  }
+  return run;
+}
+
+void TextRenderer::ReleaseTextures(SDL_Renderer* i_renderer) {
+  for (auto it = _lru.begin(); it != _lru.end();) {
+    if (it->key.renderer == i_renderer) {
+      if (it->run.texture) SDL_DestroyTexture(it->run.texture);
+      _index.erase(it->key);
+      it = _lru.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace wf

@@ -1,0 +1,93 @@
+// Text with the bundled font: measuring runs (no display needed) and rasterising them into
+// white textures that the painter tints, cached per renderer so a steady frame renders nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/Backend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace wf {
+
+class TextRenderer {
+ public:
+  // A rasterised run: white glyphs on transparent pixels. An outline texture holds the glyphs
+  // grown by the outline width on every side, so it is 2 × outline wider and taller than the run.
+  struct Run {
+    SDL_Texture* texture = nullptr;  // none for an empty run or a failure
+    int width = 0;
+    int height = 0;
+  };
+
+  // An empty font file means the bundled one under the data folder, looked up at first use
+  // (the data folder may be set after the backend is made).
+  explicit TextRenderer(std::filesystem::path i_fontFile = {});
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Width, line height and ascent of a run at a pixel size. Without the font, a rough
+  // estimate (0.55 × size per code point) keeps layout going.
+  TextSize Measure(std::string_view i_utf8, int i_size);
+
+  // The run rasterised at i_size pixels, or its outline when i_outlinePx > 0. The texture
+  // belongs to i_renderer and stays valid until it is evicted by later calls or released.
+  Run RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx);
+
+  // Drops every texture made for a renderer; call it before that renderer is destroyed.
+  void ReleaseTextures(SDL_Renderer* i_renderer);
+
+  bool FontAvailable();
+  std::size_t CachedTextures() const { return _lru.size(); }
+  std::size_t OpenFonts() const { return _fonts.size(); }
+
+  static constexpr std::size_t kMaxTextures = 512;
+  static constexpr std::size_t kMaxFonts = 32;
+
+ private:
+  struct Key {
+    SDL_Renderer* renderer = nullptr;
+    std::string text;
+    int size = 0;
+    int outline = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& i_key) const;
+  };
+  struct Entry {
+    Key key;
+    Run run;
+  };
+  struct FontSlot {
+    TTF_Font* font = nullptr;
+    std::uint64_t lastUse = 0;
+  };
+
+  bool LoadFontFile();
+  TTF_Font* Font(int i_size, int i_outlinePx);
+
+  std::filesystem::path _fontFile;
+  std::string _fontBytes;  // the whole file, so fonts for new sizes open from memory
+  bool _fontTried = false;
+  bool _fontOk = false;
+  bool _ttfOk = false;
+  std::map<std::pair<int, int>, FontSlot> _fonts;  // (size, outline) → font
+  std::uint64_t _useClock = 0;
+
+  std::list<Entry> _lru;  // most recently used first
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> _index;
+};
+
+}  // namespace wf

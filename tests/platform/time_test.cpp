@@ -1,0 +1,133 @@
+// Delayed calls and timed sequences on the frame clock.
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "tests/support/TestEngine.h"
+
+namespace wf {
+namespace {
+
+class Host : public Component {};
+
+class Timers : public test::EngineTest {
+ protected:
+  Host* MakeHost() { return GameObject::Create("host")->AddComponent<Host>(); }
+};
+
+TEST_F(Timers, ZeroDelayCallRunsInTheNextFrameNeverWithinTheRequest) {
+  Host* h = MakeHost();
+  int runs = 0;
+  h->Invoke("Go", 0, [&] { ++runs; });
+  EXPECT_EQ(runs, 0);
+  Frames(1);
+  EXPECT_EQ(runs, 1);
+  Frames(3);
+  EXPECT_EQ(runs, 1) << "a delayed call runs once";
+}
+
+TEST_F(Timers, ACallRequestedByACallWaitsForTheNextFrame) {
+  Host* h = MakeHost();
+  std::vector<std::uint64_t> frames;
+  h->Invoke("First", 0, [&] {
+    frames.push_back(Time::frameCount());
+    h->Invoke("Second", 0, [&] { frames.push_back(Time::frameCount()); });
+  });
+  Frames(3);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1], frames[0] + 1);
+}
+
+TEST_F(Timers, DelaysFallDueOnTheFrameClockInOrderAndALaterRequestCancelsNothing) {
+  Frames(1);
+  Host* h = MakeHost();
+  std::vector<std::string> order;
+  h->Invoke("B", 0.2f, [&] { order.push_back("B@" + std::to_string(Time::frameCount())); });
+  h->Invoke("A", 0.1f, [&] { order.push_back("A@" + std::to_string(Time::frameCount())); });
+  h->Invoke("A", 0.1f, [&] { order.push_back("A2@" + std::to_string(Time::frameCount())); });
+  const auto start = Time::frameCount();
+  Frames(30);
+  // 0.1 s is six frames of 1/60 s, 0.2 s twelve; both requests named A run.
+  EXPECT_EQ(order, (std::vector<std::string>{"A@" + std::to_string(start + 6), "A2@" + std::to_string(start + 6),
+                                             "B@" + std::to_string(start + 12)}));
+}
+
+TEST_F(Timers, CallsAndSequencesAreDroppedWithTheirComponent) {
+  Host* h = MakeHost();
+  int calls = 0, steps = 0;
+  h->Invoke("Later", 0.5f, [&] { ++calls; });
+  h->StartSequence(Sequence().Wait(0.5f).Call([&] { ++steps; }));
+  Frames(2);
+  h->gameObject()->Destroy();
+  Frames(60);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(_engine->GetScheduler().PendingCalls(), 0u);
+  EXPECT_EQ(_engine->GetScheduler().RunningSequences(), 0u);
+}
+
+TEST_F(Timers, ACallDueInTheFrameOfTheDestroyStillRuns) {
+  Host* h = MakeHost();
+  int calls = 0;
+  h->Invoke("Now", 0, [&] {
+    ++calls;
+    h->gameObject()->Destroy();
+  });
+  h->Invoke("AlsoNow", 0, [&] { ++calls; });
+  Frames(2);
+  EXPECT_EQ(calls, 2) << "destruction takes effect at the end of the frame";
+}
+
+TEST_F(Timers, SequenceRunsToItsFirstWaitAtOnceThenStepsOnTheClock) {
+  Host* h = MakeHost();
+  std::vector<std::string> log;
+  h->StartSequence(Sequence()
+                       .Call([&] { log.push_back("a@" + std::to_string(Time::frameCount())); })
+                       .Wait(0.05f)
+                       .Call([&] { log.push_back("b@" + std::to_string(Time::frameCount())); })
+                       .Wait(0)
+                       .Call([&] { log.push_back("c@" + std::to_string(Time::frameCount())); }));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "a@0");
+  Frames(10);
+  // Started before the first frame (clock 0): 0.05 s later is frame 4 (clock 3/60); a wait of
+  // 0 still lasts until the next frame.
+  EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@4", "c@5"}));
+}
+
+TEST_F(Timers, LoopStepRepeatsWithItsOwnWaitsAndStops) {
+  Host* h = MakeHost();
+  float v = 1;
+  int steps = 0;
+  h->StartSequence(Sequence().Loop([&]() -> std::optional<float> {
+    if (v <= 0.005f) return std::nullopt;
+    v *= 0.7f;
+    ++steps;
+    return 0.02f;
+  }));
+  EXPECT_EQ(steps, 1);
+  Frames(200);
+  EXPECT_EQ(steps, 15) << "0.7^15 is the first power below 0.005";
+  EXPECT_EQ(_engine->GetScheduler().RunningSequences(), 0u);
+}
+
+TEST_F(Timers, StoppedSequenceTakesNoFurtherStep) {
+  Host* h = MakeHost();
+  int steps = 0;
+  SequenceHandle s = h->StartSequence(Sequence().Wait(0.1f).Call([&] { ++steps; }));
+  Frames(2);
+  h->StopSequence(s);
+  Frames(20);
+  EXPECT_EQ(steps, 0);
+}
+
+TEST_F(Timers, FrameTimeAndClock) {
+  Frames(60);
+  EXPECT_NEAR(Time::deltaTime(), 1.0 / 60, 1e-6);
+  EXPECT_NEAR(Time::time(), 59.0 / 60, 1e-6);
+  EXPECT_EQ(Time::frameCount(), 60u);
+}
+
+}  // namespace
+}  // namespace wf

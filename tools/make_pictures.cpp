@@ -1,0 +1,963 @@
+// make_pictures: draws every picture Wordfuse uses (block faces, selection
+// frames, item icons, stone, cells, effects, keyboard keys and UI parts) and
+// writes them as RGBA PNG files.
+//
+// Build:  CMake target `make_pictures` (links SDL2 and SDL2_image), or by hand:
+//   g++ -std=c++20 -O2 tools/make_pictures.cpp
+//       $(pkg-config --cflags --libs sdl2 SDL2_image) -o make_pictures
+//   (one command line)
+// Run:    make_pictures <out-data-dir> [--sheet FILE]
+//   writes <out-data-dir>/Pictures/*.png and <out-data-dir>/Pictures/LICENSE.txt;
+//   --sheet FILE also writes one PNG showing all pictures (and a few of them
+//   layered as the game layers them) on a dark background, for checking by eye.
+//
+// Every pixel is computed here from signed-distance shapes (distance in
+// pixels, negative inside) with about one pixel of anti-aliasing, so the
+// output depends on nothing but this file and is the same on every run.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// ---------------------------------------------------------------- maths --
+
+struct V2 {
+    double x = 0, y = 0;
+};
+V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
+V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+V2 operator*(V2 a, double s) { return {a.x * s, a.y * s}; }
+double dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+double len(V2 a) { return std::sqrt(dot(a, a)); }
+V2 rotate(V2 a, double ang) {
+    const double c = std::cos(ang), s = std::sin(ang);
+    return {a.x * c - a.y * s, a.x * s + a.y * c};
+}
+V2 polar(V2 centre, double r, double ang) {
+    return {centre.x + r * std::cos(ang), centre.y + r * std::sin(ang)};
+}
+
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double smoothstep(double e0, double e1, double v) {
+    const double t = clamp01((v - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+
+// Straight (not premultiplied) colour, components 0..1.
+struct Col {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+Col rgb(int r, int g, int b, double a = 1.0) {
+    return {r / 255.0, g / 255.0, b / 255.0, a};
+}
+Col mix(Col p, Col q, double t) {
+    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t,
+            p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+}
+Col withAlpha(Col c, double a) { return {c.r, c.g, c.b, a}; }
+Col lighten(Col c, double t) { return mix(c, withAlpha(rgb(255, 255, 255), c.a), t); }
+Col darken(Col c, double t) { return mix(c, withAlpha(rgb(0, 0, 0), c.a), t); }
+Col hsv(double h, double s, double v, double a = 1.0) {
+    h = std::fmod(h, 1.0);
+    if (h < 0) h += 1.0;
+    const double i = std::floor(h * 6), f = h * 6 - i;
+    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (static_cast<int>(i) % 6) {
+        case 0: return {v, t, p, a};
+        case 1: return {q, v, p, a};
+        case 2: return {p, v, t, a};
+        case 3: return {p, q, v, a};
+        case 4: return {t, p, v, a};
+        default: return {v, p, q, a};
+    }
+}
+
+// Small deterministic hash noise for rock texture and ragged edges.
+uint32_t hash2(int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u +
+                 static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+double valueNoise(double x, double y, uint32_t seed) {
+    const double fx = std::floor(x), fy = std::floor(y);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const double tx = x - fx, ty = y - fy;
+    auto corner = [&](int dx, int dy) {
+        return (hash2(ix + dx, iy + dy, seed) & 0xffffff) / 16777215.0;
+    };
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const double top = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * sx;
+    const double bot = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * sx;
+    return top + (bot - top) * sy;
+}
+double fbm(double x, double y, uint32_t seed, int octaves = 4) {
+    double sum = 0, amp = 0.5, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * valueNoise(x, y, seed + static_cast<uint32_t>(i) * 17u);
+        norm += amp;
+        x *= 2.03;
+        y *= 2.03;
+        amp *= 0.5;
+    }
+    return sum / norm;
+}
+
+struct Rng {
+    uint32_t state;
+    double next() {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    }
+    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
+};
+
+// --------------------------------------------------------------- shapes --
+
+using Sdf = std::function<double(V2)>;
+
+double sdCircle(V2 p, V2 c, double r) { return len(p - c) - r; }
+
+double sdRoundBox(V2 p, V2 c, V2 half, double radius) {
+    const V2 q{std::abs(p.x - c.x) - half.x + radius,
+               std::abs(p.y - c.y) - half.y + radius};
+    const V2 outside{std::max(q.x, 0.0), std::max(q.y, 0.0)};
+    return len(outside) + std::min(std::max(q.x, q.y), 0.0) - radius;
+}
+
+double sdSegment(V2 p, V2 a, V2 b) {
+    const V2 pa = p - a, ba = b - a;
+    const double h = clamp01(dot(pa, ba) / dot(ba, ba));
+    return len(pa - ba * h);
+}
+
+double sdPolyline(V2 p, const std::vector<V2>& pts) {
+    double d = 1e9;
+    for (size_t i = 1; i < pts.size(); ++i) d = std::min(d, sdSegment(p, pts[i - 1], pts[i]));
+    return d;
+}
+
+// Exact distance to a closed polygon (any simple polygon, either winding).
+double sdPolygon(V2 p, const std::vector<V2>& v) {
+    double d = dot(p - v[0], p - v[0]);
+    double s = 1.0;
+    const size_t n = v.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+        const V2 e = v[j] - v[i], w = p - v[i];
+        const V2 b = w - e * clamp01(dot(w, e) / dot(e, e));
+        d = std::min(d, dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+std::vector<V2> regularPolygon(V2 c, double r, int n, double rot) {
+    std::vector<V2> v;
+    for (int i = 0; i < n; ++i) v.push_back(polar(c, r, rot + 2 * kPi * i / n));
+    return v;
+}
+
+std::vector<V2> starPolygon(V2 c, double outer, double inner, int points, double rot) {
+    std::vector<V2> v;
+    for (int i = 0; i < 2 * points; ++i)
+        v.push_back(polar(c, (i % 2 == 0) ? outer : inner, rot + kPi * i / points));
+    return v;
+}
+
+std::vector<V2> quadBezier(V2 a, V2 ctrl, V2 b, int steps) {
+    std::vector<V2> pts;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps, u = 1 - t;
+        pts.push_back(a * (u * u) + ctrl * (2 * u * t) + b * (t * t));
+    }
+    return pts;
+}
+
+Sdf offset(Sdf s, double r) {
+    return [s, r](V2 p) { return s(p) - r; };
+}
+Sdf unite(Sdf a, Sdf b) {
+    return [a, b](V2 p) { return std::min(a(p), b(p)); };
+}
+Sdf shell(Sdf s, double centreOffset, double halfWidth) {
+    return [s, centreOffset, halfWidth](V2 p) { return std::abs(s(p) - centreOffset) - halfWidth; };
+}
+
+// --------------------------------------------------------------- canvas --
+
+struct Canvas {
+    int w, h;
+    std::vector<Col> px;  // premultiplied
+    Canvas(int width, int height) : w(width), h(height), px(static_cast<size_t>(width * height)) {}
+
+    void blend(int x, int y, Col c, double coverage) {
+        const double a = clamp01(c.a * coverage);
+        if (a <= 0) return;
+        Col& d = px[static_cast<size_t>(y * w + x)];
+        d.r = c.r * a + d.r * (1 - a);
+        d.g = c.g * a + d.g * (1 - a);
+        d.b = c.b * a + d.b * (1 - a);
+        d.a = a + d.a * (1 - a);
+    }
+    // Premultiplied source over this canvas at (ox, oy).
+    void draw(const Canvas& src, int ox, int oy) {
+        for (int y = 0; y < src.h; ++y)
+            for (int x = 0; x < src.w; ++x) {
+                const int tx = ox + x, ty = oy + y;
+                if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+                const Col s = src.px[static_cast<size_t>(y * src.w + x)];
+                Col& d = px[static_cast<size_t>(ty * w + tx)];
+                d.r = s.r + d.r * (1 - s.a);
+                d.g = s.g + d.g * (1 - s.a);
+                d.b = s.b + d.b * (1 - s.a);
+                d.a = s.a + d.a * (1 - s.a);
+            }
+    }
+};
+
+// Fills the inside of a shape; shade gets the pixel centre and its distance
+// to the edge, so it can add gradients and rims.
+using Shade = std::function<Col(V2, double)>;
+
+void paint(Canvas& cv, const Sdf& sdf, const Shade& shade, double aa = 1.0) {
+    for (int y = 0; y < cv.h; ++y)
+        for (int x = 0; x < cv.w; ++x) {
+            const V2 p{x + 0.5, y + 0.5};
+            const double d = sdf(p);
+            const double cov = clamp01(0.5 - d / aa);
+            if (cov <= 0) continue;
+            cv.blend(x, y, shade(p, d), cov);
+        }
+}
+void paint(Canvas& cv, const Sdf& sdf, Col c, double aa = 1.0) {
+    paint(cv, sdf, [c](V2, double) { return c; }, aa);
+}
+
+// Soft light around a shape: full strength on and inside the edge, fading
+// outwards with a Gaussian of the given radius.
+void glow(Canvas& cv, const Sdf& sdf, Col c, double radius) {
+    for (int y = 0; y < cv.h; ++y)
+        for (int x = 0; x < cv.w; ++x) {
+            const double d = std::max(sdf({x + 0.5, y + 0.5}), 0.0) / radius;
+            const double k = std::exp(-d * d);
+            if (k > 0.002) cv.blend(x, y, c, k);
+        }
+}
+
+// Drop shadow: the shape shifted, blurred by distance and darkened.
+void shadow(Canvas& cv, const Sdf& sdf, V2 shift, double softness, double alpha) {
+    paint(cv, [sdf, shift](V2 p) { return sdf(p - shift); }, rgb(0, 0, 0, alpha), softness);
+}
+
+bool savePng(const Canvas& cv, const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cv.w, cv.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        std::fprintf(stderr, "make_pictures: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_LockSurface(s);
+    auto* bytes = static_cast<uint8_t*>(s->pixels);
+    auto to8 = [](double v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0)); };
+    for (int y = 0; y < cv.h; ++y)
+        for (int x = 0; x < cv.w; ++x) {
+            const Col c = cv.px[static_cast<size_t>(y * cv.w + x)];
+            uint8_t* o = bytes + y * s->pitch + x * 4;
+            const uint8_t a = to8(c.a);
+            if (a == 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            o[0] = to8(c.r / c.a);
+            o[1] = to8(c.g / c.a);
+            o[2] = to8(c.b / c.a);
+            o[3] = a;
+        }
+    SDL_UnlockSurface(s);
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "make_pictures: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// --------------------------------------------------------------- blocks --
+
+enum class Mark { Circle, Square, Triangle, Star, Diamond, Hexagon, Plus };
+
+struct BlockColour {
+    const char* name;
+    Col base;  // mid tone of the face, dark enough for white lettering
+    Mark mark;
+};
+
+const BlockColour kColours[] = {
+    {"red", rgb(206, 44, 52), Mark::Circle},
+    {"blue", rgb(36, 104, 214), Mark::Square},
+    {"green", rgb(36, 150, 64), Mark::Triangle},
+    {"yellow", rgb(220, 162, 6), Mark::Star},
+    {"purple", rgb(134, 60, 192), Mark::Diamond},
+    {"orange", rgb(226, 104, 18), Mark::Hexagon},
+    {"brown", rgb(128, 82, 46), Mark::Plus},
+};
+
+constexpr V2 kTileCentre{64, 64};
+constexpr V2 kFaceHalf{58, 58};
+constexpr double kFaceRadius = 20;
+
+double faceSdf(V2 p) { return sdRoundBox(p, kTileCentre, kFaceHalf, kFaceRadius); }
+
+// The colour-blind aid in the top-left corner: about 22 px across.
+Sdf markShape(Mark m, V2 c) {
+    switch (m) {
+        case Mark::Circle:
+            return [c](V2 p) { return sdCircle(p, c, 9.5); };
+        case Mark::Square:
+            return [c](V2 p) { return sdRoundBox(p, c, {8.5, 8.5}, 1.5); };
+        case Mark::Triangle: {
+            const auto v = regularPolygon({c.x, c.y + 2.0}, 12.0, 3, -kPi / 2);
+            return [v](V2 p) { return sdPolygon(p, v) - 0.8; };
+        }
+        case Mark::Star: {
+            const auto v = starPolygon({c.x, c.y + 0.8}, 12.5, 5.2, 5, -kPi / 2);
+            return [v](V2 p) { return sdPolygon(p, v) - 0.4; };
+        }
+        case Mark::Diamond: {
+            const std::vector<V2> v{{c.x, c.y - 11.5}, {c.x + 8.0, c.y}, {c.x, c.y + 11.5}, {c.x - 8.0, c.y}};
+            return [v](V2 p) { return sdPolygon(p, v) - 0.5; };
+        }
+        case Mark::Hexagon: {
+            const auto v = regularPolygon(c, 10.5, 6, 0);
+            return [v](V2 p) { return sdPolygon(p, v) - 0.5; };
+        }
+        case Mark::Plus:
+        default:
+            return [c](V2 p) {
+                return std::min(sdRoundBox(p, c, {10.5, 3.6}, 1.2), sdRoundBox(p, c, {3.6, 10.5}, 1.2));
+            };
+    }
+}
+
+Canvas makeBlockFace(const BlockColour& bc) {
+    Canvas cv(128, 128);
+    const Col top = lighten(bc.base, 0.16), bottom = darken(bc.base, 0.24);
+    const Col rim = darken(bc.base, 0.5);
+    paint(cv, faceSdf, [=](V2 p, double d) {
+        // Soft vertical gradient, calm through the middle where the word sits.
+        const double t = smoothstep(6, 122, p.y);
+        Col c = mix(top, bottom, t);
+        // A dark rim a few pixels wide gives the block its edge.
+        c = mix(c, rim, 0.85 * smoothstep(-5.5, -1.0, d));
+        return c;
+    });
+    // A thin light bevel just inside the rim along the top.
+    paint(cv, shell(faceSdf, -5.5, 1.0), [](V2 p, double) {
+        return rgb(255, 255, 255, 0.28 * (1 - smoothstep(10, 70, p.y)));
+    });
+    // Gentle gloss over the upper part of the face.
+    const Sdf gloss = [](V2 p) { return sdRoundBox(p, {64, 30}, {48, 20}, 20); };
+    paint(cv, gloss, [](V2 p, double) {
+        return rgb(255, 255, 255, 0.13 * (1 - smoothstep(12, 50, p.y)));
+    }, 8.0);
+    // Shape mark: a faint shadow, then the light shape itself.
+    const Sdf mark = markShape(bc.mark, {25, 25});
+    shadow(cv, mark, {0, 1.2}, 1.6, 0.35);
+    paint(cv, mark, rgb(255, 255, 255, 0.78));
+    return cv;
+}
+
+Canvas makeSelectFrame(const BlockColour& bc) {
+    Canvas cv(128, 128);
+    const Col tint = lighten(bc.base, 0.62);
+    // Inner glow spilling a little into the face, outer glow beyond the edge.
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const double d = faceSdf({x + 0.5, y + 0.5});
+            if (d < -22 || d > 6) continue;
+            if (d < -8) {
+                const double k = std::exp(-std::pow((d + 8) / 6.0, 2));
+                cv.blend(x, y, tint, 0.35 * k);
+            } else if (d > 0) {
+                const double k = std::exp(-std::pow(d / 3.0, 2));
+                cv.blend(x, y, lighten(tint, 0.5), 0.7 * k);
+            }
+        }
+    // The bright ring itself, nearly white at its outer edge.
+    paint(cv, shell(faceSdf, -4.0, 4.5), [=](V2, double) { return withAlpha(tint, 1.0); });
+    paint(cv, shell(faceSdf, -1.8, 1.6), rgb(255, 255, 255, 0.85));
+    return cv;
+}
+
+// ----------------------------------------------------------------- items --
+
+// Icons sit on any face, so each gets a light halo, then a dark outline,
+// then its own colours.
+void outlined(Canvas& cv, const Sdf& silhouette) {
+    glow(cv, offset(silhouette, 2.5), rgb(255, 255, 255, 0.55), 2.2);
+    paint(cv, offset(silhouette, 2.4), rgb(22, 20, 30));
+}
+
+Canvas makeItemBomb() {
+    Canvas cv(64, 64);
+    const V2 c{28, 38};
+    const auto fusePts = quadBezier({40, 24}, {44, 15}, {50, 16}, 12);
+    const Sdf body = [c](V2 p) { return sdCircle(p, c, 18.5); };
+    const Sdf cap = [](V2 p) {
+        const V2 q = rotate(p - V2{39.5, 26.0}, -kPi / 4);
+        return sdRoundBox(q, {0, 0}, {6.0, 4.5}, 1.5);
+    };
+    const Sdf fuse = [fusePts](V2 p) { return sdPolyline(p, fusePts) - 1.6; };
+    outlined(cv, unite(unite(body, cap), fuse));
+    paint(cv, body, [c](V2 p, double) {
+        const double t = clamp01(len(p - V2{c.x - 7, c.y - 8}) / 30.0);
+        return mix(rgb(96, 102, 128), rgb(28, 30, 42), t);
+    });
+    paint(cv, cap, [](V2 p, double) { return mix(rgb(180, 184, 196), rgb(100, 104, 118), smoothstep(16, 30, p.y)); });
+    paint(cv, fuse, rgb(196, 150, 92));
+    // Shine on the body.
+    paint(cv, [](V2 p) {
+        const V2 q = rotate(p - V2{20.5, 30.5}, -kPi / 4);
+        return sdRoundBox(q, {0, 0}, {6.5, 3.5}, 3.5);
+    }, rgb(255, 255, 255, 0.55), 1.5);
+    // Spark at the end of the fuse.
+    const V2 sparkAt{51, 15};
+    const auto spark = starPolygon(sparkAt, 9.0, 3.4, 6, -kPi / 2);
+    const Sdf sparkSdf = [spark](V2 p) { return sdPolygon(p, spark); };
+    glow(cv, sparkSdf, rgb(255, 200, 60, 0.7), 3.0);
+    paint(cv, sparkSdf, [sparkAt](V2 p, double) {
+        return mix(rgb(255, 250, 200), rgb(255, 150, 30), clamp01(len(p - sparkAt) / 9.0));
+    });
+    return cv;
+}
+
+Canvas makeItemClock() {
+    Canvas cv(64, 64);
+    const V2 c{31, 34};
+    const Sdf rimShape = [c](V2 p) { return sdCircle(p, c, 22.0); };
+    const Sdf knob = [](V2 p) { return sdRoundBox(p, {31, 9}, {5, 3.5}, 1.5); };
+    const Sdf badge = [](V2 p) { return sdCircle(p, {51, 14}, 9.0); };
+    outlined(cv, unite(unite(rimShape, knob), badge));
+    paint(cv, knob, rgb(40, 170, 110));
+    paint(cv, rimShape, [c](V2 p, double) {
+        return mix(rgb(70, 220, 160), rgb(20, 140, 110), clamp01((p.y - c.y + 22) / 44.0));
+    });
+    paint(cv, [c](V2 p) { return sdCircle(p, c, 16.5); }, [c](V2 p, double) {
+        return mix(rgb(255, 255, 255), rgb(214, 232, 228), clamp01((p.y - c.y + 16) / 32.0));
+    });
+    for (int i = 0; i < 12; ++i) {
+        const double ang = 2 * kPi * i / 12;
+        const bool major = i % 3 == 0;
+        const V2 a = polar(c, major ? 11.5 : 13.0, ang), b = polar(c, 14.5, ang);
+        paint(cv, [a, b, major](V2 p) { return sdSegment(p, a, b) - (major ? 1.3 : 0.8); }, rgb(40, 60, 70));
+    }
+    // Hands at ten past ten.
+    const V2 minuteEnd = polar(c, 12.0, -kPi / 2 + 2 * kPi * 10 / 60.0);
+    const V2 hourEnd = polar(c, 8.0, -kPi / 2 + 2 * kPi * 10.2 / 12.0);
+    paint(cv, [c, minuteEnd](V2 p) { return sdSegment(p, c, minuteEnd) - 1.4; }, rgb(30, 40, 50));
+    paint(cv, [c, hourEnd](V2 p) { return sdSegment(p, c, hourEnd) - 1.9; }, rgb(30, 40, 50));
+    paint(cv, [c](V2 p) { return sdCircle(p, c, 2.6); }, rgb(220, 60, 50));
+    // "+" badge: this item gives time.
+    paint(cv, badge, [](V2 p, double) { return mix(rgb(120, 240, 120), rgb(40, 170, 60), clamp01((p.y - 5) / 18.0)); });
+    paint(cv, [](V2 p) {
+        return std::min(sdRoundBox(p, {51, 14}, {5.5, 1.7}, 0.8), sdRoundBox(p, {51, 14}, {1.7, 5.5}, 0.8));
+    }, rgb(255, 255, 255));
+    return cv;
+}
+
+Canvas makeItemColourBlast() {
+    Canvas cv(64, 64);
+    const V2 c{32, 32};
+    const auto burst = starPolygon(c, 27.0, 13.5, 8, -kPi / 2);
+    const Sdf burstSdf = [burst](V2 p) { return sdPolygon(p, burst) - 1.0; };
+    outlined(cv, burstSdf);
+    paint(cv, burstSdf, [c](V2 p, double d) {
+        const V2 q = p - c;
+        const double hue = std::atan2(q.y, q.x) / (2 * kPi) + 0.25;
+        Col col = hsv(hue, 0.85, 1.0);
+        // Lighter towards the middle, deeper at the tips.
+        col = mix(col, rgb(255, 255, 255), 0.55 * (1 - smoothstep(4, 18, len(q))));
+        return mix(col, darken(col, 0.3), smoothstep(-3, 0, d) * 0.6);
+    });
+    const auto core = starPolygon(c, 10.0, 5.0, 4, -kPi / 2);
+    glow(cv, [core](V2 p) { return sdPolygon(p, core); }, rgb(255, 255, 255, 0.8), 3.0);
+    paint(cv, [core](V2 p) { return sdPolygon(p, core); }, rgb(255, 255, 255));
+    return cv;
+}
+
+// ---------------------------------------------------------- stone & cell --
+
+Canvas makeStone() {
+    Canvas cv(128, 128);
+    const Sdf rock = [](V2 p) {
+        // Bumps only grow outwards, so the stone always hides the face below.
+        const double rough = fbm(p.x * 0.09, p.y * 0.09, 7u) * 4.5;
+        return sdRoundBox(p, kTileCentre, {58.5, 58.5}, 20) - rough;
+    };
+    shadow(cv, rock, {0, 2.5}, 3.0, 0.45);
+    // Height: a bevel from the edge plus some lumpy detail; light from top left.
+    auto height = [&rock](V2 p) {
+        const double bevel = smoothstep(0, 12, -rock(p));
+        return bevel * 6.0 + fbm(p.x * 0.12, p.y * 0.12, 11u) * 4.0;
+    };
+    paint(cv, rock, [&height](V2 p, double) {
+        const double e = 0.75;
+        const double hx = height({p.x + e, p.y}) - height({p.x - e, p.y});
+        const double hy = height({p.x, p.y + e}) - height({p.x, p.y - e});
+        const double light = std::clamp(-(hx * 0.7 + hy * 0.7) * 0.45, -1.0, 1.0);
+        const double grain = fbm(p.x * 0.45, p.y * 0.45, 23u) - 0.5;
+        const double v = 0.50 + 0.20 * light + 0.10 * grain - 0.10 * smoothstep(20, 120, p.y);
+        return Col{v * 0.98, v * 0.97, v * 0.95, 1.0};
+    });
+    // Cracks: dark lines with a lighter lip beside them.
+    const std::vector<std::vector<V2>> cracks = {
+        {{30, 40}, {46, 52}, {52, 70}, {70, 78}, {76, 98}},
+        {{52, 70}, {38, 82}, {34, 96}},
+        {{70, 78}, {90, 70}, {100, 52}},
+        {{84, 24}, {80, 38}, {90, 46}},
+    };
+    for (const auto& crack : cracks) {
+        paint(cv, [crack](V2 p) { return sdPolyline(p - V2{0.9, 1.1}, crack) - 0.8; }, rgb(210, 208, 200, 0.35));
+        paint(cv, [crack](V2 p) { return sdPolyline(p, crack) - 1.0; }, rgb(44, 42, 40, 0.9));
+    }
+    // Small pits.
+    Rng rng{42u};
+    for (int i = 0; i < 18; ++i) {
+        const double px = rng.range(22, 106);
+        const double py = rng.range(22, 106);
+        const V2 at{px, py};
+        const double r = rng.range(1.0, 2.2);
+        paint(cv, [at, r](V2 p) { return sdCircle(p, at, r); }, rgb(60, 58, 56, 0.5));
+    }
+    // A dark outer edge so the stone reads on light and dark boards alike.
+    paint(cv, shell(rock, -1.0, 1.4), rgb(40, 38, 36, 0.8));
+    return cv;
+}
+
+Canvas makeCell() {
+    Canvas cv(128, 128);
+    paint(cv, faceSdf, [](V2 p, double d) {
+        // Darker near the top edge, like a shallow recess.
+        const double edge = smoothstep(-10, 0, d);
+        const double a = 0.22 + 0.10 * (1 - smoothstep(6, 40, p.y)) * edge + 0.06 * edge;
+        return rgb(0, 0, 8, a);
+    });
+    paint(cv, shell(faceSdf, -1.0, 0.8), rgb(255, 255, 255, 0.12));
+    return cv;
+}
+
+// --------------------------------------------------------------- effects --
+
+Sdf ringAround(V2 c, double r) {
+    return [c, r](V2 p) { return std::abs(len(p - c) - r); };
+}
+
+Canvas makeEffSelect() {
+    Canvas cv(128, 128);
+    const V2 c = kTileCentre;
+    glow(cv, ringAround(c, 50), rgb(255, 255, 255, 0.55), 7.0);
+    glow(cv, ringAround(c, 50), rgb(255, 255, 255, 0.9), 2.5);
+    paint(cv, [c](V2 p) { return sdCircle(p, c, 50); }, [c](V2 p, double) {
+        return rgb(255, 255, 255, 0.14 * smoothstep(20, 50, len(p - c)));
+    });
+    return cv;
+}
+
+Canvas makeEffDie() {
+    Canvas cv(128, 128);
+    const V2 c = kTileCentre;
+    glow(cv, [c](V2 p) { return sdCircle(p, c, 6); }, rgb(255, 240, 180, 0.8), 22.0);
+    const int rays = 12;
+    for (int i = 0; i < rays; ++i) {
+        const double ang = 2 * kPi * i / rays + 0.1;
+        const bool longRay = i % 2 == 0;
+        const double tip = longRay ? 60 : 44, base = 10, width = longRay ? 5.0 : 3.5;
+        const std::vector<V2> ray{polar(c, base, ang - 0.0), polar(c, (tip + base) * 0.45, ang + width / 40.0),
+                                  polar(c, tip, ang), polar(c, (tip + base) * 0.45, ang - width / 40.0)};
+        const Sdf s = [ray](V2 p) { return sdPolygon(p, ray); };
+        glow(cv, s, rgb(255, 200, 80, 0.5), 3.0);
+        paint(cv, s, [c, tip](V2 p, double) {
+            return mix(rgb(255, 255, 240), rgb(255, 190, 60), clamp01(len(p - c) / tip));
+        });
+        if (!longRay) {
+            const V2 dotAt = polar(c, 54, ang + 0.05);
+            paint(cv, [dotAt](V2 p) { return sdCircle(p, dotAt, 2.4); }, rgb(255, 230, 140));
+        }
+    }
+    const auto star = starPolygon(c, 20, 8, 4, -kPi / 2);
+    paint(cv, [star](V2 p) { return sdPolygon(p, star); }, rgb(255, 255, 255));
+    return cv;
+}
+
+Canvas makeEffBoomArea() {
+    Canvas cv(128, 128);
+    const V2 c = kTileCentre;
+    auto outerR = [c](V2 p) {
+        const V2 q = p - c;
+        const double a = std::atan2(q.y, q.x);
+        return 52.0 + (fbm(std::cos(a) * 2.2 + 5, std::sin(a) * 2.2 + 5, 3u) - 0.5) * 14.0;
+    };
+    const Sdf blast = [c, outerR](V2 p) { return len(p - c) - outerR(p); };
+    glow(cv, blast, rgb(255, 120, 20, 0.45), 5.0);
+    paint(cv, blast, [c, outerR](V2 p, double) {
+        const double r = len(p - c), t = clamp01(r / outerR(p));
+        Col col = t < 0.7 ? mix(rgb(255, 244, 170), rgb(255, 150, 30), t / 0.7)
+                          : mix(rgb(255, 150, 30), rgb(200, 50, 16), (t - 0.7) / 0.3);
+        // Hollow, brighter ring: the middle fades so the board shows through.
+        col.a = 0.25 + 0.75 * smoothstep(0.35, 0.75, t);
+        return col;
+    }, 1.2);
+    glow(cv, ringAround(c, 34), rgb(255, 250, 210, 0.6), 4.0);
+    return cv;
+}
+
+Canvas makeEffTimeBonus() {
+    Canvas cv(128, 128);
+    const V2 c = kTileCentre;
+    glow(cv, ringAround(c, 46), rgb(60, 255, 190, 0.5), 8.0);
+    glow(cv, ringAround(c, 46), rgb(200, 255, 240, 0.95), 2.2);
+    for (int i = 0; i < 6; ++i) {
+        const double ang = -kPi / 2 + 2 * kPi * i / 6;
+        const V2 at = polar(c, i % 2 == 0 ? 30.0 : 55.0, ang + (i % 2 == 0 ? 0.0 : kPi / 6));
+        const double s = i % 2 == 0 ? 6.0 : 4.5;
+        const Sdf plus = [at, s](V2 p) {
+            return std::min(sdRoundBox(p, at, {s, s * 0.32}, 1.0), sdRoundBox(p, at, {s * 0.32, s}, 1.0));
+        };
+        glow(cv, plus, rgb(60, 255, 190, 0.6), 3.0);
+        paint(cv, plus, rgb(230, 255, 245));
+    }
+    return cv;
+}
+
+Canvas makeEffBoomColour() {
+    Canvas cv(128, 128);
+    const V2 c = kTileCentre;
+    auto rainbow = [c](V2 p, double alpha) {
+        const V2 q = p - c;
+        return hsv(std::atan2(q.y, q.x) / (2 * kPi), 0.8, 1.0, alpha);
+    };
+    const Sdf band = [c](V2 p) { return std::abs(len(p - c) - 46) - 6; };
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const V2 p{x + 0.5, y + 0.5};
+            const double d = std::max(band(p), 0.0) / 7.0;
+            cv.blend(x, y, rainbow(p, 0.5), std::exp(-d * d));
+        }
+    paint(cv, band, [rainbow](V2 p, double) { return rainbow(p, 1.0); });
+    glow(cv, ringAround(c, 46), rgb(255, 255, 255, 0.8), 1.6);
+    for (int i = 0; i < 8; ++i) {
+        const V2 at = polar(c, 30, 2 * kPi * i / 8 + kPi / 8);
+        const auto sp = starPolygon(at, 6, 1.8, 4, 0);
+        paint(cv, [sp](V2 p) { return sdPolygon(p, sp); }, withAlpha(rainbow(at, 1.0), 1.0));
+    }
+    return cv;
+}
+
+Canvas makeEffBreakStone() {
+    Canvas cv(128, 128);
+    const V2 c = kTileCentre;
+    Rng rng{20240601u};
+    // Dust cloud.
+    glow(cv, [c](V2 p) { return sdCircle(p, c, 14); }, rgb(170, 165, 155, 0.35), 26.0);
+    for (int i = 0; i < 10; ++i) {
+        const double ang = 2 * kPi * i / 10 + rng.range(-0.2, 0.2);
+        const V2 at = polar(c, rng.range(26, 44), ang);
+        const int corners = 3 + static_cast<int>(rng.next() * 2);
+        const double size = rng.range(10, 16), turn = rng.range(0, 2 * kPi);
+        std::vector<V2> v;
+        for (int k = 0; k < corners; ++k)
+            v.push_back(polar(at, size * rng.range(0.6, 1.0), turn + 2 * kPi * k / corners));
+        const Sdf shard = [v](V2 p) { return sdPolygon(p, v); };
+        const double shade = rng.range(0.42, 0.66);
+        paint(cv, offset(shard, 1.4), rgb(36, 34, 32));
+        paint(cv, shard, [shade, at, size](V2 p, double) {
+            const double lit = clamp01(0.5 - (p.x - at.x + p.y - at.y) / (3 * size));
+            const double v2 = shade + 0.18 * lit;
+            return Col{v2, v2 * 0.98, v2 * 0.95, 1.0};
+        });
+    }
+    for (int i = 0; i < 14; ++i) {
+        // One draw per statement keeps the order fixed on every compiler.
+        const double dist = rng.range(14, 58);
+        const double ang = rng.range(0, 2 * kPi);
+        const V2 at = polar(c, dist, ang);
+        const double r = rng.range(1.0, 2.4);
+        paint(cv, [at, r](V2 p) { return sdCircle(p, at, r); }, rgb(120, 116, 110, 0.8));
+    }
+    return cv;
+}
+
+// ------------------------------------------------------------- keyboard --
+
+struct KeyLook {
+    Col faceTop, faceBottom, skirt, border;
+};
+
+// A key cap: the face sits on a darker skirt that shows along the bottom.
+// When pressed, the face moves down and most of the skirt disappears.
+Canvas makeKey(int w, int h, const KeyLook& look, bool pressed) {
+    Canvas cv(w, h);
+    const double cx = w / 2.0;
+    const V2 skirtHalf{cx - 3, (h - 5) / 2.0};
+    const V2 skirtCentre{cx, 2 + skirtHalf.y};
+    const double faceTop = pressed ? 9.0 : 3.0;
+    const double faceBottom = h - (pressed ? 9.0 : 16.0);
+    const V2 faceHalf{cx - 6, (faceBottom - faceTop) / 2};
+    const V2 faceCentre{cx, faceTop + faceHalf.y};
+    const Sdf skirt = [=](V2 p) { return sdRoundBox(p, skirtCentre, skirtHalf, 14); };
+    const Sdf face = [=](V2 p) { return sdRoundBox(p, faceCentre, faceHalf, 12); };
+    shadow(cv, skirt, {0, 1.5}, 2.5, 0.35);
+    paint(cv, skirt, [=](V2, double d) {
+        return mix(look.skirt, look.border, 0.8 * smoothstep(-2.0, -0.5, d));
+    });
+    paint(cv, face, [=](V2 p, double d) {
+        Col col = mix(look.faceTop, look.faceBottom, smoothstep(faceTop, faceBottom, p.y));
+        // Slight rounding towards the sides of the cap.
+        col = mix(col, look.skirt, 0.35 * smoothstep(-6, -1, d));
+        return col;
+    });
+    paint(cv, shell(face, -2.0, 0.8), [=](V2 p, double) {
+        return rgb(255, 255, 255, 0.45 * (1 - smoothstep(faceTop, faceTop + 30, p.y)));
+    });
+    return cv;
+}
+
+const KeyLook kLightKey{rgb(252, 252, 254), rgb(222, 225, 234), rgb(150, 156, 172), rgb(96, 102, 120)};
+const KeyLook kPressedKey{rgb(204, 208, 220), rgb(184, 188, 202), rgb(132, 138, 156), rgb(90, 96, 114)};
+const KeyLook kGreenKey{rgb(104, 214, 112), rgb(46, 158, 70), rgb(28, 104, 48), rgb(16, 70, 32)};
+
+Canvas makeKeyBack() {
+    Canvas cv = makeKey(96, 120, kLightKey, false);
+    // Backspace: a left-pointing tag with a cross in it.
+    const std::vector<V2> tag{{20, 52}, {36, 36}, {74, 36}, {74, 68}, {36, 68}};
+    const Sdf tagSdf = [tag](V2 p) { return sdPolygon(p, tag) - 2.5; };
+    paint(cv, tagSdf, [](V2 p, double) { return mix(rgb(84, 90, 110), rgb(56, 60, 78), smoothstep(34, 70, p.y)); });
+    const Sdf cross = [](V2 p) {
+        return std::min(sdSegment(p, {45, 44}, {61, 60}), sdSegment(p, {45, 60}, {61, 44})) - 2.6;
+    };
+    paint(cv, cross, rgb(255, 255, 255));
+    return cv;
+}
+
+Canvas makeKeySubmit() {
+    Canvas cv = makeKey(192, 120, kGreenKey, false);
+    const std::vector<V2> tick{{70, 54}, {88, 72}, {122, 36}};
+    const Sdf tickSdf = [tick](V2 p) { return sdPolyline(p, tick) - 5.0; };
+    shadow(cv, tickSdf, {0, 2}, 2.0, 0.35);
+    paint(cv, tickSdf, rgb(255, 255, 255));
+    return cv;
+}
+
+// -------------------------------------------------------------------- UI --
+
+Canvas makePanel() {
+    // Uniform edges and a flat middle, so it can be stretched in nine slices.
+    Canvas cv(256, 256);
+    const Sdf box = [](V2 p) { return sdRoundBox(p, {128, 128}, {124, 124}, 24); };
+    paint(cv, box, [](V2, double d) {
+        Col c = rgb(28, 32, 46, 0.94);
+        if (d > -3.0) c = mix(c, rgb(96, 110, 150, 1.0), smoothstep(-3.5, -2.0, d));
+        return c;
+    });
+    paint(cv, shell(box, -4.5, 0.6), rgb(255, 255, 255, 0.07));
+    return cv;
+}
+
+Canvas makeButton() {
+    Canvas cv(256, 96);
+    const Sdf lip = [](V2 p) { return sdRoundBox(p, {128, 50}, {124, 42}, 24); };
+    const Sdf face = [](V2 p) { return sdRoundBox(p, {128, 45}, {124, 41}, 24); };
+    paint(cv, lip, rgb(120, 128, 156));
+    paint(cv, face, [](V2 p, double d) {
+        Col c = mix(rgb(250, 251, 255), rgb(214, 220, 234), smoothstep(6, 86, p.y));
+        return mix(c, rgb(120, 128, 156), smoothstep(-2.5, -1.0, d));
+    });
+    paint(cv, shell(face, -3.5, 0.7), [](V2 p, double) {
+        return rgb(255, 255, 255, 0.7 * (1 - smoothstep(6, 40, p.y)));
+    });
+    return cv;
+}
+
+Sdf pill(double w, double h) {
+    return [w, h](V2 p) { return sdRoundBox(p, {w / 2, h / 2}, {w / 2 - 1.5, h / 2 - 1.5}, h / 2 - 1.5); };
+}
+
+Canvas makeSliderTrack() {
+    Canvas cv(256, 24);
+    const Sdf bar = pill(256, 24);
+    paint(cv, bar, [](V2 p, double d) {
+        Col c = mix(rgb(34, 38, 52), rgb(62, 68, 88), smoothstep(2, 22, p.y));
+        return mix(c, rgb(20, 22, 30), smoothstep(-2.0, -0.8, d));
+    });
+    return cv;
+}
+
+Canvas makeSliderFill() {
+    Canvas cv(256, 24);
+    const Sdf bar = pill(256, 24);
+    paint(cv, bar, [](V2 p, double d) {
+        Col c = mix(rgb(140, 230, 255), rgb(36, 150, 240), smoothstep(2, 22, p.y));
+        return mix(c, rgb(20, 96, 170), smoothstep(-2.0, -0.8, d));
+    });
+    paint(cv, [](V2 p) { return sdRoundBox(p, {128, 7.5}, {120, 2.5}, 2.5); }, rgb(255, 255, 255, 0.45), 1.5);
+    return cv;
+}
+
+Canvas makeSliderHandle() {
+    Canvas cv(48, 48);
+    const V2 c{24, 23};
+    const Sdf knob = [c](V2 p) { return sdCircle(p, c, 20.0); };
+    shadow(cv, knob, {0, 2}, 3.0, 0.4);
+    paint(cv, knob, [c](V2 p, double d) {
+        Col col = mix(rgb(255, 255, 255), rgb(200, 206, 222), clamp01(len(p - V2{c.x - 6, c.y - 8}) / 30.0));
+        return mix(col, rgb(86, 96, 126), smoothstep(-2.5, -1.0, d));
+    });
+    return cv;
+}
+
+Canvas makeWhite() {
+    Canvas cv(8, 8);
+    for (auto& p : cv.px) p = {1, 1, 1, 1};
+    return cv;
+}
+
+// ------------------------------------------------------------------ sheet --
+
+struct Picture {
+    std::string name;
+    Canvas canvas;
+};
+
+// All pictures side by side on a dark ground, then a row of composites:
+// each face with its frame, faces with items, stone, cell and effects.
+Canvas makeSheet(const std::vector<Picture>& pics) {
+    const int width = 1200, pad = 10;
+    int x = pad, y = pad, rowH = 0;
+    std::vector<std::pair<int, int>> at;
+    for (const auto& p : pics) {
+        if (x + p.canvas.w + pad > width) {
+            x = pad;
+            y += rowH + pad;
+            rowH = 0;
+        }
+        at.emplace_back(x, y);
+        x += p.canvas.w + pad;
+        rowH = std::max(rowH, p.canvas.h);
+    }
+    const int compositeTop = y + rowH + 3 * pad;
+    const int height = compositeTop + 2 * (128 + pad) + pad;
+    Canvas sheet(width, height);
+    for (auto& px : sheet.px) px = {0.11, 0.12, 0.15, 1.0};
+    for (size_t i = 0; i < pics.size(); ++i) sheet.draw(pics[i].canvas, at[i].first, at[i].second);
+
+    auto find = [&pics](const std::string& name) -> const Canvas& {
+        for (const auto& p : pics)
+            if (p.name == name) return p.canvas;
+        return pics.front().canvas;
+    };
+    int cx = pad;
+    for (const auto& bc : kColours) {
+        const std::string n = bc.name;
+        sheet.draw(find("cell"), cx, compositeTop);
+        sheet.draw(find("block_" + n), cx, compositeTop);
+        sheet.draw(find("select_" + n), cx, compositeTop);
+        cx += 128 + pad;
+    }
+    const char* items[] = {"item_boomarea", "item_timebonus", "item_boomcolor"};
+    const int row2 = compositeTop + 128 + pad;
+    cx = pad;
+    for (int i = 0; i < 7; ++i) {
+        const std::string n = kColours[i].name;
+        sheet.draw(find("cell"), cx, row2);
+        sheet.draw(find("block_" + n), cx, row2);
+        if (i < 3) sheet.draw(find(items[i]), cx + 60, row2 + 60);
+        if (i == 3) sheet.draw(find("stone"), cx, row2);
+        if (i == 4) sheet.draw(find("eff_boomarea"), cx, row2);
+        if (i == 5) sheet.draw(find("eff_boomcolor"), cx, row2);
+        if (i == 6) sheet.draw(find("eff_timebonus"), cx, row2);
+        cx += 128 + pad;
+    }
+    return sheet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir, sheetPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sheet" && i + 1 < argc) {
+            sheetPath = argv[++i];
+        } else if (outDir.empty() && arg.rfind("--", 0) != 0) {
+            outDir = arg;
+        } else {
+            outDir.clear();
+            break;
+        }
+    }
+    if (outDir.empty()) {
+        std::fprintf(stderr, "usage: make_pictures <out-data-dir> [--sheet FILE]\n");
+        return 2;
+    }
+
+    std::vector<Picture> pics;
+    for (const auto& bc : kColours) pics.push_back({std::string("block_") + bc.name, makeBlockFace(bc)});
+    for (const auto& bc : kColours) pics.push_back({std::string("select_") + bc.name, makeSelectFrame(bc)});
+    pics.push_back({"item_boomarea", makeItemBomb()});
+    pics.push_back({"item_timebonus", makeItemClock()});
+    pics.push_back({"item_boomcolor", makeItemColourBlast()});
+    pics.push_back({"stone", makeStone()});
+    pics.push_back({"cell", makeCell()});
+    pics.push_back({"eff_select", makeEffSelect()});
+    pics.push_back({"eff_die", makeEffDie()});
+    pics.push_back({"eff_boomarea", makeEffBoomArea()});
+    pics.push_back({"eff_timebonus", makeEffTimeBonus()});
+    pics.push_back({"eff_boomcolor", makeEffBoomColour()});
+    pics.push_back({"eff_breakstone", makeEffBreakStone()});
+    pics.push_back({"key", makeKey(96, 120, kLightKey, false)});
+    pics.push_back({"key_pressed", makeKey(96, 120, kPressedKey, true)});
+    pics.push_back({"key_back", makeKeyBack()});
+    pics.push_back({"key_submit", makeKeySubmit()});
+    pics.push_back({"panel", makePanel()});
+    pics.push_back({"button", makeButton()});
+    pics.push_back({"slider_track", makeSliderTrack()});
+    pics.push_back({"slider_fill", makeSliderFill()});
+    pics.push_back({"slider_handle", makeSliderHandle()});
+    pics.push_back({"white", makeWhite()});
+
+    const std::filesystem::path dir = std::filesystem::path(outDir) / "Pictures";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "make_pictures: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    bool ok = true;
+    for (const auto& p : pics) ok = savePng(p.canvas, (dir / (p.name + ".png")).string()) && ok;
+
+    std::ofstream lic(dir / "LICENSE.txt", std::ios::binary);
+    lic << "The pictures in this folder were generated by tools/make_pictures.cpp\n"
+           "(every pixel computed by the program; no outside artwork is used).\n"
+           "They are our own work, released under the same terms as the game's code:\n"
+           "CC0-1.0 / public domain dedication.\n";
+    if (!lic) {
+        std::fprintf(stderr, "make_pictures: cannot write LICENSE.txt\n");
+        ok = false;
+    }
+
+    if (!sheetPath.empty()) ok = savePng(makeSheet(pics), sheetPath) && ok;
+    if (ok) std::printf("make_pictures: wrote %zu pictures to %s\n", pics.size(), dir.string().c_str());
+    return ok ? 0 : 1;
+}
