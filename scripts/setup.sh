@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Shared set-up of scripts/play and scripts/test: installs the Debian packages the game needs
+# when some are missing (as root, or through sudo), then configures and builds.
+set -euo pipefail
+
+WF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+WF_PACKAGES=(cmake g++ make pkg-config clang
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+
+wf_install_packages() {
+  local missing=()
+  for p in "${WF_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# wf_build DIR [cmake options…]
+wf_build() {
+  local dir="$1"; shift
+  cmake -S "$WF_ROOT" -B "$dir" "$@"
+  cmake --build "$dir" -j "$(nproc)"
+}
