@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/GameCommands.h"
+#include "app/GameScene.h"
 #include "app/ScriptRunner.h"
 #include "app/WidgetsScene.h"
 #include "platform/Engine.h"
@@ -16,11 +18,14 @@
 
 namespace wf {
 
-void RegisterGame() { RegisterWidgetsScene(); }
+void RegisterGame() {
+  RegisterWidgetsScene();
+  RegisterGameScene();
+}
 
-void RegisterGameCommands(ScriptRunner& /*io_runner*/) {}
+void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner); }
 
-std::string DefaultScene() { return "Widgets"; }
+std::string DefaultScene() { return "Game"; }
 
 namespace {
 

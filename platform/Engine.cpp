@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "Log.h"
+#include "Material.h"
 #include "Random.h"
 #include "Resources.h"
 #include "Screen.h"
@@ -441,7 +442,11 @@ void EmitImage(DrawList& io_list, const Image& img, const RectTransform& rt, Col
   const Affine m = img.gameObject()->WorldMatrix();
   const Rect r = rt.LocalRect();
   const Color color = img._color * tint;
-  const bool flash = img._drawMode == Image::DrawMode::Flash;
+  bool flash = img._drawMode == Image::DrawMode::Flash;
+  if (const auto* renderer = img.gameObject()->GetComponent<Renderer>()) {
+    const auto& mats = renderer->ActiveMaterials();
+    if (!mats.empty() && mats[0]) flash = mats[0]->_shader.IsFlash();
+  }
   if (color.a <= 0) return;
   const float fill = std::clamp(img._fillAmount, 0.0f, 1.0f);
   switch (img._fillMethod) {

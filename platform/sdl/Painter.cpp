@@ -47,6 +47,8 @@ Vec2 OutputToCanvas(Vec2 i_output, const CanvasViewport& i_viewport) {
 Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text) : _renderer(i_renderer), _text(i_text) {
   // Read when a texture is made: pictures and text runs are scaled smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_RendererInfo info;
+  _software = _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Painter::~Painter() {
@@ -127,9 +129,26 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
   const int indexCount = static_cast<int>(i_mesh.indices.size());
 
   auto draw = [&]() {
-    if (SDL_RenderGeometry(_renderer, texture, _vertices.data(), count, indices, indexCount) != 0) {
-      LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError() + " (" + i_mesh.picture + ")");
+    int result = 0;
+    if (!_software || texture) {
+      result = SDL_RenderGeometry(_renderer, texture, _vertices.data(), count, indices, indexCount);
+    } else if (indices) {
+      // SDL's software renderer turns two triangles that make an upright rectangle into a
+      // rectangle fill, which ignores the draw blend mode (an untextured flash would cover
+      // instead of add). One triangle per call keeps plain meshes on the triangle path.
+      // (Textured rectangles become copies that keep the texture's blend mode and sample
+      // better than the triangle path, so those stay as they are.)
+      for (int t = 0; t + 3 <= indexCount && result == 0; t += 3) {
+        result = SDL_RenderGeometry(_renderer, texture, _vertices.data(), count, indices + t, 3);
+      }
+      if (result == 0 && indexCount % 3 != 0) result = SDL_SetError("index count %d is not whole triangles", indexCount);
+    } else {
+      for (int t = 0; t + 3 <= count && result == 0; t += 3) {
+        result = SDL_RenderGeometry(_renderer, texture, _vertices.data() + t, 3, nullptr, 0);
+      }
+      if (result == 0 && count % 3 != 0) result = SDL_SetError("vertex count %d is not whole triangles", count);
     }
+    if (result != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError() + " (" + i_mesh.picture + ")");
   };
   draw();
   if (i_mesh.flash) {

@@ -51,6 +51,7 @@ class Painter {
 
   SDL_Renderer* _renderer;
   TextRenderer& _text;
+  bool _software = false;
   std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
   std::unordered_set<std::string> _logged;
   std::vector<SDL_Vertex> _vertices;

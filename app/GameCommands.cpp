@@ -1,0 +1,176 @@
+#include "app/GameCommands.h"
+
+#include "app/ScriptRunner.h"
+#include "board/Cell.h"
+#include "board/CellManager.h"
+#include "board/WordBlock.h"
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "screens/UIInputPanel.h"
+
+namespace wf {
+namespace {
+
+constexpr std::size_t kKeepEvents = 10000;
+
+nlohmann::json Pos(Vec3 p) { return nlohmann::json::array({p.x, p.y, p.z}); }
+
+nlohmann::json RowJson(const LevelInfo* r) {
+  if (!r) return nullptr;
+  return {{"id", r->id()},
+          {"levelScore", r->levelScore()},
+          {"totalScore", r->totalScore()},
+          {"blockNum", r->blockNum()},
+          {"boardWidth", r->boardWidth()},
+          {"boardHeight", r->boardHeight()},
+          {"ignitionTime", r->ignitionTime()},
+          {"bonusTime", r->bonusTime()},
+          {"comboScore", r->comboScore()},
+          {"itemSeed", r->itemSeed()},
+          {"itemGauge", r->itemGauge()},
+          {"openWord", r->openWord()}};
+}
+
+GameManager* NeedGame(std::string& o_error) {
+  GameManager* g = GameManager::Instance();
+  if (!g) o_error = "no game on screen (open the Game scene)";
+  return g;
+}
+
+}  // namespace
+
+void GameEventLog::Awake() {
+  GameManager* g = _game.Get();
+  if (!g) return;
+  g->_delTutorialStart.AddFor(this, [this] { Add({{"name", "TutorialStart"}}); });
+  g->_delGameStart.AddFor(this, [this] { Add({{"name", "GameStart"}}); });
+  g->_delGameRestart.AddFor(this, [this] { Add({{"name", "GameRestart"}}); });
+  g->_delLevelUp.AddFor(this, [this] { Add({{"name", "LevelUp"}}); });
+  g->_delShuffle.AddFor(this, [this] { Add({{"name", "Shuffle"}}); });
+  g->_delCombo.AddFor(this, [this](std::int32_t combo, Vec3 pos) { Add({{"name", "Combo"}, {"combo", combo}, {"pos", Pos(pos)}}); });
+  g->_delScore.AddFor(this, [this](std::int32_t score, Vec3 pos) { Add({{"name", "Score"}, {"score", score}, {"pos", Pos(pos)}}); });
+  g->_delGameOver.AddFor(this, [this](bool win) { Add({{"name", "GameOver"}, {"isGameWin", win}}); });
+  g->_delGamePause.AddFor(this, [this](bool pause) { Add({{"name", "Paused"}, {"isPause", pause}}); });
+}
+
+void GameEventLog::Add(nlohmann::json i_event) {
+  _events.push_back(std::move(i_event));
+  if (_events.size() > kKeepEvents) _events.erase(_events.begin());
+}
+
+std::vector<nlohmann::json> GameEventLog::Take() {
+  std::vector<nlohmann::json> out;
+  out.swap(_events);
+  return out;
+}
+
+nlohmann::json GameStateJson(const GameManager& g) {
+  const CellManager* board = g._cellManager.Get();
+  nlohmann::json chain = nlohmann::json::array();
+  for (const auto& ref : g._listMatch)
+    if (const WordBlock* b = ref.Get(); b && b->_cell) chain.push_back({b->_cell->_x, b->_cell->_y});
+  nlohmann::json blocks = nlohmann::json::array();
+  for (const auto& ref : g._listBlock) {
+    const WordBlock* b = ref.Get();
+    if (!b) continue;
+    const Cell* c = b->_cell.Get();
+    blocks.push_back({{"x", c ? c->_x : -1},
+                      {"y", c ? c->_y : -1},
+                      {"color", static_cast<int>(b->_color)},
+                      {"word", b->_word ? b->_word->_word : ""},
+                      {"itemType", static_cast<int>(b->_itemType)},
+                      {"isSelected", b->_isSelected},
+                      {"isIgnition", b->_isIgnition},
+                      {"isDieStart", b->_isDieStart},
+                      {"isDie", b->_isDie},
+                      {"falling", b->IsMoving()},
+                      {"pos", Pos(b->Position())}});
+  }
+  const UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
+  return {{"score", g._score},
+          {"curLevel", g._curLevel},
+          {"gameTime", g._gameTime},
+          {"gameTimeMax", g._gameTimeMax},
+          {"combo", g._combo},
+          {"comboSum", g._comboSum},
+          {"totalChar", g._totalChar},
+          {"itemGauge", g._itemGauge},
+          {"isGameStart", g._isGameStart},
+          {"isGameOver", g._isGameOver},
+          {"isGamePause", g._isGamePause},
+          {"isSelected", g._isSelected},
+          {"isIgnition", g._isIgnition},
+          {"ignitionTime", g._ignitionTime},
+          {"selColor", static_cast<int>(g._selColor)},
+          {"initTime", board ? board->_initTime : 0.0f},
+          {"input", panel && panel->_textInput ? panel->_textInput->GetText() : ""},
+          {"row", RowJson(g._curLevelInfo)},
+          {"chain", chain},
+          {"blocks", blocks}};
+}
+
+void AddGameCommands(ScriptRunner& io_runner) {
+  io_runner.AddCommand("type", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
+    if (!panel) return "no typing panel on screen";
+    const std::string word = l.rest.substr(0, l.rest.find_last_not_of(" \t") == std::string::npos ? 0 : l.rest.find_last_not_of(" \t") + 1);
+    for (char c : word) panel->OnClickKey(std::string(1, c));
+    const std::string line = panel->_textInput ? panel->_textInput->GetText() : word;
+    panel->OnClickInput();
+    r.Emit({{"typed", line}});
+    return "";
+  });
+  io_runner.AddCommand("state", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "state takes no arguments";
+    std::string error;
+    GameManager* g = NeedGame(error);
+    if (!g) return error;
+    r.Emit({{"state", GameStateJson(*g)}});
+    return "";
+  });
+  io_runner.AddCommand("events", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "events takes no arguments";
+    GameEventLog* log = FindObjectOfType<GameEventLog>();
+    if (!log) return "no game on screen (open the Game scene)";
+    r.Emit({{"events", log->Take()}});
+    return "";
+  });
+  io_runner.AddCommand("clear-board", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "clear-board takes no arguments";
+    std::string error;
+    GameManager* g = NeedGame(error);
+    if (!g) return error;
+    g->DeleteAllBlock();
+    r.Emit({{"done", "clear-board"}});
+    return "";
+  });
+  io_runner.AddCommand("place", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (l.args.size() != 4 && l.args.size() != 5) return "place needs X Y COLOR WORD [ITEM]";
+    long x = 0, y = 0, color = 0, item = 0;
+    if (!ScriptRunner::ParseInt(l.args[0], x) || !ScriptRunner::ParseInt(l.args[1], y)) return "place needs whole X and Y";
+    if (!ScriptRunner::ParseInt(l.args[2], color) || color < 1 || color > 7) return "place needs a COLOR of 1 to 7";
+    if (l.args.size() == 5 && (!ScriptRunner::ParseInt(l.args[4], item) || item < 0 || item > 3)) return "place needs an ITEM of 0 to 3";
+    std::string error;
+    GameManager* g = NeedGame(error);
+    if (!g) return error;
+    CellManager* board = g->_cellManager.Get();
+    if (!board || !board->GetCell(static_cast<int>(x), static_cast<int>(y))) return "place: no cell there";
+    const std::string& word = l.args[3];
+    bool held = false;
+    for (const auto& w : g->_listWord) held = held || w->_word == word;
+    if (!held) {
+      auto info = std::make_shared<WordInfo>();
+      info->_word = word;
+      info->_index = static_cast<std::int32_t>(g->_listWord.size());
+      g->_listWord.push_back(std::move(info));
+    }
+    WordBlock* b = g->CreateNewBlock(static_cast<int>(x), static_cast<int>(y), static_cast<int>(color), word);
+    if (!b) return "place: no block made";
+    if (l.args.size() == 5) b->SetItem(static_cast<ItemType>(item));
+    r.Emit({{"placed", {{"x", x}, {"y", y}, {"color", color}, {"word", word}, {"itemType", item}}}});
+    return "";
+  });
+}
+
+}  // namespace wf

@@ -1,0 +1,139 @@
+#include "app/GameScene.h"
+
+#include "app/GameCommands.h"
+#include "app/GameHud.h"
+#include "app/TypingPanelBuild.h"
+#include "app/UiBuild.h"
+#include "board/CellManager.h"
+#include "board/EffectBase.h"
+#include "board/WordBlock.h"
+#include "core/GameManager.h"
+#include "platform/Scene.h"
+
+namespace wf {
+namespace {
+
+constexpr int kEffectSortingOrder = 10;
+
+// A one-shot effect at a world position: a picture that grows and fades, then goes.
+void RegisterEffect(const char* i_name, const char* i_picture, float i_size, float i_life, Color i_color, float i_spin = 0,
+                    float i_from = 0.6f, float i_to = 1.4f) {
+  Templates::Register(i_name, [=](GameObject* parent) {
+    GameObject* root = GameObject::Create(i_name, parent);
+    root->_sortingOrder = kEffectSortingOrder;
+    GameObject* scale = GameObject::Create("Scale", root);
+    Image* img = ui::MakeImage("Sprite", scale, {}, {i_size, i_size}, i_color, i_picture);
+    auto* base = root->AddComponent<EffectBase>();
+    base->_trRoot = scale;
+    base->_lifeTimeMax = i_life;
+    auto* anim = img->gameObject()->AddComponent<EffectSprite>();
+    anim->_image = img;
+    anim->_life = i_life;
+    anim->_spin = i_spin;
+    anim->_scaleFrom = i_from;
+    anim->_scaleTo = i_to;
+    return root;
+  });
+}
+
+void RegisterTemplates() {
+  const float cw = GameLayout::CellWidth(), ch = GameLayout::CellHeight();
+
+  Templates::Register("Prefabs/Cell", [=](GameObject* parent) {
+    RectTransform* rt = ui::MakeRect("Cell", parent, {}, {cw - 4, ch - 4});
+    GameObject* root = rt->gameObject();
+    ui::MakeImage("Slot", root, {}, {cw - 4, ch - 4}, Color(1, 1, 1, 0.9f), "Pictures/cell");
+    Image* stone = ui::MakeImage("Stone", root, {}, {cw - 2, ch - 2}, Color::White(), "Pictures/stone");
+    auto* cell = root->AddComponent<Cell>();
+    cell->_rtRoot = rt;
+    cell->_objStone = stone->gameObject();
+    return root;
+  });
+
+  Templates::Register("Prefabs/WordBlock", [=](GameObject* parent) {
+    const Vec2 size{cw - 4, ch - 4};
+    RectTransform* rt = ui::MakeRect("WordBlock", parent, {}, size);
+    GameObject* root = rt->gameObject();
+    Image* face = ui::MakeImage("Back", root, {}, size, Color::White(), "Pictures/block_red");
+    Image* select = ui::MakeImage("Select", face->gameObject(), {}, {size.x + 8, size.y + 8}, Color::White(), "Pictures/select_red");
+    Text* word = ui::MakeText("Word", face->gameObject(), {0, -2, 0}, {size.x - 10, size.y - 20}, "", 28);
+    word->_bestFit = true;
+    word->_minSize = 12;
+    word->_outline = true;
+    word->_outlineWidth = 2;
+    word->_outlineColor = Color(0.05f, 0.05f, 0.1f, 0.85f);
+    Image* item = ui::MakeImage("Item", face->gameObject(), {size.x * 0.5f - 17, -size.y * 0.5f + 17, 0}, {34, 34}, Color::White(),
+                                "Pictures/item_boomarea");
+    Image* twinkle = ui::MakeImage("Twinkle", face->gameObject(), {}, {size.x + 14, size.y + 14}, Color(1, 0.95f, 0.6f, 0.55f),
+                                   "Pictures/eff_select");
+    twinkle->gameObject()->SetActive(false);
+    auto* block = root->AddComponent<WordBlock>();
+    block->_rtRoot = rt;
+    block->_trBack = face->gameObject();
+    block->_objSelect = select->gameObject();
+    block->_objEffTwinkle = twinkle->gameObject();
+    block->_imageBack = face;
+    block->_imageSelect = select;
+    block->_textWord = word;
+    block->_outlineWord = word;
+    block->_imageItem = item;
+    block->_prefEffDie = "Prefabs/EffDie";
+    block->_prefEffSelect = "Prefabs/EffSelect";
+    return root;
+  });
+
+  RegisterEffect("Prefabs/EffSelect", "Pictures/eff_select", 120, 0.35f, Color(1, 1, 1, 0.9f), 0, 0.8f, 1.3f);
+  RegisterEffect("Prefabs/EffDie", "Pictures/eff_die", 150, 0.45f, Color::White(), 90);
+  RegisterEffect("Prefabs/EffBoomArea", "Pictures/eff_boomarea", 330, 0.6f, Color::White(), 0, 0.3f, 1.1f);
+  RegisterEffect("Prefabs/EffTimeBonus", "Pictures/eff_timebonus", 200, 0.8f, Color::White(), 0, 0.5f, 1.5f);
+  RegisterEffect("Prefabs/EffBoomColor", "Pictures/eff_boomcolor", 150, 0.6f, Color::White(), 180);
+  RegisterEffect("Prefabs/EffBreakStone", "Pictures/eff_breakstone", 130, 0.5f, Color::White(), 0, 0.8f, 1.5f);
+}
+
+void BuildGameScene() {
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  ui::MakeImage("Background", canvas, {}, {720, 1280}, Color::Hex(0x171b29));
+
+  // The board: a guide rectangle the layout places, the board rectangle fitted to it, the
+  // blocks' layer over the cells.
+  const Vec3 boardCentre = ui::FromTopLeft(360, GameLayout::kBoardTop + GameLayout::kBoardHeight / 2);
+  ui::MakeImage("BoardFrame", canvas, boardCentre, {GameLayout::kBoardWidth + 12, GameLayout::kBoardHeight + 12},
+                Color::Hex(0x232a3d), "Pictures/panel")
+      ->_slice = 24;
+  RectTransform* guide = ui::MakeRect("BoardGuide", canvas, boardCentre, {GameLayout::kBoardWidth, GameLayout::kBoardHeight});
+  RectTransform* board = ui::MakeRect("Board", canvas, {}, {GameLayout::kBoardWidth, GameLayout::kBoardHeight});
+  RectTransform* blocks = ui::MakeRect("Blocks", canvas, boardCentre, {GameLayout::kBoardWidth, GameLayout::kBoardHeight});
+
+  auto* fit = board->gameObject()->AddComponent<BoardPanel>();
+  fit->_rtBoard = board;
+  fit->_rtBoardGuide = guide;
+
+  GameObject* managers = GameObject::Create("Managers");
+  auto* cells = managers->AddComponent<CellManager>();
+  cells->_prefCell = "Prefabs/Cell";
+  cells->_rtRoot = board;
+  cells->_widthMax = GameLayout::kColumns;
+  cells->_heightMax = GameLayout::kRows;
+  cells->_width = GameLayout::kColumns;
+  cells->_height = GameLayout::kRows;
+  cells->_prefEffBreakStone = "Prefabs/EffBreakStone";
+
+  auto* game = managers->AddComponent<GameManager>();
+  game->_cellManager = cells;
+  game->_prefBlock = "Prefabs/WordBlock";
+  game->_rtRoot = blocks;
+  game->_prefEffect = {Template("Prefabs/EffBoomArea"), Template("Prefabs/EffTimeBonus"), Template("Prefabs/EffBoomColor")};
+  managers->AddComponent<GameEventLog>()->_game = game;
+
+  UIInputPanel* panel = BuildTypingPanel(canvas);
+  BuildGameHud(canvas, game, panel);
+}
+
+}  // namespace
+
+void RegisterGameScene() {
+  RegisterTemplates();
+  SceneManager::Register("Game", BuildGameScene);
+}
+
+}  // namespace wf

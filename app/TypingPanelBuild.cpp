@@ -1,0 +1,142 @@
+#include "app/TypingPanelBuild.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/UiBuild.h"
+#include "screens/KeyboardInput.h"
+#include "screens/PushButton.h"
+#include "screens/UICursor.h"
+
+namespace wf {
+
+namespace {
+
+// The panel's band of the canvas (top-left canvas pixels, y down).
+constexpr float kPanelTop = 730;
+constexpr float kPanelBottom = 1280;
+constexpr float kPanelCentreY = (kPanelTop + kPanelBottom) / 2;
+
+// The typed-line bar.
+constexpr float kBarLeft = 40, kBarRight = 680, kBarTop = 735, kBarBottom = 815;
+constexpr int kLineFontSize = 44;
+
+// The keys.
+constexpr float kKeyWidth = 64, kKeyHeight = 96;
+constexpr float kKeyGap = 6;      // between keys of a row
+constexpr float kRowGap = 8;      // between rows
+constexpr float kFirstRowTop = 828;
+constexpr float kKeyStep = kKeyWidth + kKeyGap;
+constexpr int kLetterFontSize = 40;
+constexpr float kBackWidth = 96;
+constexpr float kSubmitWidth = 300, kSubmitHeight = 96;
+
+// The rows and where each row's first key starts (canvas x). The first row spans the width
+// with even margins; the second sits half a key in; the third's letters are centred with the
+// back key at the first row's right edge.
+constexpr std::array<std::string_view, 3> kRows{"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+constexpr float kRow1Left = (720 - (10 * kKeyWidth + 9 * kKeyGap)) / 2;  // 13
+constexpr std::array<float, 3> kRowLeft{kRow1Left, kRow1Left + kKeyStep / 2, 121};
+constexpr float kRowRight = 720 - kRow1Left;  // 707
+
+float RowTop(int i_row) { return kFirstRowTop + static_cast<float>(i_row) * (kKeyHeight + kRowGap); }
+
+// A point given in top-left canvas pixels, as a local position under the panel's root.
+Vec3 PanelPoint(float i_x, float i_y) { return {i_x - 360.0f, kPanelCentreY - i_y, 0}; }
+
+constexpr Color kKeyTextColor = Color::Hex(0x2b3142);
+
+// One key: a Button object (the area that takes taps, with the key's well drawn under the
+// face) and its face "Back", the part that moves when pushed.
+struct Key {
+  Button* button = nullptr;
+  PushButton* push = nullptr;
+  GameObject* face = nullptr;
+};
+
+Key MakeKey(const std::string& i_name, GameObject* i_parent, float i_left, float i_top, Vec2 i_size,
+            const std::string& i_picture, float i_slice) {
+  Key key;
+  Image* well = ui::MakeImage(i_name, i_parent, PanelPoint(i_left + i_size.x / 2, i_top + i_size.y / 2), i_size,
+                              Color::Hex(0x000000, 0.35f), "Pictures/key_pressed");
+  well->_slice = i_slice;
+  GameObject* o = well->gameObject();
+  key.button = o->AddComponent<Button>();
+  key.button->_pressedTint = Color::White();  // the face's push is the pressed look
+  Image* face = ui::MakeImage("Back", o, {}, i_size, Color::White(), i_picture);
+  face->_slice = i_slice;
+  key.face = face->gameObject();
+  key.push = o->AddComponent<PushButton>();
+  key.push->_trBack = key.face;
+  return key;
+}
+
+}  // namespace
+
+UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
+  using namespace ui;
+  Image* background = MakeImage("TypingPanel", i_canvas, FromTopLeft(360, kPanelCentreY), {720, kPanelBottom - kPanelTop},
+                                Color::Hex(0x161b27), "Pictures/white");
+  GameObject* root = background->gameObject();
+
+  // The typed line: the label centred on the bar, the cursor beside it on the same origin.
+  Image* bar = MakeImage("InputBar", root, PanelPoint((kBarLeft + kBarRight) / 2, (kBarTop + kBarBottom) / 2),
+                         {kBarRight - kBarLeft, kBarBottom - kBarTop}, Color::White(), "Pictures/panel");
+  bar->_slice = 16;
+  Text* line = MakeText("TextInput", bar->gameObject(), {}, {kBarRight - kBarLeft - 20, kBarBottom - kBarTop}, "",
+                        kLineFontSize, Color::White());
+  Image* cursorImage = MakeImage("Cursor", bar->gameObject(), {6, 0, 0}, {4, 44}, Color::White(), "Pictures/white");
+  auto* cursor = cursorImage->gameObject()->AddComponent<UICursor>();
+  cursor->_trRoot = cursorImage->gameObject();
+  cursor->_imageCursor = cursorImage;
+  cursor->_color = {Color::White(), Color(1, 1, 1, 0.15f)};
+
+  auto* panel = root->AddComponent<UIInputPanel>();
+  panel->_textInput = line;
+  panel->_cursor = cursor;
+  auto* keyboard = root->AddComponent<KeyboardInput>();
+  keyboard->_panel = panel;
+
+  // The letters.
+  for (int row = 0; row < static_cast<int>(kRows.size()); ++row) {
+    const std::string_view letters = kRows[static_cast<std::size_t>(row)];
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      const std::string letter(1, letters[i]);
+      const float left = kRowLeft[static_cast<std::size_t>(row)] + static_cast<float>(i) * kKeyStep;
+      Key key = MakeKey("Key_" + letter, root, left, RowTop(row), {kKeyWidth, kKeyHeight}, "Pictures/key", 14);
+      // The face's picture has a deeper skirt at the bottom: the letter sits a little high.
+      MakeText("Label", key.face, {0, 5, 0}, {kKeyWidth, kKeyHeight - 20}, letter, kLetterFontSize, kKeyTextColor);
+      key.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(key.push), letter] {
+        panel->OnClickKey(letter);
+        if (push) push->OnClickPush();
+      });
+      keyboard->_keys[letters[i]] = key.push;
+    }
+  }
+
+  // The back key closes the third row.
+  Key back = MakeKey("Key_Back", root, kRowRight - kBackWidth, RowTop(2), {kBackWidth, kKeyHeight}, "Pictures/key_back", 0);
+  back.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(back.push)] {
+    panel->OnClickBack();
+    if (push) push->OnClickPush();
+  });
+  keyboard->_keyBack = back.push;
+
+  // The submit key has a row of its own.
+  Key submit = MakeKey("Key_Submit", root, 360 - kSubmitWidth / 2, RowTop(3), {kSubmitWidth, kSubmitHeight},
+                       "Pictures/key_submit", 24);
+  Text* enter = MakeText("Label", submit.face, {0, 5, 0}, {kSubmitWidth, kSubmitHeight - 20}, "ENTER", 36, Color::White());
+  enter->_outline = true;
+  enter->_outlineColor = Color::Hex(0x1c5c2c);
+  panel->_textButton = enter;
+  submit.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(submit.push)] {
+    panel->OnClickInput();
+    if (push) push->OnClickPush();
+  });
+  keyboard->_keySubmit = submit.push;
+
+  return panel;
+}
+
+}  // namespace wf

@@ -1,0 +1,14 @@
+// Builds the typing panel of the game screen: the typed-line bar with its cursor and the
+// on-screen keyboard (three QWERTY rows of letter keys, the back key, the submit key).
+#pragma once
+
+#include "platform/GameObject.h"
+#include "screens/UIInputPanel.h"
+
+namespace wf {
+
+// Creates the panel, named "TypingPanel", under the canvas and answers its panel component.
+// Keys are named "Key_<LETTER>", "Key_Back" and "Key_Submit"; each key's face is its child "Back".
+UIInputPanel* BuildTypingPanel(GameObject* i_canvas);
+
+}  // namespace wf

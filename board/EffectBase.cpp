@@ -1,0 +1,76 @@
+#include "board/EffectBase.h"
+
+#include <algorithm>
+
+#include "platform/Time.h"
+
+namespace wf {
+
+void EffectBase::Start() {
+  if (GameObject* root = _trRoot.Get()) root->_localScale = {_scale, _scale, _scale};
+  Invoke("Close", _lifeTimeMax, [this] { Close(); });
+}
+
+void EffectBase::Close() { gameObject()->Destroy(); }
+
+void EffectSprite::Start() {
+  if (Image* img = _image.Get()) _alpha = img->_color.a;
+  _age = 0;
+  Update();
+}
+
+void EffectSprite::Update() {
+  Image* img = _image.Get();
+  if (!img) return;
+  const float t = _life > 0 ? std::clamp(_age / _life, 0.0f, 1.0f) : 1.0f;
+  const float s = _scaleFrom + (_scaleTo - _scaleFrom) * (1 - (1 - t) * (1 - t));
+  GameObject* o = img->gameObject();
+  o->_localScale = {s * 0.01f, s * 0.01f, 1};  // the picture is sized in canvas units
+  o->_localRotation += _spin * Time::deltaTime();
+  img->_color.a = _alpha * (1 - t);
+  _age += Time::deltaTime();
+}
+
+void ObjHitEffect::Start() {
+  if (_mat.empty()) AllocShader();
+  ResetShader();
+}
+
+void ObjHitEffect::AllocShader() {
+  if (const auto* mesh = gameObject()->GetComponent<MeshRenderer>())
+    _mat = mesh->_sharedMaterials;
+  else if (const auto* skinned = gameObject()->GetComponent<SkinnedMeshRenderer>())
+    _mat = skinned->_sharedMaterials;
+  if (!_shader) _shader = !_mat.empty() && _mat[0] ? _mat[0]->_shader : Shader{};
+}
+
+void ObjHitEffect::ResetShader() {
+  for (const auto& m : _mat)
+    if (m) m->_shader = _shader;
+}
+
+void ObjHitEffect::Hit(const Shader& i_shaderHit, float i_delay) {
+  Sequence seq;
+  seq.Call([this] {
+    if (_mat.empty()) {
+      if (auto* mesh = gameObject()->GetComponent<MeshRenderer>())
+        _mat = mesh->Materials();
+      else if (auto* skinned = gameObject()->GetComponent<SkinnedMeshRenderer>())
+        _mat = skinned->Materials();
+    }
+  });
+  // With no model the hit ends here; otherwise swap, wait, restore.
+  seq.Loop([this, i_shaderHit, i_delay, swapped = false]() mutable -> std::optional<float> {
+    if (_mat.empty() || swapped) {
+      if (swapped) ResetShader();
+      return std::nullopt;
+    }
+    for (const auto& m : _mat)
+      if (m) m->_shader = i_shaderHit;
+    swapped = true;
+    return i_delay;
+  });
+  StartSequence(std::move(seq));
+}
+
+}  // namespace wf

@@ -1,0 +1,54 @@
+// One-shot effects: an effect object scales itself when it starts and removes itself after its
+// life time, so whoever creates it keeps no reference. EffectSprite gives an effect its look
+// (it grows and fades over the effect's life).
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/Widgets.h"
+
+namespace wf {
+
+class EffectBase : public Component {
+ public:
+  Ref<GameObject> _trRoot;
+  float _scale = 1;
+  float _lifeTimeMax = 2;
+
+  void Start() override;
+
+ private:
+  void Close();
+};
+
+// Grows an effect picture from _scaleFrom to _scaleTo and fades it out over _life seconds.
+class EffectSprite : public Component {
+ public:
+  Ref<Image> _image;
+  float _life = 0.5f;
+  float _scaleFrom = 0.6f;
+  float _scaleTo = 1.4f;
+  float _spin = 0;  // degrees per second
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  float _age = 0;
+  float _alpha = 1;
+};
+
+// Flashes a model by swapping its materials' shader for a moment.
+class ObjHitEffect : public Component {
+ public:
+  Shader _shader;
+  std::vector<MaterialRef> _mat;
+
+  void Start() override;
+  void Hit(const Shader& i_shaderHit, float i_delay = 0.1f);
+  void ResetShader();
+  void AllocShader();
+};
+
+}  // namespace wf

@@ -1,0 +1,122 @@
+#include "GameConfig.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace wf {
+namespace {
+
+struct Cache {
+  std::unique_ptr<GameConfig> config;
+  int loads = 0;
+};
+
+Cache& TheCache() {
+  static Cache c;
+  return c;
+}
+
+void LogBadValue(const char* i_key) { Debug::Log(std::string("GameConfig Bad Value : ") + i_key); }
+
+void ReadFloat(const nlohmann::json& i_json, const char* i_key, float& io_value) {
+  const auto it = i_json.find(i_key);
+  if (it == i_json.end()) return;
+  if (it->is_number()) {
+    const float v = static_cast<float>(it->get<double>());
+    if (std::isfinite(v)) {
+      io_value = v;
+      return;
+    }
+  }
+  LogBadValue(i_key);
+}
+
+void ReadInt(const nlohmann::json& i_json, const char* i_key, std::int32_t& io_value) {
+  const auto it = i_json.find(i_key);
+  if (it == i_json.end()) return;
+  if (it->is_number_unsigned()) {
+    const auto v = it->get<std::uint64_t>();
+    if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+      io_value = static_cast<std::int32_t>(v);
+      return;
+    }
+  } else if (it->is_number_integer()) {
+    const auto v = it->get<std::int64_t>();
+    if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+      io_value = static_cast<std::int32_t>(v);
+      return;
+    }
+  }
+  LogBadValue(i_key);
+}
+
+// A picture list takes only strings; any other entry refuses the whole list (a dropped entry
+// would shift every later colour onto the wrong picture).
+void ReadNames(const nlohmann::json& i_json, const char* i_key, std::vector<std::string>& io_value) {
+  const auto it = i_json.find(i_key);
+  if (it == i_json.end()) return;
+  if (it->is_array()) {
+    std::vector<std::string> names;
+    bool ok = true;
+    for (const auto& e : *it) {
+      if (!e.is_string()) {
+        ok = false;
+        break;
+      }
+      names.push_back(e.get<std::string>());
+    }
+    if (ok) {
+      io_value = std::move(names);
+      return;
+    }
+  }
+  LogBadValue(i_key);
+}
+
+}  // namespace
+
+std::optional<GameConfig> GameConfig::FromJson(const nlohmann::json& i_json) {
+  if (!i_json.is_object()) return std::nullopt;
+  GameConfig c;
+  ReadFloat(i_json, "_blockFallSpeed", c._blockFallSpeed);
+  ReadFloat(i_json, "_initTime", c._initTime);
+  ReadInt(i_json, "_boradWidthMax", c._boradWidthMax);
+  ReadInt(i_json, "_boradHeightMax", c._boradHeightMax);
+  ReadNames(i_json, "_sprBlock", c._sprBlock);
+  ReadFloat(i_json, "_itemBpnusTime", c._itemBpnusTime);
+  ReadNames(i_json, "_sprItem", c._sprItem);
+  ReadNames(i_json, "_sprSelect", c._sprSelect);
+  return c;
+}
+
+GameConfig* GameConfig::Instance() {
+  Cache& cache = TheCache();
+  if (cache.config) return cache.config.get();
+  ++cache.loads;
+  // Read and parse here rather than through Resources::LoadJson so that a failure is one line.
+  std::optional<GameConfig> loaded;
+  if (const auto file = Resources::Resolve(kResourceName, {".json"}))
+    if (const auto text = Resources::ReadFile(*file, 1u << 20))
+      loaded = FromJson(nlohmann::json::parse(*text, nullptr, false));  // a parse failure is not an object
+  if (!loaded) {
+    Debug::Log("GameConfig Load Failed");
+    return nullptr;
+  }
+  cache.config = std::make_unique<GameConfig>(std::move(*loaded));
+  return cache.config.get();
+}
+
+void GameConfig::ResetForTests() {
+  TheCache().config.reset();
+  TheCache().loads = 0;
+}
+
+int GameConfig::LoadCount() { return TheCache().loads; }
+
+}  // namespace wf

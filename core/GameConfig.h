@@ -1,0 +1,54 @@
+// The game's tuning: block fall speed, the first level's time, the board's largest size, the
+// block, item and selection pictures. Read once from the JSON resource "GameConfig"; the keys are
+// the field names. A missing key keeps the default below; a key of the wrong type is logged and
+// keeps the default.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace wf {
+
+class GameConfig {
+ public:
+  static constexpr const char* kResourceName = "GameConfig";
+
+  GameConfig() = default;
+
+  // The configuration, loaded on first use and kept. When the resource is missing or is not a
+  // JSON object: one line "GameConfig Load Failed", none, and the next call tries again.
+  static GameConfig* Instance();
+  // Forgets the kept configuration and the load count. Tests only: they point the data folder
+  // elsewhere and need the next Instance() to read again.
+  static void ResetForTests();
+  // How many times Instance() has read the resource since the last reset.
+  static int LoadCount();
+
+  // A configuration from a parsed JSON object; none when it is not an object (not logged here).
+  static std::optional<GameConfig> FromJson(const nlohmann::json& i_json);
+
+  float blockFallSpeed() const { return _blockFallSpeed; }
+  float initTime() const { return _initTime; }
+  std::int32_t boradWidthMax() const { return _boradWidthMax; }
+  std::int32_t boradHeightMax() const { return _boradHeightMax; }
+  const std::vector<std::string>& sprBlock() const { return _sprBlock; }
+  float itemBpnusTime() const { return _itemBpnusTime; }
+  const std::vector<std::string>& sprItem() const { return _sprItem; }
+  const std::vector<std::string>& sprSelect() const { return _sprSelect; }
+
+ private:
+  float _blockFallSpeed = 10;         // world units per second squared
+  float _initTime = 4;                // seconds
+  std::int32_t _boradWidthMax = 7;    // cells
+  std::int32_t _boradHeightMax = 6;   // cells
+  std::vector<std::string> _sprBlock;   // one picture per block colour
+  float _itemBpnusTime = 10;          // seconds the time-bonus item adds
+  std::vector<std::string> _sprItem;    // the item pictures
+  std::vector<std::string> _sprSelect;  // one selection picture per block colour
+};
+
+}  // namespace wf

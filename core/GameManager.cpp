@@ -1,0 +1,449 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+
+#include "board/CellManager.h"
+#include "board/WordBlock.h"
+#include "core/GameConfig.h"
+#include "core/InitManager.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
+#include "save/SocialManager.h"
+#include "services/FirebaseManager.h"
+#include "sound/SoundUtil.h"
+
+namespace wf {
+
+Ref<GameManager> GameManager::_instance;
+
+GameManager::GameManager() : _boardData(std::make_unique<BoardData>()) {}
+GameManager::~GameManager() = default;
+
+float GameManager::ItemGaugeRate() const {
+  if (!_curLevelInfo || _curLevelInfo->itemGauge() <= 0) return 0;
+  return std::min(1.0f, _itemGauge / _curLevelInfo->itemGauge());
+}
+
+std::int32_t GameManager::CurTotalScore() const { return _curLevelInfo ? _curLevelInfo->totalScore() : 0; }
+
+void GameManager::Awake() { _instance = this; }
+
+void GameManager::Start() {
+  InitManager::Init();
+  LoadWordList("wordlist_eng3");
+  if (CellManager* board = _cellManager.Get()) board->Init();
+  Init();
+  SoundUtil::PlayBGM(SoundID::BGM_GAME);
+}
+
+void GameManager::Init() {
+  if (CellManager* board = _cellManager.Get()) board->CreateAllGrid(board->_width, board->_height);
+  ResetGame();
+  if (_boardData->IsSaved())
+    _boardData->LoadInfo();
+  else
+    InitLevel();
+}
+
+void GameManager::ResetGame() {
+  _score = 0;
+  _curLevel = 1;
+  _gameTime = 0;
+  _gameTimeMax = 300;
+  _combo = _comboSum = _totalChar = 0;
+  _itemGauge = 0;
+  _isGameStart = true;
+  _isGameOver = false;
+  if (CellManager* board = _cellManager.Get()) {
+    board->_isEnable = true;
+    const GameConfig* config = GameConfig::Instance();
+    board->_initTime = config ? config->initTime() : 4.0f;
+  }
+  _delTutorialStart.Raise();
+  FirebaseManager::Instance().LogEvent("game_start");
+}
+
+void GameManager::RestartGame() {
+  _listWord.clear();
+  LoadWordList("wordlist_eng3");
+  _boardData->Delete();
+  ResetGame();
+  InitLevel();
+  _delGameRestart.Raise();
+}
+
+void GameManager::InitLevel() {
+  const DataTableStore* data = InitManager::Data();
+  const LevelInfo* row = data ? data->GetRow<LevelInfo>(_curLevel) : nullptr;
+  if (!row) return;
+  _curLevelInfo = row;
+  if (CellManager* board = _cellManager.Get()) board->SetBlockArea(row->boardWidth(), row->boardHeight());
+  _gameTimeMax += row->bonusTime();
+  _beforeTotalScore = row->totalScore() - row->levelScore();
+  if (!row->openWord().empty()) LoadWordList(row->openWord());
+}
+
+void GameManager::GameLevelUp() {
+  ++_curLevel;
+  InitLevel();
+  _delLevelUp.Raise();
+  FirebaseManager::Instance().LogEvent("levelup_" + std::to_string(_curLevel),
+                                       {{FirebaseManager::ParameterScore(), static_cast<std::int64_t>(_score)},
+                                        {"game_time", static_cast<double>(_gameTime)}});
+}
+
+void GameManager::PauseGame(bool i_isPause) {
+  _isGamePause = i_isPause;
+  _delGamePause.Raise(i_isPause);
+}
+
+void GameManager::GameOver(bool i_isGameWin) {
+  if (_isGameOver) return;
+  Debug::Log(std::string("GameOver : ") + (i_isGameWin ? "True" : "False"));
+  SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
+  if (RecordData* records = InitManager::GetRecordData()) records->AddNewData(_score, _totalChar, _gameTime);
+  _isGameOver = true;
+  if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
+  _boardData->Delete();
+  _delGameOver.Raise(i_isGameWin);
+  FirebaseManager::Instance().LogEvent("game_over", "score", _score);
+}
+
+void GameManager::Update() {
+  const CellManager* board = _cellManager.Get();
+  if (!_isGameStart || _isGameOver || _isGamePause || (board && board->_initTime > 0)) return;
+  const float dt = _timeScale * Time::deltaTime();
+  _gameTime += dt;
+  CheckMovable();
+  // Processing a block neither adds nor removes blocks; the count is read once all the same.
+  const std::size_t count = _listBlock.size();
+  for (std::size_t i = 0; i < count && i < _listBlock.size(); ++i)
+    if (WordBlock* block = _listBlock[i].Get()) block->Process(dt);
+
+  if (!IsBlockMoving() && _cellManager && _cellManager->CheckLoseGame()) {
+    ResetAllBlock();
+    _listMatch.clear();
+    _delShuffle.Raise();
+    SoundUtil::PlaySFX(SoundID::SFX_SHUFFLE);
+  }
+  if (_gameTime >= _gameTimeMax) {
+    GameOver(false);
+    return;
+  }
+  if (_isSelected) {
+    _ignitionTime -= Time::deltaTime();
+    if (_ignitionTime <= 0) ClearMatch();
+  }
+  if (_curLevelInfo && _score >= _curLevelInfo->totalScore() && _curLevel < 20) GameLevelUp();
+}
+
+void GameManager::OnApplicationPause(bool i_pause) {
+  if (!i_pause) return;  // back in the foreground the game stays paused until resumed
+  _isGamePause = true;
+  _delGamePause.Raise(true);
+  if (_isGameStart && !_isGameOver) _boardData->Save();
+}
+
+void GameManager::OnApplicationQuit() {
+  if (_isGameStart && !_isGameOver) _boardData->Save();
+}
+
+// ---- the word list ----
+
+void GameManager::LoadWordList(const std::string& i_fileName) {
+  const auto text = Resources::LoadText("Tables\\" + i_fileName);
+  if (!text) {
+    Debug::Log("Word List File Open Failed");
+    return;
+  }
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text->find('\n', start);
+    pieces.push_back(text->substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  Debug::Log("wordlist : " + std::to_string(pieces.size()));
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    auto info = std::make_shared<WordInfo>();
+    std::string word;
+    for (char c : pieces[i])
+      if (c != '\r') word += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    info->_word = std::move(word);
+    info->_index = static_cast<std::int32_t>(i);
+    info->_mark = false;
+    _listWord.push_back(std::move(info));
+  }
+}
+
+WordRef GameManager::AllocWord() {
+  const std::size_t n = _listWord.size();
+  // With every entry in use a draw would never end: answer none instead.
+  if (std::none_of(_listWord.begin(), _listWord.end(), [](const WordRef& w) { return !w->_mark; })) return nullptr;
+  while (true) {
+    const WordRef& w = _listWord[static_cast<std::size_t>(Random::Int(0, static_cast<int>(n) - 1))];
+    if (!w->_mark) {
+      w->SetMark(true);
+      return w;
+    }
+  }
+}
+
+WordRef GameManager::AllocWord(const std::string& i_text) {
+  for (const WordRef& w : _listWord)
+    if (w->_word == i_text) {
+      w->SetMark(true);
+      return w;
+    }
+  return nullptr;
+}
+
+void GameManager::DeleteWord(const WordRef& i_info) {
+  if (i_info) i_info->_mark = false;
+}
+
+// ---- matching, chains and scoring ----
+
+void GameManager::PruneMatch() {
+  std::erase_if(_listMatch, [](const Ref<WordBlock>& b) { return !b || b->_isDie; });
+}
+
+bool GameManager::FindMatchedBlock(const std::string& i_word) {
+  Debug::Log("FindMatchedBlock : " + i_word);
+  if (!_isGameStart) return false;
+  PruneMatch();
+  if (i_word.empty() && _listMatch.size() >= 3) {
+    ClearMatch();
+    return true;
+  }
+  WordBlock* block = nullptr;
+  for (const auto& ref : _listBlock) {
+    WordBlock* b = ref.Get();
+    if (!b || !b->_word || b->_word->_word != i_word) continue;
+    if (std::find(_listMatch.begin(), _listMatch.end(), ref) != _listMatch.end()) continue;
+    block = b;
+    break;
+  }
+  if (!block) return false;
+  const bool connected = block->IsConnected(_listMatch) != nullptr;
+  const std::size_t m = _listMatch.size();
+  if (m == 0) {
+    _selColor = block->_color;
+    SelectBlock(block);
+  } else if (m == 1) {
+    if (block->_color != _selColor || !connected) {
+      ClearMatch();
+      _selColor = block->_color;
+    }
+    SelectBlock(block);
+  } else if (block->_color == _selColor && connected) {
+    if (!_isIgnition)
+      for (const auto& ref : _listMatch)
+        if (WordBlock* b = ref.Get()) b->Ignition();
+    _isIgnition = true;
+    _ignitionTime = _curLevelInfo ? _curLevelInfo->ignitionTime() : 0;
+    block->Ignition();
+    _listMatch.emplace_back(block);
+  } else {
+    ClearMatch();
+    _selColor = block->_color;
+    SelectBlock(block);
+  }
+  SoundUtil::PlaySFX(SoundID::SFX_BLOCK_SELECT);
+  _totalChar += static_cast<std::int32_t>(i_word.size());
+  return true;
+}
+
+void GameManager::SelectBlock(WordBlock* i_block) {
+  _isSelected = true;
+  _ignitionTime = _curLevelInfo ? _curLevelInfo->ignitionTime() : 0;
+  i_block->Select();
+  _listMatch.emplace_back(i_block);
+}
+
+void GameManager::ClearMatch() {
+  PruneMatch();
+  const std::size_t n = _listMatch.size();
+  if (n == 0) {
+    _isSelected = false;
+    return;
+  }
+  if (n < 3) {
+    for (const auto& ref : _listMatch)
+      if (WordBlock* b = ref.Get()) b->UnSelect();
+  } else {
+    float sx = 0, sy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      WordBlock* b = _listMatch[i].Get();
+      if (!b) continue;
+      const Vec3 p = b->Position();
+      sx += p.x;
+      sy += p.y;
+      b->Die(static_cast<float>(i) * 0.1f);
+    }
+    const std::int32_t combo = static_cast<std::int32_t>(n) - 3;
+    _combo = combo;
+    const std::int32_t points = static_cast<std::int32_t>(n) + combo * (_curLevelInfo ? _curLevelInfo->comboScore() : 0);
+    _score += points;
+    const float cx = sx / static_cast<float>(n), cy = sy / static_cast<float>(n);
+    if (combo >= 1) {
+      _comboSum += combo;
+      _delCombo.Raise(combo, Vec3{cx, cy + 0.5f, 0});
+    }
+    _itemGauge += static_cast<float>(combo + 1);
+    _delScore.Raise(points, Vec3{cx, cy, 0});
+  }
+  _isIgnition = false;
+  _isSelected = false;
+  _selColor = BlockColor::None;
+  _listMatch.clear();
+}
+
+void GameManager::ResetAllBlock() {
+  const int colors = _curLevelInfo ? _curLevelInfo->blockNum() : 1;
+  for (const auto& ref : _listBlock) {
+    WordBlock* b = ref.Get();
+    if (!b) continue;
+    const auto color = static_cast<BlockColor>(Random::Int(1, std::max(1, colors)));
+    Debug::Log("ResetColor : " + ColorName(color) + ", " + ColorName(b->_color));
+    b->SetColor(color);
+    if (b->_word) b->_word->_mark = false;
+    if (WordRef word = AllocWord())
+      b->SetWord(word);
+    else
+      Debug::Log("ResetAllBlock : no free word");
+    b->ResetStatus();
+  }
+}
+
+void GameManager::DieBlock(WordBlock* i_block) {
+  if (!i_block) return;
+  std::erase_if(_listBlock, [i_block](const Ref<WordBlock>& r) { return r.Get() == i_block; });
+  if (i_block->_word) i_block->_word->_mark = false;
+}
+
+void GameManager::KillBlockByColor(BlockColor i_color) {
+  const auto snapshot = _listBlock;
+  for (const auto& ref : snapshot) {
+    WordBlock* b = ref.Get();
+    if (!b || b->_color != i_color) continue;
+    b->Die(0);
+    if (_prefEffect[2]) Instantiate(_prefEffect[2], b->Position());
+  }
+}
+
+void GameManager::CheckMovable() {
+  _isMoveEnable = true;
+  for (const auto& ref : _listBlock)
+    if (const WordBlock* b = ref.Get(); b && (b->_isDieStart || b->_isDie)) _isMoveEnable = false;
+}
+
+bool GameManager::IsBlockMoving() const {
+  for (const auto& ref : _listBlock)
+    if (const WordBlock* b = ref.Get(); b && b->IsMoving()) return true;
+  return false;
+}
+
+// ---- spawning ----
+
+void GameManager::InitTotalBlock() {
+  DeleteAllBlock();
+  if (_boardData->IsSaved()) {
+    _boardData->LoadBlock();
+    _boardData->Delete();
+    SortBlockOrder();
+  } else {
+    CreateTotalBlock();
+  }
+}
+
+void GameManager::CreateTotalBlock() {
+  if (_listWord.empty()) return;
+  CellManager* board = _cellManager.Get();
+  if (!board) return;
+  for (int y = 0; y < board->_height; ++y)
+    for (int x = 0; x < board->_width; ++x) {
+      Cell* cell = board->GetCell(x, y);
+      if (cell && !cell->_isBlocked) CreateNewBlock(cell, 0, "");
+    }
+  SortBlockOrder();
+}
+
+WordBlock* GameManager::CreateNewBlock(Cell* i_cell, int i_colorIndex, const std::string& i_text) {
+  if (!i_cell) {
+    Debug::Log("CreateNewBlock : no cell there");
+    return nullptr;
+  }
+  WordRef word = i_text.empty() ? AllocWord() : AllocWord(i_text);
+  if (!word) {
+    Debug::Log("CreateNewBlock : no word for the block at " + std::to_string(i_cell->_x) + ", " + std::to_string(i_cell->_y));
+    return nullptr;
+  }
+  BlockColor color;
+  if (i_colorIndex <= 0)
+    color = static_cast<BlockColor>(Random::Int(1, std::max(1, _curLevelInfo ? _curLevelInfo->blockNum() : 1)));
+  else
+    color = static_cast<BlockColor>(i_colorIndex);
+  WordBlock* block = CreateBlock(i_cell->_x, i_cell->_y, word, color);
+  if (!block) word->_mark = false;  // nothing shows the word after all
+  return block;
+}
+
+WordBlock* GameManager::CreateNewBlock(int i_x, int i_y, int i_colorIndex, const std::string& i_text) {
+  CellManager* board = _cellManager.Get();
+  return CreateNewBlock(board ? board->GetCell(i_x, i_y) : nullptr, i_colorIndex, i_text);
+}
+
+WordBlock* GameManager::CreateBlock(int i_x, int i_y, WordRef i_word, BlockColor i_color) {
+  CellManager* board = _cellManager.Get();
+  Cell* cell = board ? board->GetCell(i_x, i_y) : nullptr;
+  if (!cell) return nullptr;
+  GameObject* copy = Instantiate(_prefBlock);
+  if (!copy) return nullptr;
+  WordBlock* block = copy->GetComponent<WordBlock>();
+  if (!block) {
+    copy->Destroy();  // a template without a block leaves nothing behind
+    return nullptr;
+  }
+  if (RectTransform* layer = _rtRoot.Get()) copy->SetParent(layer->gameObject(), true);
+  block->_cell = cell;
+  copy->SetPosition(cell->Position());
+  if (RectTransform* rt = block->_rtRoot.Get()) rt->_size = {board->_cellWidth - 4, board->_cellHeight - 4};
+  block->SetWord(std::move(i_word));
+  block->SetColor(i_color);
+  if (_curLevelInfo && _itemGauge >= _curLevelInfo->itemGauge()) {
+    _itemGauge -= _curLevelInfo->itemGauge();
+    block->SetItem(static_cast<ItemType>(Random::Int(1, 3)));
+  }
+  _listBlock.emplace_back(block);
+  cell->_block = block;
+  return block;
+}
+
+void GameManager::SortBlockOrder() {
+  const std::size_t n = _listBlock.size();
+  const GameConfig* config = GameConfig::Instance();
+  const int rows = config ? config->boradHeightMax() : 6;
+  for (int r = 0; r < rows; ++r)
+    for (std::size_t i = 0; i < n && i < _listBlock.size(); ++i) {
+      WordBlock* b = _listBlock[i].Get();
+      if (!b) continue;
+      const Cell* cell = b->_cell.Get();
+      if (cell && cell->_y == r) b->gameObject()->SetAsFirstSibling();
+    }
+}
+
+void GameManager::DeleteAllBlock() {
+  _listMatch.clear();
+  for (const auto& ref : _listBlock)
+    if (WordBlock* b = ref.Get()) {
+      if (b->_word) b->_word->_mark = false;
+      b->gameObject()->Destroy();
+    }
+  _listBlock.clear();
+}
+
+}  // namespace wf

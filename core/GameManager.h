@@ -1,0 +1,141 @@
+// The game core of the game screen: the state of one game (score, level, clock, time limit,
+// item gauge, combos, flags), the blocks on the board, the chain of selected blocks, the word
+// list and the board snapshot store. It drives the game every frame and tells the screen what
+// happens through nine events.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BlockColor.h"
+#include "core/LevelInfo.h"
+#include "core/WordInfo.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+#include "save/BoardData.h"
+
+namespace wf {
+
+class Cell;
+class CellManager;
+class WordBlock;
+
+class GameManager : public Component {
+ public:
+  using OnDelegateTutorialStart = Event<>;
+  using OnDelegateGameStart = Event<>;
+  using OnDelegateGameRestart = Event<>;
+  using OnDelegateLevelUp = Event<>;
+  using OnDelegateShuffle = Event<>;
+  using OnDelegateCombo = Event<std::int32_t, Vec3>;
+  using OnDelegateScore = Event<std::int32_t, Vec3>;
+  using OnDelegateGameOver = Event<bool>;
+  using OnDelegatePaused = Event<bool>;
+
+  GameManager();
+  ~GameManager() override;
+
+  static GameManager* Instance() { return _instance.Get(); }
+
+  Ref<CellManager> _cellManager;
+  Template _prefBlock;
+  Ref<RectTransform> _rtRoot;
+  bool _isGameStart = false;
+  bool _isGameOver = false;
+  bool _isGamePause = false;
+  bool _isMoveEnable = true;
+  std::int32_t _score = 0;
+  std::int32_t _combo = 0;
+  std::int32_t _comboSum = 0;
+  std::int32_t _totalChar = 0;
+  float _itemGauge = 0;
+  std::int32_t _beforeTotalScore = 0;
+  std::int32_t _curLevel = 1;
+  const LevelInfo* _curLevelInfo = nullptr;
+  float _gameTime = 0;
+  float _gameTimeMax = 300;
+  float _timeScale = 1;
+  bool _isIgnition = false;
+  bool _isSelected = false;
+  float _ignitionTime = 0;
+  BlockColor _selColor = BlockColor::None;
+  std::vector<Ref<WordBlock>> _listBlock;
+  std::vector<Ref<WordBlock>> _listMatch;
+  std::vector<WordRef> _listWord;
+  std::array<Template, 3> _prefEffect;
+  std::unique_ptr<BoardData> _boardData;
+  OnDelegateTutorialStart _delTutorialStart;
+  OnDelegateGameStart _delGameStart;
+  OnDelegateGameRestart _delGameRestart;
+  OnDelegateLevelUp _delLevelUp;
+  OnDelegateShuffle _delShuffle;
+  OnDelegateCombo _delCombo;
+  OnDelegateScore _delScore;
+  OnDelegateGameOver _delGameOver;
+  OnDelegatePaused _delGamePause;
+
+  // Read-only views.
+  float ItemGaugeRate() const;
+  std::int32_t CurTotalScore() const;
+  std::int32_t BeforeTotalScore() const { return _beforeTotalScore; }
+  float RemainTime() const { return _gameTimeMax - _gameTime; }
+  std::int32_t CurScore() const { return _score; }
+  void SetCurScore(std::int32_t i_score) { _score = i_score; }
+
+  // A game.
+  void ResetGame();
+  void RestartGame();
+  void InitLevel();
+  void GameLevelUp();
+  void PauseGame(bool i_isPause);
+
+  // Words.
+  WordRef AllocWord();
+  WordRef AllocWord(const std::string& i_text);
+  void DeleteWord(const WordRef& i_info);
+
+  // Play.
+  bool FindMatchedBlock(const std::string& i_word);
+  void ResetAllBlock();
+  void DieBlock(WordBlock* i_block);
+  void KillBlockByColor(BlockColor i_color);
+
+  // Blocks.
+  void InitTotalBlock();
+  void CreateTotalBlock();
+  WordBlock* CreateNewBlock(Cell* i_cell, int i_colorIndex = 0, const std::string& i_text = "");
+  WordBlock* CreateNewBlock(int i_x, int i_y, int i_colorIndex, const std::string& i_text);
+  void SortBlockOrder();
+  void DeleteAllBlock();
+
+  // Engine notifications.
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool i_pause) override;
+  void OnApplicationQuit() override;
+
+ private:
+  friend struct GameManagerProbe;  // tests reach the private steps through it
+
+  void Init();
+  void GameOver(bool i_isGameWin);
+  void LoadWordList(const std::string& i_fileName);
+  void SelectBlock(WordBlock* i_block);
+  void ClearMatch();
+  void CheckMovable();
+  bool IsBlockMoving() const;
+  WordBlock* CreateBlock(int i_x, int i_y, WordRef i_word, BlockColor i_color);
+  // Drops chain blocks whose clearing has already run.
+  void PruneMatch();
+
+  static Ref<GameManager> _instance;
+};
+
+}  // namespace wf

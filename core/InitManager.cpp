@@ -1,0 +1,27 @@
+#include "core/InitManager.h"
+
+#include "core/LevelInfo.h"
+
+namespace wf {
+
+bool InitManager::_isInit = false;
+std::unique_ptr<DataTableStore> InitManager::_data;
+std::unique_ptr<RecordData> InitManager::_recordData;
+
+void InitManager::Init() {
+  if (_isInit) return;
+  _data = std::make_unique<DataTableStore>();
+  _data->AddTable<LevelInfo, Data_LevelInfo_Sheet>("Tables/LevelInfo");
+  _data->LoadAll();
+  _recordData = std::make_unique<RecordData>();
+  _recordData->Load();
+  _isInit = true;
+}
+
+void InitManager::Reset() {
+  _isInit = false;
+  _data.reset();
+  _recordData.reset();
+}
+
+}  // namespace wf

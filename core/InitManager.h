@@ -1,0 +1,25 @@
+// The one-time start-up of a run: the data tables and the saved data every screen needs.
+#pragma once
+
+#include <memory>
+
+#include "platform/DataTableStore.h"
+#include "save/RecordData.h"
+
+namespace wf {
+
+class InitManager {
+ public:
+  static void Init();
+  static DataTableStore* Data() { return _data.get(); }
+  static RecordData* GetRecordData() { return _recordData.get(); }
+  // Forgets the start-up (a new engine in tests starts a new run).
+  static void Reset();
+
+ private:
+  static bool _isInit;
+  static std::unique_ptr<DataTableStore> _data;
+  static std::unique_ptr<RecordData> _recordData;
+};
+
+}  // namespace wf
