@@ -273,7 +273,7 @@ void DataTableStore::Load(Table& io_table) {
     return;
   }
   std::string_view text = *loaded;
-  
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
   const bool json = LooksLikeJson(text);
   SourceTable source = json ? ReadJson(text) : ReadCsv(text);
