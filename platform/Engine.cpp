@@ -374,9 +374,11 @@ void Engine::RunFrame() {
   RunUpdates();
   _scheduler.Tick(_time, _frame);
   FlushDestroyed();
-  // 7.
-  _lastFrame = BuildDrawList();
-  _backend->Present(_lastFrame);
+  // 7. (a headless run draws only when a screenshot asks for it)
+  if (!_backend->IsHeadless()) {
+    _lastFrame = BuildDrawList();
+    _backend->Present(_lastFrame);
+  }
 }
 
 bool Engine::Screenshot(const std::string& i_file) {

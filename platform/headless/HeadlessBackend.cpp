@@ -51,7 +51,8 @@ double HeadlessBackend::ClipLength(const std::string& i_clipPath) {
 }
 
 bool HeadlessBackend::Playing(const Voice& i_voice) const {
-  if (i_voice.stopped) return false;
+  // A clip that could not be read has no length and never plays, looped or not.
+  if (i_voice.stopped || i_voice.length <= 0) return false;
   return i_voice.loop || _now < i_voice.start + i_voice.length;
 }
 

@@ -1,5 +1,5 @@
 // The backend for tests and scripted runs: no window and no audio device. Time is a virtual
-// clock stepped once per frame, input is what the test pushes, frames are kept for inspection,
+// clock stepped once per frame, input is what the test pushes, frames are kept for tests to look at,
 // and sounds "play" for their clip's length on the virtual clock.
 #pragma once
 

@@ -141,12 +141,16 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
       for (int t = 0; t + 3 <= indexCount && result == 0; t += 3) {
         result = SDL_RenderGeometry(_renderer, texture, _vertices.data(), count, indices + t, 3);
       }
-      if (result == 0 && indexCount % 3 != 0) result = SDL_SetError("index count %d is not whole triangles", indexCount);
+      if (result == 0 && indexCount % 3 != 0) {
+        result = SDL_SetError("index count %d is not whole triangles", indexCount);
+      }
     } else {
       for (int t = 0; t + 3 <= count && result == 0; t += 3) {
         result = SDL_RenderGeometry(_renderer, texture, _vertices.data() + t, 3, nullptr, 0);
       }
-      if (result == 0 && count % 3 != 0) result = SDL_SetError("vertex count %d is not whole triangles", count);
+      if (result == 0 && count % 3 != 0) {
+        result = SDL_SetError("vertex count %d is not whole triangles", count);
+      }
     }
     if (result != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError() + " (" + i_mesh.picture + ")");
   };
@@ -168,7 +172,8 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
 void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport) {
   if (i_text.text.empty() || i_text.fontSize <= 0 || !(i_text.scale > 0)) return;
   // Rasterised at the output's resolution, so text stays crisp on a high-density screen.
-  const int rasterSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(i_text.fontSize) * i_viewport.scale)));
+  const int rasterSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(i_text.fontSize) * i_viewport.scale)));
   const int outlinePx = i_text.outline && i_text.outlineWidth > 0
                             ? std::max(1, static_cast<int>(std::lround(i_text.outlineWidth * i_viewport.scale)))
                             : 0;

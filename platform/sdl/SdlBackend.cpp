@@ -17,6 +17,10 @@ namespace {
 constexpr int kChannels = 32;
 constexpr float kDefaultDpi = 160;
 
+int MixerVolume(float i_volume) {
+  return static_cast<int>(std::lround(std::clamp(i_volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions i_options) : _options(std::move(i_options)) {
@@ -321,7 +325,7 @@ VoiceId SdlBackend::PlayVoice(const std::string& i_clipPath, float i_volume, boo
     Debug::Log("Voice Play Failed : no free channel (" + i_clipPath + ")");
     return 0;
   }
-  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(i_volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  Mix_Volume(channel, MixerVolume(i_volume));
   if (Mix_PlayChannel(channel, chunk, i_loop ? -1 : 0) < 0) {
     Debug::Log("Voice Play Failed : " + i_clipPath + " (" + Mix_GetError() + ")");
     return 0;
@@ -343,7 +347,7 @@ void SdlBackend::StopVoice(VoiceId i_voice) {
 
 void SdlBackend::SetVoiceVolume(VoiceId i_voice, float i_volume) {
   const int channel = _audioOk ? ChannelOf(i_voice) : -1;
-  if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(i_volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (channel >= 0) Mix_Volume(channel, MixerVolume(i_volume));
 }
 
 bool SdlBackend::IsVoicePlaying(VoiceId i_voice) {

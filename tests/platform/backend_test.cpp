@@ -243,6 +243,7 @@ TEST_F(BackendTest, HeadlessUnreadableClipNeverPlaysAndLogsOnce) {
   EXPECT_NE(a, 0);
   EXPECT_FALSE(backend.IsVoicePlaying(a));
   EXPECT_FALSE(backend.IsVoicePlaying(b));
+  EXPECT_FALSE(backend.IsVoicePlaying(backend.PlayVoice(file.string(), 1, true)));  // nor looped
   EXPECT_EQ(CountLinesStartingWith("Clip Load Failed : " + file.string()), 1);
 }
 
