@@ -36,7 +36,9 @@ void GameHud::Awake() {
   GameManager* game = _game.Get();
   if (!game) return;
   game->_delScore.AddFor(this, [this](std::int32_t score, Vec3 pos) {
-    AddPopup("+" + std::to_string(score), pos, 46, Color::Hex(0xfff176));
+    std::string text = std::to_string(score);
+    text.insert(0, 1, '+');  // (GCC 12 misreads "+" + string at -O2 as an overlapping copy)
+    AddPopup(text, pos, 46, Color::Hex(0xfff176));
   });
   game->_delCombo.AddFor(this, [this](std::int32_t combo, Vec3 pos) {
     AddPopup("COMBO x" + std::to_string(combo), pos + Vec3{0, 0.35f, 0}, 34, Color::Hex(0xff8a65));
@@ -162,11 +164,12 @@ void BuildGameHud(GameObject* i_canvas, GameManager* i_game, UIInputPanel* i_pan
   Image* itemBar = MakeImage("ItemBar", hud, FromTopLeft(360, 124), {700, 8}, Color::Hex(0xffb74d));
   itemBar->_fillMethod = FillMethod::Horizontal;
 
-  GameObject* popups = MakeRect("Popups", hud, {}, {720, 1280})->gameObject();
-  Text* countdown = MakeText("Countdown", hud, FromTopLeft(360, 430), {400, 200}, "", 150, Color::Hex(0xffd54f));
+  // Pop-ups, messages and the countdown show over the effects.
+  GameObject* popups = MakeCanvas("PopupCanvas", 15);
+  Text* countdown = MakeText("Countdown", popups, FromTopLeft(360, 430), {400, 200}, "", 150, Color::Hex(0xffd54f));
   countdown->_outline = true;
   countdown->_outlineWidth = 4;
-  Text* message = MakeText("Message", hud, FromTopLeft(360, 430), {700, 110}, "", 72, Color::White());
+  Text* message = MakeText("Message", popups, FromTopLeft(360, 430), {700, 110}, "", 72, Color::White());
   message->_outline = true;
   message->_outlineWidth = 4;
   message->gameObject()->SetActive(false);

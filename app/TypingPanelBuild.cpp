@@ -25,20 +25,21 @@ constexpr int kLineFontSize = 44;
 // The keys.
 constexpr float kKeyWidth = 64, kKeyHeight = 96;
 constexpr float kKeyGap = 6;      // between keys of a row
-constexpr float kRowGap = 8;      // between rows
-constexpr float kFirstRowTop = 828;
+constexpr float kRowGap = 10;     // between rows
+constexpr float kFirstRowTop = 830;
 constexpr float kKeyStep = kKeyWidth + kKeyGap;
 constexpr int kLetterFontSize = 40;
 constexpr float kBackWidth = 96;
 constexpr float kSubmitWidth = 300, kSubmitHeight = 96;
 
 // The rows and where each row's first key starts (canvas x). The first row spans the width
-// with even margins; the second sits half a key in; the third's letters are centred with the
-// back key at the first row's right edge.
+// with even margins and the second sits half a key in. The back key closes the third row at
+// the first row's right edge, and the third row's letters end one gap before it.
 constexpr std::array<std::string_view, 3> kRows{"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
 constexpr float kRow1Left = (720 - (10 * kKeyWidth + 9 * kKeyGap)) / 2;  // 13
-constexpr std::array<float, 3> kRowLeft{kRow1Left, kRow1Left + kKeyStep / 2, 121};
-constexpr float kRowRight = 720 - kRow1Left;  // 707
+constexpr float kRowRight = 720 - kRow1Left;                             // 707
+constexpr float kBackLeft = kRowRight - kBackWidth;                      // 611
+constexpr std::array<float, 3> kRowLeft{kRow1Left, kRow1Left + kKeyStep / 2, kBackLeft - 7 * kKeyStep};  // 13, 48, 121
 
 float RowTop(int i_row) { return kFirstRowTop + static_cast<float>(i_row) * (kKeyHeight + kRowGap); }
 
@@ -81,8 +82,11 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   GameObject* root = background->gameObject();
 
   // The typed line: the label centred on the bar, the cursor beside it on the same origin.
-  Image* bar = MakeImage("InputBar", root, PanelPoint((kBarLeft + kBarRight) / 2, (kBarTop + kBarBottom) / 2),
-                         {kBarRight - kBarLeft, kBarBottom - kBarTop}, Color::White(), "Pictures/panel");
+  // Under the bar, a plain fill of the bar's own colour: a renderer that leaves a hairline
+  // between the bar's nine slices shows the same colour there instead of the panel behind.
+  const Vec3 barCentre = PanelPoint((kBarLeft + kBarRight) / 2, (kBarTop + kBarBottom) / 2);
+  MakeImage("InputBarFill", root, barCentre, {kBarRight - kBarLeft - 12, kBarBottom - kBarTop - 4}, Color::Hex(0x1c202e));
+  Image* bar = MakeImage("InputBar", root, barCentre, {kBarRight - kBarLeft, kBarBottom - kBarTop}, Color::White(), "Pictures/panel");
   bar->_slice = 16;
   Text* line = MakeText("TextInput", bar->gameObject(), {}, {kBarRight - kBarLeft - 20, kBarBottom - kBarTop}, "",
                         kLineFontSize, Color::White());
@@ -104,7 +108,7 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
     for (std::size_t i = 0; i < letters.size(); ++i) {
       const std::string letter(1, letters[i]);
       const float left = kRowLeft[static_cast<std::size_t>(row)] + static_cast<float>(i) * kKeyStep;
-      Key key = MakeKey("Key_" + letter, root, left, RowTop(row), {kKeyWidth, kKeyHeight}, "Pictures/key", 14);
+      Key key = MakeKey("Key_" + letter, root, left, RowTop(row), {kKeyWidth, kKeyHeight}, "Pictures/key", 0);
       // The face's picture has a deeper skirt at the bottom: the letter sits a little high.
       MakeText("Label", key.face, {0, 5, 0}, {kKeyWidth, kKeyHeight - 20}, letter, kLetterFontSize, kKeyTextColor);
       key.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(key.push), letter] {
@@ -116,7 +120,7 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   }
 
   // The back key closes the third row.
-  Key back = MakeKey("Key_Back", root, kRowRight - kBackWidth, RowTop(2), {kBackWidth, kKeyHeight}, "Pictures/key_back", 0);
+  Key back = MakeKey("Key_Back", root, kBackLeft, RowTop(2), {kBackWidth, kKeyHeight}, "Pictures/key_back", 0);
   back.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(back.push)] {
     panel->OnClickBack();
     if (push) push->OnClickPush();
@@ -125,7 +129,7 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
 
   // The submit key has a row of its own.
   Key submit = MakeKey("Key_Submit", root, 360 - kSubmitWidth / 2, RowTop(3), {kSubmitWidth, kSubmitHeight},
-                       "Pictures/key_submit", 24);
+                       "Pictures/key_submit", 48);
   Text* enter = MakeText("Label", submit.face, {0, 5, 0}, {kSubmitWidth, kSubmitHeight - 20}, "ENTER", 36, Color::White());
   enter->_outline = true;
   enter->_outlineColor = Color::Hex(0x1c5c2c);

@@ -76,7 +76,7 @@ class Image : public Component {
   float _fillAmount = 1;  // 0 … 1, for a fill method
   bool _fillFromEnd = false;  // horizontal from the right, vertical from the top, radial anticlockwise
   float _slice = 0;       // border in canvas units for a nine-slice picture (0: stretched)
-  float _sliceSource = 0; // the border in picture pixels (defaults to _slice)
+  float _sliceSource = 0; // the border as a fraction of the picture (0: a quarter)
   bool _raycastTarget = false;  // catches pointer presses, so widgets under it see none
   DrawMode _drawMode = DrawMode::Normal;  // the look the hit flash swaps in
 

@@ -135,6 +135,10 @@ TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
   result.height = static_cast<float>(TTF_FontHeight(font));
   result.ascent = static_cast<float>(TTF_FontAscent(font));
   if (i_utf8.empty()) return result;
+  std::string key = std::to_string(i_size);
+  key += '\x1f';
+  key += i_utf8;
+  if (auto it = _measured.find(key); it != _measured.end()) return it->second;
   const std::string text(i_utf8);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0) {
@@ -142,6 +146,8 @@ TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
   } else {
     result.width = kEstimateAdvance * static_cast<float>(i_size) * static_cast<float>(CodePoints(i_utf8));
   }
+  if (_measured.size() >= kMaxMeasured) _measured.clear();
+  _measured.emplace(std::move(key), result);
   return result;
 }
 

@@ -86,6 +86,10 @@ class TextRenderer {
   std::map<std::pair<int, int>, FontSlot> _fonts;  // (size, outline) → font
   std::uint64_t _useClock = 0;
 
+  // Labels are measured every frame they are drawn; the sizes are kept (cleared when large).
+  std::unordered_map<std::string, TextSize> _measured;
+  static constexpr std::size_t kMaxMeasured = 8192;
+
   std::list<Entry> _lru;  // most recently used first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> _index;
 };

@@ -218,8 +218,6 @@ TEST_F(TypingPanel, RestartEmptiesTheLineAndLeavesTheCursor) {
   _panel->RestartGame();
   EXPECT_EQ(_line->GetText(), "");
   EXPECT_EQ(CursorPosition(), afterTyping);
-  // The submit key's label is the panel's, untouched by any of it.
-  EXPECT_EQ(_panel->_textButton->GetText(), "ENTER");
 }
 
 // -------------------------------------------------------- physical keyboard --
@@ -301,7 +299,10 @@ TEST_F(TypingPanel, KeyboardLaysOutInsideTheCanvasWithoutOverlaps) {
     key->GetComponent<RectTransform>()->CanvasCorners(c);
     keys.push_back({n, c[0].x, c[0].y, c[2].x, c[2].y});
   }
-  // Each letter key shows its letter.
+  // Each letter key shows its letter; the submit key's label is the panel's.
+  ASSERT_NE(_panel->_textButton.Get(), nullptr);
+  EXPECT_EQ(_panel->_textButton->GetText(), "ENTER");
+  EXPECT_EQ(_panel->_textButton->gameObject()->Parent(), Key("Key_Submit")->FindChild("Back"));
   for (char c : letters) {
     const Text* label = Key(std::string("Key_") + c)->FindChild("Back")->GetComponentInChildren<Text>();
     ASSERT_NE(label, nullptr);
@@ -362,13 +363,13 @@ TEST_F(TypingCursor, BlinksBetweenItsColoursTwiceASecond) {
   EXPECT_FLOAT_EQ(_cursor->_time, 0);
   EXPECT_EQ(_cursor->_fontWidth, 10);
   // Frames of 1/60 s; the blink clock runs at two phases a second. Each check sits well inside
-  // its phase: [0, 0.5) first colour, [0.5, 1) second, [1, 1.5) first again, and so on.
+  // its half second: [0, 0.5) s first colour, [0.5, 1) s second, [1, 1.5) s first again, …
   struct Step {
     int framesSoFar;
     bool second;
   };
-  const Step steps[] = {{1, false}, {7, false}, {13, false}, {17, true}, {22, true}, {28, true},
-                        {32, false}, {37, false}, {43, false}, {47, true}, {62, false}};
+  const Step steps[] = {{1, false},  {15, false}, {28, false}, {32, true},  {45, true},
+                        {58, true},  {62, false}, {75, false}, {88, false}, {92, true}};
   int run = 0;
   for (const auto& s : steps) {
     Frames(s.framesSoFar - run);
@@ -393,7 +394,7 @@ TEST_F(TypingCursor, WithFewerThanTwoColoursItLeavesTheImageAndReportsOnce) {
   EXPECT_EQ(reports, 1);
   // The clock ran on all the while: with its colours back it shows the phase it is in.
   _cursor->_color = {kFirst, kSecond};
-  Frames(1);  // 81 frames: 2.7 phases
+  Frames(1);  // 81 frames, 1.35 s: phase 2
   EXPECT_EQ(_image->_color, kFirst);
 }
 
