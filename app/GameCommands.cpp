@@ -1,11 +1,14 @@
 #include "app/GameCommands.h"
 
+#include <variant>
+
 #include "app/ScriptRunner.h"
 #include "board/Cell.h"
 #include "board/CellManager.h"
 #include "board/WordBlock.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "screens/UIInputPanel.h"
 
@@ -111,6 +114,19 @@ nlohmann::json GameStateJson(const GameManager& g) {
 }
 
 void AddGameCommands(ScriptRunner& io_runner) {
+  io_runner.AddCommand("savefile", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (l.args.size() != 1) return "savefile needs a file name";
+    const std::string& name = l.args[0];
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") return "savefile needs a bare file name";
+    const SaveSettings settings{name};
+    const bool exists = SaveStore::FileExists(settings);
+    nlohmann::json entries = nlohmann::json::object();
+    if (exists)
+      for (const auto& e : SaveStore::Entries(settings))
+        std::visit([&](const auto& v) { entries[e.key] = v; }, e.value);
+    r.Emit({{"savefile", name}, {"exists", exists}, {"entries", entries}});
+    return "";
+  });
   io_runner.AddCommand("type", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
     UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
     if (!panel) return "no typing panel on screen";

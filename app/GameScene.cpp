@@ -44,6 +44,7 @@ void RegisterTemplates() {
     GameObject* root = rt->gameObject();
     ui::MakeImage("Slot", root, {}, {cw - 4, ch - 4}, Color(1, 1, 1, 0.9f), "Pictures/cell");
     Image* stone = ui::MakeImage("Stone", root, {}, {cw - 2, ch - 2}, Color::White(), "Pictures/stone");
+    stone->gameObject()->SetActive(false);  // a cell is open until the level's area says otherwise
     auto* cell = root->AddComponent<Cell>();
     cell->_rtRoot = rt;
     cell->_objStone = stone->gameObject();

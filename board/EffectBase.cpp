@@ -16,19 +16,23 @@ void EffectBase::Close() { gameObject()->Destroy(); }
 void EffectSprite::Start() {
   if (Image* img = _image.Get()) _alpha = img->_color.a;
   _age = 0;
-  Update();
+  Apply();
 }
 
 void EffectSprite::Update() {
+  _age += Time::deltaTime();
+  if (GameObject* o = _image ? _image->gameObject() : nullptr) o->_localRotation += _spin * Time::deltaTime();
+  Apply();
+}
+
+void EffectSprite::Apply() {
   Image* img = _image.Get();
   if (!img) return;
   const float t = _life > 0 ? std::clamp(_age / _life, 0.0f, 1.0f) : 1.0f;
   const float s = _scaleFrom + (_scaleTo - _scaleFrom) * (1 - (1 - t) * (1 - t));
   GameObject* o = img->gameObject();
   o->_localScale = {s * 0.01f, s * 0.01f, 1};  // the picture is sized in canvas units
-  o->_localRotation += _spin * Time::deltaTime();
   img->_color.a = _alpha * (1 - t);
-  _age += Time::deltaTime();
 }
 
 void ObjHitEffect::Start() {
@@ -57,6 +61,9 @@ void ObjHitEffect::Hit(const Shader& i_shaderHit, float i_delay) {
         _mat = mesh->Materials();
       else if (auto* skinned = gameObject()->GetComponent<SkinnedMeshRenderer>())
         _mat = skinned->Materials();
+      // A hit before the model's first frame: remember its normal look now, before the swap,
+      // or the restore would have nothing to bring back.
+      if (!_shader && !_mat.empty() && _mat[0]) _shader = _mat[0]->_shader;
     }
   });
   // With no model the hit ends here; otherwise swap, wait, restore.

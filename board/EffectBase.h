@@ -35,6 +35,7 @@ class EffectSprite : public Component {
   void Update() override;
 
  private:
+  void Apply();
   float _age = 0;
   float _alpha = 1;
 };

@@ -354,7 +354,11 @@ void GameManager::InitTotalBlock() {
   if (_boardData->IsSaved()) {
     _boardData->LoadBlock();
     _boardData->Delete();
-    SortBlockOrder();
+    // A snapshot that brings back no block at all leaves a full board to fill, as a new game does.
+    if (_listBlock.empty())
+      CreateTotalBlock();
+    else
+      SortBlockOrder();
   } else {
     CreateTotalBlock();
   }

@@ -123,6 +123,7 @@ class GameManager : public Component {
 
  private:
   friend struct GameManagerProbe;  // tests reach the private steps through it
+  friend class BoardData;          // a resumed game opens the word lists of the levels it passed
 
   void Init();
   void GameOver(bool i_isGameWin);

@@ -6,6 +6,8 @@ namespace wf {
 
 bool InitManager::_isInit = false;
 std::unique_ptr<DataTableStore> InitManager::_data;
+std::unique_ptr<SettingData> InitManager::_settingData;
+std::unique_ptr<UserData> InitManager::_userData;
 std::unique_ptr<RecordData> InitManager::_recordData;
 
 void InitManager::Init() {
@@ -13,6 +15,10 @@ void InitManager::Init() {
   _data = std::make_unique<DataTableStore>();
   _data->AddTable<LevelInfo, Data_LevelInfo_Sheet>("Tables/LevelInfo");
   _data->LoadAll();
+  _settingData = std::make_unique<SettingData>();
+  _settingData->Load();
+  _userData = std::make_unique<UserData>();
+  _userData->Load();
   _recordData = std::make_unique<RecordData>();
   _recordData->Load();
   _isInit = true;
@@ -21,6 +27,8 @@ void InitManager::Init() {
 void InitManager::Reset() {
   _isInit = false;
   _data.reset();
+  _settingData.reset();
+  _userData.reset();
   _recordData.reset();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/DataTableStore.h"
 #include "save/RecordData.h"
+#include "save/UserData.h"
 
 namespace wf {
 
@@ -13,12 +14,16 @@ class InitManager {
   static void Init();
   static DataTableStore* Data() { return _data.get(); }
   static RecordData* GetRecordData() { return _recordData.get(); }
+  static SettingData* GetSettingData() { return _settingData.get(); }
+  static UserData* GetUserData() { return _userData.get(); }
   // Forgets the start-up (a new engine in tests starts a new run).
   static void Reset();
 
  private:
   static bool _isInit;
   static std::unique_ptr<DataTableStore> _data;
+  static std::unique_ptr<SettingData> _settingData;
+  static std::unique_ptr<UserData> _userData;
   static std::unique_ptr<RecordData> _recordData;
 };
 

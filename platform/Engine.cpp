@@ -10,6 +10,7 @@
 #include "Material.h"
 #include "Random.h"
 #include "Resources.h"
+#include "SaveStore.h"
 #include "Screen.h"
 #include "Widgets.h"
 
@@ -40,6 +41,10 @@ Engine::Engine(std::unique_ptr<Backend> i_backend, EngineOptions i_options)
   }
   g_engine = this;
   if (!_options.dataDir.empty()) Resources::SetRoot(_options.dataDir);
+  if (!_options.saveDir.empty()) {
+    SaveStore::CloseAll();
+    SaveStore::SetFolder(_options.saveDir);
+  }
   std::uint64_t seed = _options.seed;
   if (!_options.seedGiven) seed = _backend->IsHeadless() ? 1 : static_cast<std::uint64_t>(std::time(nullptr));
   Random::Seed(seed);
@@ -52,6 +57,7 @@ Engine::~Engine() {
   _roots.clear();
   _scheduler.Clear();
   _components.clear();
+  SaveStore::CloseAll();
   g_engine = nullptr;
 }
 

@@ -1,12 +1,131 @@
 #include "save/BoardData.h"
 
+#include "board/Cell.h"
+#include "board/CellManager.h"
+#include "board/WordBlock.h"
+#include "core/GameManager.h"
+#include "core/InitManager.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "save/SaveKeys.h"
 
 namespace wf {
 
-void BoardData::LoadInfo() {}
-void BoardData::LoadBlock() {}
-void BoardData::Save() { Debug::Log("BoardData : board.dat is not written yet"); }
-void BoardData::Delete() { _saved = false; }
+BoardData::BoardData() : _header("board.dat", 0.1f) {}
+
+bool BoardData::IsSaved() {
+  if (!_header.LoadHeader()) return false;
+  return SaveStore::Load("saved", false, _header.Use());
+}
+
+bool BoardData::LoadInfo() {
+  GameManager* game = GameManager::Instance();
+  if (!game || !_header.LoadHeader()) return false;
+  const SaveSettings& s = _header.Use();
+  const std::int32_t level = SaveStore::Load("level", std::int32_t{1}, s);
+  // The game being resumed had the extra words of every level it passed; open them again, in
+  // level order, before the stored level applies its own.
+  if (const DataTableStore* data = InitManager::Data())
+    for (std::int32_t lv = 1; lv < level && lv <= 20; ++lv)
+      if (const LevelInfo* row = data->GetRow<LevelInfo>(lv); row && !row->openWord().empty()) game->LoadWordList(row->openWord());
+  game->_curLevel = level;
+  game->InitLevel();
+  game->_gameTime = SaveStore::Load("time", 0.0f, s);
+  game->_gameTimeMax = SaveStore::Load("timeMax", 0.0f, s);
+  game->_score = SaveStore::Load("score", std::int32_t{0}, s);
+  game->_totalChar = SaveStore::Load("totalchar", std::int32_t{0}, s);
+  game->_combo = SaveStore::Load("combo", std::int32_t{0}, s);
+  game->_comboSum = SaveStore::Load("combosum", std::int32_t{0}, s);
+  game->_itemGauge = SaveStore::Load("itemgauge", 0.0f, s);
+  return true;
+}
+
+bool BoardData::LoadBlock() {
+  if (!_header.LoadHeader()) return false;
+  const SaveSettings& s = _header.Use();
+  const std::int32_t count = SaveStore::Load("count", std::int32_t{0}, s);
+  if (count <= 0) return false;
+  const std::int32_t held = std::min(count, IndexedEntriesBound(s, {"wx_", "wy_", "wc_", "wi_", "ws_"}));
+  for (std::int32_t i = 0; i < held; ++i) LoadWordBlock(i);
+  Debug::Log("Board Data is Loaded");
+  return true;
+}
+
+void BoardData::LoadWordBlock(std::int32_t i_index) {
+  GameManager* game = GameManager::Instance();
+  CellManager* board = CellManager::Instance();
+  if (!game || !board) return;
+  const SaveSettings& s = _header.Use();
+  const std::string n = std::to_string(i_index);
+  const std::int32_t x = SaveStore::Load("wx_" + n, std::int32_t{0}, s);
+  const std::int32_t y = SaveStore::Load("wy_" + n, std::int32_t{0}, s);
+  const std::int32_t color = SaveStore::Load("wc_" + n, std::int32_t{0}, s);
+  const std::int32_t item = SaveStore::Load("wi_" + n, std::int32_t{0}, s);
+  const std::string word = SaveStore::LoadString("ws_" + n, "", s);
+  const Cell* cell = board->GetCell(x, y);
+  if (!cell) {
+    Debug::Log("Cell is Outside : " + std::to_string(x) + ", " + std::to_string(y));
+    return;
+  }
+  if (cell->_isBlocked) {
+    Debug::Log("Cell is Blocked");
+    return;
+  }
+  // Two entries for one cell: the first one stays (blocks of the game before are going).
+  if (const WordBlock* there = cell->_block.Get(); there && !there->gameObject()->IsDestroying()) return;
+  const int colour = color >= 0 && color <= 7 ? color : 0;
+  // A word the list does not hold (or none) gets a free word instead.
+  bool held = word.empty();
+  for (const auto& w : game->_listWord) held = held || w->_word == word;
+  WordBlock* block = game->CreateNewBlock(x, y, colour, held ? word : std::string());
+  if (block) block->SetItem(item >= 0 && item <= 3 ? static_cast<ItemType>(item) : ItemType::None);
+}
+
+bool BoardData::Save() {
+  const GameManager* game = GameManager::Instance();
+  if (!game) return false;
+  const SaveSettings& s = _header.Use();
+  SaveStore::Transaction tx(s);
+  _header.SaveHeader();
+  SaveStore::Save("saved", true, s);
+  SaveStore::Save("level", game->_curLevel, s);
+  SaveStore::Save("time", game->_gameTime, s);
+  SaveStore::Save("timeMax", game->_gameTimeMax, s);
+  SaveStore::Save("score", game->_score, s);
+  SaveStore::Save("totalchar", game->_totalChar, s);
+  SaveStore::Save("combo", game->_combo, s);
+  SaveStore::Save("combosum", game->_comboSum, s);
+  SaveStore::Save("itemgauge", game->_itemGauge, s);
+  const std::int32_t n = static_cast<std::int32_t>(game->_listBlock.size());
+  if (n >= 1) {
+    SaveStore::Save("count", n, s);
+    for (std::int32_t i = 0; i < n; ++i) SaveWordBlock(i, game->_listBlock[static_cast<std::size_t>(i)].Get());
+  }
+  const bool ok = tx.Commit();
+  if (ok) Debug::Log("Board Data is Saved");
+  return ok;
+}
+
+void BoardData::SaveWordBlock(std::int32_t i_index, const WordBlock* i_block) {
+  if (!i_block) return;
+  const Cell* cell = i_block->_cell.Get();
+  const SaveSettings& s = _header.Use();
+  const std::string n = std::to_string(i_index);
+  SaveStore::Save("wx_" + n, cell ? cell->_x : 0, s);
+  SaveStore::Save("wy_" + n, cell ? cell->_y : 0, s);
+  SaveStore::Save("wc_" + n, static_cast<std::int32_t>(i_block->_color), s);
+  SaveStore::Save("wi_" + n, static_cast<std::int32_t>(i_block->_itemType), s);
+  SaveStore::Save("ws_" + n, i_block->_word ? i_block->_word->_word : std::string(), s);
+}
+
+bool BoardData::Delete() {
+  const SaveSettings& s = _header.Use();
+  SaveStore::Transaction tx(s);
+  _header.SaveHeader();
+  SaveStore::Save("saved", false, s);
+  const bool ok = tx.Commit();
+  Debug::Log("Board Data is Deleted");
+  return ok;
+}
 
 }  // namespace wf

@@ -1,22 +1,32 @@
-// The board snapshot store, "board.dat": an unfinished game saved when the app goes to the
-// background or quits, restored on the next visit to the game screen.
-//
-// Until the save store exists this keeps nothing: no game is ever stored, so every visit
-// starts a fresh game.
+// The board snapshot, "board.dat": a running game saved when the app goes to the background or
+// quits (or the player leaves through the pause menu), resumed on the next visit to the game
+// screen, values and blocks.
 #pragma once
+
+#include <cstdint>
+
+#include "save/DataHeader.h"
 
 namespace wf {
 
+class WordBlock;
+
 class BoardData {
  public:
-  bool IsSaved() const { return _saved; }
-  void LoadInfo();
-  void LoadBlock();
-  void Save();
-  void Delete();
+  BoardData();
+
+  bool IsSaved();
+  bool LoadInfo();
+  bool LoadBlock();
+  // Writes the running game; false when the write failed (the file keeps the earlier snapshot).
+  bool Save();
+  bool Delete();
+
+  DataHeader _header;
 
  private:
-  bool _saved = false;
+  void LoadWordBlock(std::int32_t i_index);
+  void SaveWordBlock(std::int32_t i_index, const WordBlock* i_block);
 };
 
 }  // namespace wf

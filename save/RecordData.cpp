@@ -1,13 +1,84 @@
 #include "save/RecordData.h"
 
-#include <string>
+#include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "save/SaveKeys.h"
 
 namespace wf {
 
-void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_characters, float i_seconds) {
-  Debug::Log("Add Record : " + std::to_string(i_score) + ", " + std::to_string(i_characters) + ", " + std::to_string(i_seconds));
+RecordData::RecordData() : _header("rec.dat", 0.1f) {}
+
+const RecordItem* RecordData::Get(std::int32_t i_index) const {
+  if (i_index < 0 || i_index >= Count()) return nullptr;
+  return &_listRecord[static_cast<std::size_t>(i_index)];
+}
+
+void RecordData::ResetRank() {
+  for (std::size_t i = 0; i < _listRecord.size(); ++i) _listRecord[i]._rank = static_cast<std::int32_t>(i) + 1;
+}
+
+void RecordData::Sort() {
+  std::stable_sort(_listRecord.begin(), _listRecord.end(), [](const RecordItem& a, const RecordItem& b) { return compare(a, b) < 0; });
+  ResetRank();
+}
+
+void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time) {
+  RecordItem item;
+  const Engine::Date d = Engine::Exists() ? Engine::Get().Today() : Engine::Date{};
+  item._date = std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day);
+  item._score = i_score;
+  item._charTotal = i_charTotal;
+  item._time = i_time;
+  item._charPerMin = RecordItem::Speed(i_charTotal, i_time);
+  _listRecord.push_back(item);
+  Debug::Log("Add Record : RecordItem");
+  Sort();
+  _isDirty = true;
+  Save();
+}
+
+bool RecordData::Load() {
+  if (!_header.LoadHeader()) return false;
+  _isDirty = false;
+  _listRecord.clear();
+  const SaveSettings& s = _header.Use();
+  const std::int32_t count = SaveStore::Load("count", std::int32_t{0}, s);
+  Debug::Log("RecordData : " + std::to_string(count));
+  const std::int32_t held = std::min(count, IndexedEntriesBound(s, {"score_", "charTotal_", "time_", "date_"}));
+  for (std::int32_t i = 0; i < held; ++i) {
+    RecordItem item;
+    item._rank = i + 1;
+    const std::string n = std::to_string(i);
+    item._score = SaveStore::Load("score_" + n, std::int32_t{0}, s);
+    item._charTotal = SaveStore::Load("charTotal_" + n, std::int32_t{0}, s);
+    item._time = SaveStore::Load("time_" + n, 0.0f, s);
+    item._date = SaveStore::LoadString("date_" + n, "", s);
+    item._charPerMin = RecordItem::Speed(item._charTotal, item._time);
+    _listRecord.push_back(std::move(item));
+  }
+  Sort();
+  return true;
+}
+
+bool RecordData::Save() {
+  if (!_isDirty) return false;
+  const SaveSettings& s = _header.Use();
+  SaveStore::Transaction tx(s);
+  _header.SaveHeader();
+  SaveStore::Save("count", Count(), s);
+  for (std::size_t i = 0; i < _listRecord.size(); ++i) {
+    const RecordItem& r = _listRecord[i];
+    const std::string n = std::to_string(i);
+    SaveStore::Save("score_" + n, r._score, s);
+    SaveStore::Save("charTotal_" + n, r._charTotal, s);
+    SaveStore::Save("time_" + n, r._time, s);
+    SaveStore::Save("date_" + n, r._date, s);
+  }
+  // A failed write keeps the flag, so the next save writes the records again.
+  _isDirty = !tx.Commit();
+  return !_isDirty;
 }
 
 }  // namespace wf

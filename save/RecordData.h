@@ -1,16 +1,47 @@
-// The play records, "rec.dat": every finished game.
-//
-// Until the save store exists a record is only reported in the debug log.
+// The play records, "rec.dat": every finished game, ranked by score, highest first.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "save/DataHeader.h"
 
 namespace wf {
 
+class RecordItem {
+ public:
+  std::int32_t _rank = 0;
+  std::int32_t _score = 0;
+  std::int32_t _charTotal = 0;
+  float _charPerMin = 0;
+  float _time = 0;
+  std::string _date;
+
+  // Characters per minute: characters × 60 ÷ seconds, 0 without time played.
+  static float Speed(std::int32_t i_charTotal, float i_time) {
+    return i_time > 0 ? static_cast<float>(i_charTotal) * 60.0f / i_time : 0.0f;
+  }
+};
+
 class RecordData {
  public:
-  void Load() {}
-  void AddNewData(std::int32_t i_score, std::int32_t i_characters, float i_seconds);
+  RecordData();
+
+  std::int32_t Count() const { return static_cast<std::int32_t>(_listRecord.size()); }
+  const RecordItem* Get(std::int32_t i_index) const;
+  void AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time);
+  bool Load();
+  bool Save();
+
+  DataHeader _header;
+  std::vector<RecordItem> _listRecord;
+
+ private:
+  static int compare(const RecordItem& i_a, const RecordItem& i_b) { return i_a._score > i_b._score ? -1 : 1; }
+  void ResetRank();
+  void Sort();
+  bool _isDirty = false;
 };
 
 }  // namespace wf

@@ -51,8 +51,9 @@ def level_score(n):
 
 # (first level, value) steps: the value holds until the next step.
 COLOUR_STEPS = [(1, 3), (3, 4), (7, 5), (12, 6), (18, 7)]
-BOARD_STEPS = [(1, (5, 4)), (3, (6, 4)), (5, (6, 5)), (8, (7, 5)),
-               (11, (7, 6))]
+# The board centres a level's area in its 7 x 6 grid, so a width must differ from 7 by an even
+# number of columns (and a height from 6 by an even number of rows) to open exactly that size.
+BOARD_STEPS = [(1, (5, 4)), (5, (7, 4)), (10, (7, 6))]
 OPEN_WORD = {4: "wordlist_eng5", 8: "wordlist_eng6", 12: "wordlist_eng7"}
 
 IGNITION_FIRST, IGNITION_LAST = 3.0, 1.6   # seconds, level 1 and level 20
@@ -221,6 +222,9 @@ def validate(rows, tables_dir):
         if not 1 <= r["boardHeight"] <= MAX_HEIGHT:
             errors.append(f"{where}: boardHeight {r['boardHeight']} outside "
                           f"1..{MAX_HEIGHT}")
+        if (MAX_WIDTH - r["boardWidth"]) % 2 or (MAX_HEIGHT - r["boardHeight"]) % 2:
+            errors.append(f"{where}: a {r['boardWidth']} x {r['boardHeight']} area cannot be "
+                          f"centred in {MAX_WIDTH} x {MAX_HEIGHT}; the board would open more")
         if r["boardWidth"] * r["boardHeight"] < 3 * r["blockNum"]:
             errors.append(f"{where}: board too small for "
                           f"{r['blockNum']} colours")

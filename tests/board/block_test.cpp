@@ -497,7 +497,9 @@ TEST_F(BlockChainBlast, BlastTakingTheWholeChainLeavesNothingToClear) {
   Type("QWG");
   EXPECT_EQ(Chain(), (std::vector<Ref<WordBlock>>{g1}));
 
+  Debug::Drain();
   BurnFuse();
+  EXPECT_EQ(CountLines(Debug::Drain(), test::kSoundUnselect), 1);
   EXPECT_TRUE(g1 && g2 && g3) << "a chain of one cleared";
   EXPECT_FALSE(g1->_isSelected);
   EXPECT_TRUE(_game->_listMatch.empty());

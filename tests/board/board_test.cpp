@@ -286,7 +286,7 @@ TEST_F(BoardRefill, ClearedTopCellGetsANewBlockInTheNextBoardUpdate) {
   SkipCountdown();
   Frames(1);
   ASSERT_EQ(_game->_listBlock.size(), 20u);
-  // A block in a top cell, and one below the top row for comparison.
+  // A block in a top cell of the full first board.
   Ref<WordBlock> top = BlockAt(3, 4);
   ASSERT_TRUE(top);
   top->Die(0);
@@ -300,6 +300,10 @@ TEST_F(BoardRefill, ClearedTopCellGetsANewBlockInTheNextBoardUpdate) {
   EXPECT_EQ(fresh->_cell.Get(), CellAt(3, 4));
   EXPECT_EQ(_game->_listBlock.size(), 20u);
   EXPECT_TRUE(std::any_of(_game->_listBlock.begin(), _game->_listBlock.end(), [&](const Ref<WordBlock>& r) { return r == fresh; }));
+  Debug::Drain();
+  Frames(1);  // the new block starts
+  EXPECT_EQ(test::CountLines(Debug::Drain(), test::kSoundCreate), 1);
+  EXPECT_EQ(_game->_listBlock.size(), 20u);
 }
 
 TEST_F(BoardRefill, OnlyAnEmptyOpenTopCellAsksForABlock) {

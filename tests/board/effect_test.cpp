@@ -148,6 +148,41 @@ class EffectHit : public test::EngineTest {
     else
       _hit->Hit(Shader::Find("Flash"));
   }
+  // Makes a model, hits it as the case says and compares what it draws, frame by frame over
+  // half a second, with the hits' flashes and ends.
+  void ExpectFlashes(Model i_model, const HitCase& i_case) {
+    SCOPED_TRACE(testing::Message() << (i_model == Model::Mesh ? "mesh: " : "skinned: ") << i_case.name);
+    Renderer* r = MakeModel(i_model);
+    if (!i_case.beforeFirstFrame) {
+      Frames(1);
+      ASSERT_EQ(Drawn(*r), "Normal");
+    }
+    const float delay = i_case.delay.value_or(0.1f);
+    const double hitAt = _engine->Now();
+    FlashTimeline expected;
+    expected.Hit(0, delay);
+    Hit(i_case);
+    EXPECT_EQ(Drawn(*r), "Flash") << "at the hit";
+    std::vector<std::string> drawn, want;  // "time: shader"
+    std::vector<int> again = i_case.hitFrames;
+    for (int f = 1; f <= 30; ++f) {
+      Frames(1);
+      const double since = _engine->Now() - hitAt;
+      const std::string at = std::to_string(static_cast<int>(std::lround(since * 1000))) + " ms: ";
+      drawn.push_back(at + Drawn(*r));
+      want.push_back(at + (expected.FlashAt(since) ? "Flash" : "Normal"));
+      if (!again.empty() && again.front() == f) {
+        again.erase(again.begin());
+        expected.Hit(since, delay);
+        Hit(i_case);
+        EXPECT_EQ(Drawn(*r), "Flash") << "at the hit " << since << " s after the first";
+      }
+    }
+    EXPECT_EQ(drawn, want);
+    r->gameObject()->Destroy();
+    Frames(1);
+  }
+
   ObjHitEffect* _hit = nullptr;
 };
 
@@ -157,42 +192,25 @@ TEST_F(EffectHit, HitFlashesForItsDelayThenDrawsNormallyAgain) {
       {"a second hit 0.05 s later", false, {3}, std::nullopt},
       {"a second hit after the first has ended", false, {9}, std::nullopt},
       {"a longer delay", false, {}, 0.25f},
-      {"a hit on a model made this frame", true, {}, std::nullopt},
   };
+  for (Model model : {Model::Mesh, Model::Skinned})
+    for (const HitCase& c : cases) ExpectFlashes(model, c);
+}
+
+TEST_F(EffectHit, AHitBeforeTheModelsFirstFrameEndsWithItsNormalLook) {
+  // The model's start restores its normal look, cutting such a hit short; it must never be left
+  // with no shader or stuck on the flash.
   for (Model model : {Model::Mesh, Model::Skinned}) {
-    for (const HitCase& c : cases) {
-      SCOPED_TRACE(testing::Message() << (model == Model::Mesh ? "mesh: " : "skinned: ") << c.name);
-      Renderer* r = MakeModel(model);
-      if (!c.beforeFirstFrame) {
-        Frames(1);
-        ASSERT_EQ(Drawn(*r), "Normal");
-      }
-      const float delay = c.delay.value_or(0.1f);
-      const double hitAt = _engine->Now();
-      FlashTimeline expected;
-      expected.Hit(0, delay);
-      Hit(c);
-      EXPECT_EQ(Drawn(*r), "Flash") << "at the hit";
-      // Frame by frame over half a second: "time: shader".
-      std::vector<std::string> drawn, want;
-      std::vector<int> again = c.hitFrames;
-      for (int f = 1; f <= 30; ++f) {
-        Frames(1);
-        const double since = _engine->Now() - hitAt;
-        const std::string at = std::to_string(static_cast<int>(std::lround(since * 1000))) + " ms: ";
-        drawn.push_back(at + Drawn(*r));
-        want.push_back(at + (expected.FlashAt(since) ? "Flash" : "Normal"));
-        if (!again.empty() && again.front() == f) {
-          again.erase(again.begin());
-          expected.Hit(since, delay);
-          Hit(c);
-          EXPECT_EQ(Drawn(*r), "Flash") << "at the hit " << since << " s after the first";
-        }
-      }
-      EXPECT_EQ(drawn, want);
-      r->gameObject()->Destroy();
+    SCOPED_TRACE(model == Model::Mesh ? "mesh" : "skinned");
+    Renderer* r = MakeModel(model);
+    _hit->Hit(Shader::Find("Flash"));
+    EXPECT_EQ(Drawn(*r), "Flash");
+    for (int f = 1; f <= 12; ++f) {
       Frames(1);
+      EXPECT_EQ(Drawn(*r), "Normal") << "frame " << f;
     }
+    r->gameObject()->Destroy();
+    Frames(1);
   }
 }
 

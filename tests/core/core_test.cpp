@@ -177,7 +177,7 @@ TEST_F(Core, GoingToTheBackgroundPausesAndSavesARunningGameOnly) {
   _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
   EXPECT_TRUE(_game->_isGamePause);
   EXPECT_EQ(EventNames().back(), "Paused");
-  EXPECT_TRUE(Debug::Contains("BoardData : board.dat is not written yet"));
+  EXPECT_TRUE(Debug::Contains("Board Data is Saved"));
   _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Resume));
   EXPECT_TRUE(_game->_isGamePause) << "the game waits for the player to resume";
   _game->_gameTimeMax = 0;
@@ -187,7 +187,7 @@ TEST_F(Core, GoingToTheBackgroundPausesAndSavesARunningGameOnly) {
   Debug::Clear();
   _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
   _engine->NotifyQuit();
-  EXPECT_FALSE(Debug::Contains("BoardData : board.dat is not written yet")) << "nothing to save after the game";
+  EXPECT_FALSE(Debug::Contains("Board Data is Saved")) << "nothing to save after the game";
 }
 
 TEST_F(Core, ItemGaugeRate) {

@@ -313,6 +313,9 @@ TEST_F(ShippedData, LevelTableHasTwentyConsistentLevels) {
     EXPECT_LE(level->boardWidth(), std::min(kBoardWidthMax, _config->boradWidthMax()));
     EXPECT_GE(level->boardHeight(), 1);
     EXPECT_LE(level->boardHeight(), std::min(kBoardHeightMax, _config->boradHeightMax()));
+    // The board centres the area: only these sizes open exactly the cells the row names.
+    EXPECT_EQ((kBoardWidthMax - level->boardWidth()) % 2, 0) << "level " << level->id();
+    EXPECT_EQ((kBoardHeightMax - level->boardHeight()) % 2, 0) << "level " << level->id();
     EXPECT_GT(level->ignitionTime(), 0);
     EXPECT_GE(level->itemGauge(), 0);
   }

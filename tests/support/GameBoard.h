@@ -23,13 +23,11 @@ namespace wf::test {
 
 // Sound requests as the debug log shows them.
 inline constexpr const char* kSoundUnselect = "SoundPlay : 201, False";
-inline constexpr const char* kSoundIgnition = "SoundPlay : 202, False";
 inline constexpr const char* kSoundCrush = "SoundPlay : 203, False";
 inline constexpr const char* kSoundCreate = "SoundPlay : 204, False";
 inline constexpr const char* kSoundLand = "SoundPlay : 205, False";
 inline constexpr const char* kSoundAreaItem = "SoundPlay : 230, False";
 inline constexpr const char* kSoundClockItem = "SoundPlay : 231, False";
-inline constexpr const char* kSoundColorItem = "SoundPlay : 232, False";
 
 inline int CountLines(const std::vector<std::string>& i_lines, const std::string& i_line) {
   return static_cast<int>(std::count(i_lines.begin(), i_lines.end(), i_line));

@@ -1,0 +1,29 @@
+// Helpers the save files share.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/SaveStore.h"
+
+namespace wf {
+
+// The entries a file really holds bound an indexed list: one past the highest index i found
+// under any of the prefixes ("score_" + i …). A stored count larger than that is not believed,
+// so a damaged or edited count can never make a load run long or take much memory.
+inline std::int32_t IndexedEntriesBound(const SaveSettings& i_settings, const std::vector<std::string>& i_prefixes) {
+  std::int32_t bound = 0;
+  for (const auto& e : SaveStore::Entries(i_settings))
+    for (const auto& p : i_prefixes) {
+      if (e.key.size() <= p.size() || e.key.compare(0, p.size(), p) != 0) continue;
+      const std::string digits = e.key.substr(p.size());
+      if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (digits.size() > 1 && digits[0] == '0') continue;
+      bound = std::max(bound, static_cast<std::int32_t>(std::stol(digits)) + 1);
+    }
+  return bound;
+}
+
+}  // namespace wf

@@ -1,0 +1,182 @@
+// An unfinished game saved when the app goes to the background, resumed in the next run.
+#include <functional>
+#include <map>
+
+#include "app/App.h"
+#include "board/CellManager.h"
+#include "board/WordBlock.h"
+#include "core/GameManager.h"
+#include "core/InitManager.h"
+#include "platform/SaveStore.h"
+#include "tests/support/TestEngine.h"
+
+namespace wf {
+namespace {
+
+struct BlockView {
+  int x, y, color, item;
+  std::string word;
+  bool operator<(const BlockView& o) const { return std::tie(x, y) < std::tie(o.x, o.y); }
+  bool operator==(const BlockView& o) const = default;
+};
+
+class Snapshot : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    StartGameScreen();
+  }
+  void StartGameScreen() {
+    RegisterGame();
+    _engine->LoadSceneNow("Game");
+    Frames(1);
+    _game = GameManager::Instance();
+    _board = CellManager::Instance();
+  }
+  // The app closes; the next run starts on the game screen with the same save folder.
+  // i_between runs after the app has closed, before the next run opens the files.
+  void NextRun(const std::function<void()>& i_between = {}) {
+    _engine->NotifyQuit();
+    _engine.reset();
+    if (i_between) i_between();
+    InitManager::Reset();
+    EngineOptions o;
+    o.dataDir = WORDFUSE_TEST_DATA_DIR;
+    o.saveDir = _saveDir;
+    o.seed = 99;  // another seed: nothing may come back by chance
+    o.seedGiven = true;
+    _engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(), o);
+    StartGameScreen();
+  }
+  void EndCountdown() {
+    _board->_initTime = 0.001f;
+    Frames(1);
+  }
+  std::vector<BlockView> Blocks() const {
+    std::vector<BlockView> out;
+    for (const auto& r : _game->_listBlock)
+      if (const WordBlock* b = r.Get())
+        out.push_back({b->_cell->_x, b->_cell->_y, static_cast<int>(b->_color), static_cast<int>(b->_itemType), b->_word->_word});
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  bool Saved() { return SaveStore::Load("saved", false, SaveSettings{"board.dat"}); }
+  GameManager* _game = nullptr;
+  CellManager* _board = nullptr;
+};
+
+TEST_F(Snapshot, APausedGameResumesInTheNextRunValuesAndBlocks) {
+  EndCountdown();
+  Frames(30);
+  _game->_curLevel = 4;  // a level with an extra word list of its own
+  _game->InitLevel();
+  EndCountdown();
+  _game->_score = 77;
+  _game->_totalChar = 123;
+  _game->_combo = 2;
+  _game->_comboSum = 5;
+  _game->_itemGauge = 1.5f;
+  _game->_listBlock[3]->SetItem(ItemType::BoomColor);
+  const float clock = _game->_gameTime, limit = _game->_gameTimeMax;
+  const std::vector<BlockView> before = Blocks();
+  ASSERT_FALSE(before.empty());
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  EXPECT_TRUE(Debug::Contains("Board Data is Saved"));
+  EXPECT_TRUE(Saved());
+
+  NextRun();
+  EXPECT_EQ(_game->_curLevel, 4);
+  EXPECT_EQ(_game->_score, 77);
+  EXPECT_EQ(_game->_totalChar, 123);
+  EXPECT_EQ(_game->_combo, 2);
+  EXPECT_EQ(_game->_comboSum, 5);
+  EXPECT_FLOAT_EQ(_game->_itemGauge, 1.5f);
+  EXPECT_FLOAT_EQ(_game->_gameTime, clock);
+  EXPECT_FLOAT_EQ(_game->_gameTimeMax, limit) << "the saved limit, not plus the level's bonus again";
+  EXPECT_TRUE(Saved()) << "still waiting during the countdown";
+  EndCountdown();
+  EXPECT_EQ(Blocks(), before);
+  EXPECT_FALSE(Saved()) << "restored once";
+  EXPECT_TRUE(Debug::Contains("Board Data is Loaded"));
+}
+
+TEST_F(Snapshot, AResumedGameHasTheWordsOfEveryLevelItPassed) {
+  EndCountdown();
+  const std::size_t base = _game->_listWord.size();
+  for (int level = 2; level <= 9; ++level) _game->GameLevelUp();  // opens lists at 4 and 8
+  const std::size_t played = _game->_listWord.size();
+  ASSERT_GT(played, base);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  NextRun();
+  EXPECT_EQ(_game->_curLevel, 9);
+  EXPECT_EQ(_game->_listWord.size(), played);
+}
+
+TEST_F(Snapshot, AfterGameOverTheNextVisitStartsFresh) {
+  EndCountdown();
+  _game->_score = 12;
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  _game->PauseGame(false);
+  _game->_gameTimeMax = 0;
+  Frames(1);
+  ASSERT_TRUE(_game->_isGameOver);
+  EXPECT_FALSE(Saved());
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  EXPECT_FALSE(Saved()) << "no snapshot after the game is over";
+  NextRun();
+  EXPECT_EQ(_game->_score, 0);
+  EXPECT_EQ(_game->_curLevel, 1);
+  EXPECT_EQ(InitManager::GetRecordData()->Count(), 1) << "the game over left a record";
+}
+
+TEST_F(Snapshot, StoredBlocksThatCannotComeBackAreSkippedOrGetAFreeWord) {
+  EndCountdown();
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  NextRun([] {
+    const SaveSettings f{"board.dat"};
+    SaveStore::Transaction tx(f);
+    SaveStore::Save("count", std::int32_t{4}, f);
+    // 0: a stone cell at level 1; 1: off the grid; 2: a word no list holds; 3: a good one.
+    const int cells[4][2] = {{0, 0}, {40, 2}, {2, 2}, {3, 3}};
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = std::to_string(i);
+      SaveStore::Save("wx_" + n, cells[i][0], f);
+      SaveStore::Save("wy_" + n, cells[i][1], f);
+      SaveStore::Save("wc_" + n, std::int32_t{2}, f);
+      SaveStore::Save("wi_" + n, std::int32_t{0}, f);
+      SaveStore::Save("ws_" + n, i == 2 ? "ZZZQX" : "CAT", f);
+    }
+    ASSERT_TRUE(tx.Commit());
+  });
+  Debug::Clear();
+  EndCountdown();
+  EXPECT_TRUE(Debug::Contains("Cell is Blocked"));
+  EXPECT_TRUE(Debug::Contains("Cell is Outside : 40, 2"));
+  const std::vector<BlockView> blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0].x, 2);
+  EXPECT_NE(blocks[0].word, "ZZZQX");
+  EXPECT_FALSE(blocks[0].word.empty()) << "a free word instead";
+  EXPECT_EQ(blocks[1].word, "CAT");
+}
+
+TEST_F(Snapshot, ASnapshotThatBringsBackNoBlockFillsTheBoard) {
+  // Saved during the first countdown: values only, no block entries.
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  ASSERT_TRUE(Saved());
+  NextRun();
+  EndCountdown();
+  EXPECT_EQ(_game->_listBlock.size(), 20u) << "a full first fill";
+  EXPECT_FALSE(Saved());
+}
+
+TEST_F(Snapshot, ABogusBlockCountIsNotBelieved) {
+  EndCountdown();
+  const std::size_t n = _game->_listBlock.size();
+  NextRun([] { SaveStore::Save("count", std::int32_t{2147483647}, SaveSettings{"board.dat"}); });
+  EndCountdown();
+  EXPECT_EQ(_game->_listBlock.size(), n);
+}
+
+}  // namespace
+}  // namespace wf
