@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/SaveStore.h"
+#include "platform/ServiceSwitch.h"
 #include "platform/Scene.h"
 #include "screens/UIInputPanel.h"
 
@@ -114,6 +115,12 @@ nlohmann::json GameStateJson(const GameManager& g) {
 }
 
 void AddGameCommands(ScriptRunner& io_runner) {
+  io_runner.AddCommand("services", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (l.args.size() != 1 || (l.args[0] != "fail" && l.args[0] != "ok")) return "services needs fail or ok";
+    ServiceSwitch::SetFailing(l.args[0] == "fail");
+    r.Emit({{"services", l.args[0]}});
+    return "";
+  });
   io_runner.AddCommand("savefile", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
     if (l.args.size() != 1) return "savefile needs a file name";
     const std::string& name = l.args[0];

@@ -144,24 +144,22 @@ void GameHud::OnClickResume() {
 void BuildGameHud(GameObject* i_canvas, GameManager* i_game, UIInputPanel* i_panel) {
   using namespace ui;
   GameObject* hud = MakeRect("Hud", i_canvas, {}, {720, 1280})->gameObject();
-  MakeImage("TopBar", hud, FromTopLeft(360, 62), {712, 116}, Color::Hex(0x262e45), "Pictures/panel")->_slice = 22;
-  Text* level = MakeText("Level", hud, FromTopLeft(110, 42), {190, 50}, "", 26, Color::Hex(0x90caf9));
-  Image* levelBack = MakeImage("LevelBarBack", hud, FromTopLeft(110, 88), {170, 14}, Color::Hex(0x11151f));
-  (void)levelBack;
-  Image* levelBar = MakeImage("LevelBar", hud, FromTopLeft(110, 88), {170, 14}, Color::Hex(0x64b5f6));
+  // The top 50 canvas units are the ad banner's strip; the bar sits under it, above the board.
+  MakeImage("TopBar", hud, FromTopLeft(360, 90), {712, 76}, Color::Hex(0x262e45), "Pictures/panel")->_slice = 18;
+  Text* level = MakeText("Level", hud, FromTopLeft(100, 78), {180, 40}, "", 22, Color::Hex(0x90caf9));
+  MakeImage("LevelBarBack", hud, FromTopLeft(100, 108), {160, 10}, Color::Hex(0x11151f));
+  Image* levelBar = MakeImage("LevelBar", hud, FromTopLeft(100, 108), {160, 10}, Color::Hex(0x64b5f6));
   levelBar->_fillMethod = FillMethod::Horizontal;
-  Text* score = MakeText("Score", hud, FromTopLeft(360, 52), {260, 70}, "0", 56, Color::White());
+  Text* score = MakeText("Score", hud, FromTopLeft(360, 82), {260, 56}, "0", 48, Color::White());
   score->_outline = true;
-  MakeText("ScoreLabel", hud, FromTopLeft(360, 100), {200, 24}, "SCORE", 18, Color::Hex(0x9fa8c0));
-  Text* time = MakeText("Time", hud, FromTopLeft(612, 44), {190, 54}, "5:00", 44, Color::White());
-  Image* timeBack = MakeImage("TimeBarBack", hud, FromTopLeft(612, 88), {170, 14}, Color::Hex(0x11151f));
-  (void)timeBack;
-  Image* timeBar = MakeImage("TimeBar", hud, FromTopLeft(612, 88), {170, 14}, Color::Hex(0x81c784));
+  MakeText("ScoreLabel", hud, FromTopLeft(360, 117), {200, 18}, "SCORE", 14, Color::Hex(0x9fa8c0));
+  Text* time = MakeText("Time", hud, FromTopLeft(620, 78), {180, 44}, "5:00", 36, Color::White());
+  MakeImage("TimeBarBack", hud, FromTopLeft(620, 108), {160, 10}, Color::Hex(0x11151f));
+  Image* timeBar = MakeImage("TimeBar", hud, FromTopLeft(620, 108), {160, 10}, Color::Hex(0x81c784));
   timeBar->_fillMethod = FillMethod::Horizontal;
   // The item gauge: a thin bar under the top bar; an item arrives when it is full.
-  Image* itemBack = MakeImage("ItemBarBack", hud, FromTopLeft(360, 124), {700, 8}, Color::Hex(0x11151f));
-  (void)itemBack;
-  Image* itemBar = MakeImage("ItemBar", hud, FromTopLeft(360, 124), {700, 8}, Color::Hex(0xffb74d));
+  MakeImage("ItemBarBack", hud, FromTopLeft(360, 129), {700, 5}, Color::Hex(0x11151f));
+  Image* itemBar = MakeImage("ItemBar", hud, FromTopLeft(360, 129), {700, 5}, Color::Hex(0xffb74d));
   itemBar->_fillMethod = FillMethod::Horizontal;
 
   // Pop-ups, messages and the countdown show over the effects.

@@ -1,6 +1,7 @@
 #include "core/InitManager.h"
 
 #include "core/LevelInfo.h"
+#include "screens/MonoSingleton.h"
 
 namespace wf {
 
@@ -26,6 +27,7 @@ void InitManager::Init() {
 
 void InitManager::Reset() {
   _isInit = false;
+  SingletonRegistry::ResetAll();
   _data.reset();
   _settingData.reset();
   _userData.reset();

@@ -51,6 +51,9 @@ class Engine {
   void RunFrame();
   // Events injected by a script or a test, delivered with the next frame's poll.
   void Inject(PlatformEvent i_event);
+  // Runs a call on the next frame (after its delayed calls): how the platform's service clients
+  // deliver their answers "a frame later".
+  void Defer(std::function<void()> i_call) { _deferred.push_back({_frame, std::move(i_call)}); }
   // Handles an event at once, between frames (scripted pause and resume).
   void Deliver(const PlatformEvent& i_event) { HandleEvent(i_event); }
   bool QuitRequested() const { return _quitRequested; }
@@ -118,6 +121,7 @@ class Engine {
   void ApplySceneLoad();
   void RunStarts();
   void RunUpdates();
+  void RunDeferred();
   void FlushDestroyed();
   void NotifyPause(bool i_pause);
   void CollectLive(std::vector<Ref<Component>>& o_out) const;
@@ -134,6 +138,7 @@ class Engine {
   std::string _queuedScene;
   bool _sceneQueued = false;
   std::vector<PlatformEvent> _injected;
+  std::vector<std::pair<std::uint64_t, std::function<void()>>> _deferred;
   DrawList _lastFrame;
   double _time = 0;
   double _startTime = 0;

@@ -407,6 +407,19 @@ void CloseConnection(File& io_file) {
   io_file.db = nullptr;
 }
 
+// Rolls back what the scopes of the file wrote so far, right away.
+void RollBack(File& io_file) {
+  if (io_file.db && !sqlite3_get_autocommit(io_file.db)) {
+    int rc;
+    {
+      StmtUse use{io_file.stmt[kRollback]};
+      rc = sqlite3_step(use.s);
+    }
+    if (rc != SQLITE_DONE) CloseConnection(io_file);  // closing rolls back too
+  }
+  io_file.inTxn = false;
+}
+
 // Drops a file's entry once nothing needs it any more.
 void Forget(const std::string& i_name) {
   auto& files = S().files;
@@ -478,21 +491,20 @@ File* OpenFile(const std::string& i_name, bool i_create, const char* i_failLine)
 // connection closed (the next call reopens it, so a disk that has room again just works).
 void Fail(const std::string& i_name, File& io_file, int i_rc) {
   const std::string error = ErrorText(io_file.db, i_rc);
-  if (!sqlite3_get_autocommit(io_file.db)) {
-    StmtUse use{io_file.stmt[kRollback]};
-    sqlite3_step(use.s);
-  }
+  RollBack(io_file);
   if (io_file.depth > 0) io_file.failed = true;
-  io_file.inTxn = false;
-  CloseConnection(io_file);
+  if (io_file.db) CloseConnection(io_file);
   if (IsDamage(i_rc)) MoveAside(i_name);
   else Debug::Log("Save Failed : " + i_name + " : " + error);
   Forget(i_name);
 }
 
+// A write of the file's scopes failed before it reached SQLite: the scopes keep nothing.
 void MarkScopeFailed(const std::string& i_name) {
   auto it = S().files.find(i_name);
-  if (it != S().files.end() && it->second.depth > 0) it->second.failed = true;
+  if (it == S().files.end() || it->second.depth == 0) return;
+  it->second.failed = true;
+  RollBack(it->second);
 }
 
 template <class Bind>
@@ -504,10 +516,8 @@ bool Write(const std::string& i_key, Kind i_kind, const SaveSettings& i_settings
     MarkScopeFailed(name);
     return false;
   }
-  if (auto it = S().files.find(name); it != S().files.end() && it->second.failed) {
-    Debug::Log("Save Failed : " + name + " : an earlier write of this save failed");
-    return false;
-  }
+  // The scope already failed (and logged why): its later writes are not made.
+  if (auto it = S().files.find(name); it != S().files.end() && it->second.failed) return false;
   File* f = OpenFile(name, true, "Save Failed");
   if (!f) {
     MarkScopeFailed(name);
@@ -778,7 +788,10 @@ bool SaveStore::Transaction::Commit() {
   auto it = S().files.find(_path);
   if (it == S().files.end()) return false;
   File& f = it->second;
-  if (f.failed) return false;
+  if (f.failed) {
+    RollBack(f);
+    return false;
+  }
   if (f.depth > 1 || !f.inTxn) return true;  // an inner scope, or nothing was written
   int rc;
   {
@@ -800,20 +813,12 @@ SaveStore::Transaction::~Transaction() {
   File& f = it->second;
   if (!_done) {
     // Left without Commit: nothing of the whole nest of scopes is kept.
-    if (f.inTxn && f.db) {
-      int rc;
-      {
-        StmtUse use{f.stmt[kRollback]};
-        rc = sqlite3_step(use.s);
-      }
-      f.inTxn = false;
-      if (rc != SQLITE_DONE) CloseConnection(f);
-    }
+    RollBack(f);
     if (f.depth > 1) f.failed = true;
   }
   if (--f.depth == 0) {
+    if (f.inTxn) RollBack(f);  // only when the outermost scope was left uncommitted
     f.failed = false;
-    f.inTxn = false;
     Forget(_path);
   }
 }
