@@ -62,7 +62,7 @@ void GameManager::ResetGame() {
     board->_initTime = config ? config->initTime() : 4.0f;
   }
   _delTutorialStart.Raise();
-  FirebaseManager::Instance().LogEvent("game_start");
+  if (auto* f = FirebaseManager::Instance()) f->LogEvent("game_start");
 }
 
 void GameManager::RestartGame() {
@@ -89,9 +89,9 @@ void GameManager::GameLevelUp() {
   ++_curLevel;
   InitLevel();
   _delLevelUp.Raise();
-  FirebaseManager::Instance().LogEvent("levelup_" + std::to_string(_curLevel),
-                                       {{FirebaseManager::ParameterScore(), static_cast<std::int64_t>(_score)},
-                                        {"game_time", static_cast<double>(_gameTime)}});
+  if (auto* f = FirebaseManager::Instance())
+    f->LogEvent("levelup_" + std::to_string(_curLevel),
+                {{FirebaseManager::ParameterScore(), static_cast<std::int64_t>(_score)}, {"game_time", static_cast<double>(_gameTime)}});
 }
 
 void GameManager::PauseGame(bool i_isPause) {
@@ -108,7 +108,7 @@ void GameManager::GameOver(bool i_isGameWin) {
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
   _boardData->Delete();
   _delGameOver.Raise(i_isGameWin);
-  FirebaseManager::Instance().LogEvent("game_over", "score", _score);
+  if (auto* f = FirebaseManager::Instance()) f->LogEvent("game_over", "score", _score);
 }
 
 void GameManager::Update() {

@@ -1,7 +1,14 @@
 #include "core/InitManager.h"
 
+#include <utility>
+
 #include "core/LevelInfo.h"
+#include "platform/Log.h"
+#include "save/SocialManager.h"
 #include "screens/MonoSingleton.h"
+#include "services/FirebaseManager.h"
+#include "sound/SoundData.h"
+#include "sound/SoundManager.h"
 
 namespace wf {
 
@@ -15,6 +22,7 @@ void InitManager::Init() {
   if (_isInit) return;
   _data = std::make_unique<DataTableStore>();
   _data->AddTable<LevelInfo, Data_LevelInfo_Sheet>("Tables/LevelInfo");
+  _data->AddTable<SoundData, Data_SoundData_Sheet>(SoundData::kTableResource);
   _data->LoadAll();
   _settingData = std::make_unique<SettingData>();
   _settingData->Load();
@@ -22,6 +30,23 @@ void InitManager::Init() {
   _userData->Load();
   _recordData = std::make_unique<RecordData>();
   _recordData->Load();
+  // The sound catalogue, one entry per table row, at the saved volumes.
+  if (SoundManager* sound = SoundManager::Instance()) {
+    sound->CheckInstance();
+    for (const SoundData* row : _data->GetRows<SoundData>()) {
+      SoundInfo info;
+      info._id = row->id();
+      info._maxChannel = row->maxChannel();
+      info._resPath = row->resPath();
+      info._volumeType = row->volumeType() == "BGM" ? SoundInfo::TYPE::BGM : SoundInfo::TYPE::SFX;
+      sound->AddSoundInfo(std::move(info));
+    }
+    sound->_volumeBGM = _settingData->VolumeBGM();
+    sound->_volumeSFX = _settingData->VolumeSFX();
+  }
+  Debug::Log("Social Login Start");
+  SocialManager::Init();
+  if (FirebaseManager* analytics = FirebaseManager::Instance()) analytics->CheckInstance();
   _isInit = true;
 }
 

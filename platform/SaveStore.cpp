@@ -6,7 +6,11 @@
 //
 // How the files stay whole:
 //  - One connection per file stays open for the run (validated once, when first opened), with its
-//    statements prepared once; CloseAll closes them.
+//    statements prepared once; CloseAll closes them. Loads share one read transaction that lasts
+//    until the next write to the file (or CloseAll): an owner reads a records file of 10,000
+//    records one key at a time, and a read on its own costs eight system calls (locks, journal
+//    checks, the change counter) where one inside a transaction costs none. The shared lock it
+//    holds in between only keeps other processes from writing the file.
 //  - Rollback journal, journal_mode=DELETE, synchronous=EXTRA. A transaction writes the old pages
 //    to "<file>-journal" and syncs it (SQLite also syncs the folder when it creates the journal)
 //    before it touches the file; deleting the journal is the commit. A process killed at any point
@@ -19,7 +23,8 @@
 //    whatever file later takes the name.
 //  - A new file is built under a temporary name with its table and renamed into place, so the
 //    name never shows a half-made or empty database.
-//  - A file that fails its check (not a database, truncated, another schema, empty, too large)
+//  - A file that fails its check (PRAGMA integrity_check answering exactly "ok", then exactly our
+//    table and its key index; not a database, truncated, another schema, empty, too large)
 //    counts as absent: one log line, then it is renamed to "<file>.damaged-N" (with its journal)
 //    so the next save starts clean and the old bytes can still be looked at.
 //  - The version of a file that passed the check when a run first opened it is copied to
@@ -60,13 +65,14 @@ constexpr int kMaxDamagedCopies = 10000;
 constexpr const char* kCreateTable =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
 
-enum Stmt { kSelect, kExists, kInsert, kAll, kBegin, kCommit, kRollback, kStmtCount };
+enum Stmt { kSelect, kExists, kInsert, kAll, kBegin, kBeginRead, kCommit, kRollback, kStmtCount };
 constexpr std::array<const char*, kStmtCount> kStmtSql = {
     "SELECT type, value FROM entries WHERE key = ?1",
     "SELECT 1 FROM entries WHERE key = ?1",
     "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)",
     "SELECT key, type, value FROM entries ORDER BY key",
     "BEGIN IMMEDIATE",
+    "BEGIN",
     "COMMIT",
     "ROLLBACK",
 };
@@ -96,8 +102,9 @@ std::optional<Kind> ParseType(const unsigned char* i_text, int i_bytes) {
 struct File {
   sqlite3* db = nullptr;
   std::array<sqlite3_stmt*, kStmtCount> stmt{};
-  int depth = 0;        // Transaction scopes alive on this file
-  bool inTxn = false;   // BEGIN IMMEDIATE issued for those scopes
+  int depth = 0;         // Transaction scopes alive on this file
+  bool inTxn = false;    // BEGIN IMMEDIATE issued for those scopes
+  bool reading = false;  // a read transaction spans the loads since the last write
   bool failed = false;  // a write of the scopes failed, or a scope was left without Commit
 };
 
@@ -182,6 +189,14 @@ struct StmtUse {
   }
 };
 
+// Runs a statement without result rows (BEGIN, COMMIT, ROLLBACK) and resets it. Failure handlers
+// may close the connection, which finalizes every statement, so they only ever run once no
+// statement of the file is in use.
+int StepOnce(sqlite3_stmt* i_s) {
+  StmtUse use{i_s};
+  return sqlite3_step(i_s);
+}
+
 bool BindText(sqlite3_stmt* i_s, int i_index, std::string_view i_text) {
   return sqlite3_bind_text64(i_s, i_index, i_text.data(), i_text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
@@ -206,7 +221,8 @@ void Harden(sqlite3* i_db) {
 
 sqlite3* OpenRaw(const fs::path& i_path, int i_flags, int& o_rc) {
   sqlite3* db = nullptr;
-  o_rc = sqlite3_open_v2(i_path.c_str(), &db, i_flags, nullptr);
+  // Each connection is used by one thread (the game's main thread) only.
+  o_rc = sqlite3_open_v2(i_path.c_str(), &db, i_flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (o_rc != SQLITE_OK) {
     sqlite3_close_v2(db);
     return nullptr;
@@ -222,6 +238,15 @@ bool ForeignFormat(const fs::path& i_path) {
   in.read(h, sizeof h);
   if (in.gcount() < static_cast<std::streamsize>(sizeof h) || std::memcmp(h, "SQLite format 3", 16) != 0) return false;
   return (h[18] != 1 && h[18] != 2) || (h[19] != 1 && h[19] != 2);
+}
+
+// What a file must be before SQLite opens it: a regular file within the size bound, in a format
+// version this SQLite can write. The same rule for save files and for their backups.
+bool AcceptableFile(const fs::path& i_path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(i_path, ec)) return false;
+  const std::uintmax_t size = fs::file_size(i_path, ec);
+  return !ec && size <= kMaxFileBytes && !ForeignFormat(i_path);
 }
 
 enum class Check { Ok, Damaged, Unreadable };
@@ -247,8 +272,12 @@ int QueryTexts(sqlite3* i_db, const char* i_sql, std::vector<std::string>& o_row
 // Whether an opened file is one of ours and whole. The first read also makes SQLite roll back a
 // hot journal left by a killed save.
 Check Validate(sqlite3* i_db, std::string& o_error) {
+  // integrity_check rather than quick_check: quick_check leaves out whether the key index
+  // agrees with the rows, and against an index that does not, INSERT OR REPLACE adds a second
+  // row for a key instead of replacing it (the fuzzer found such a file). A records file of
+  // 10,000 records checks in a few tens of milliseconds, once a run.
   std::vector<std::string> rows;
-  int rc = QueryTexts(i_db, "PRAGMA quick_check", rows, 2);
+  int rc = QueryTexts(i_db, "PRAGMA integrity_check(1)", rows, 2);
   if (rc != SQLITE_OK) {
     o_error = ErrorText(i_db, rc);
     return Classify(rc);
@@ -295,13 +324,19 @@ void MoveAside(const std::string& i_name) {
   }
 }
 
-bool JournalBeside(const fs::path& i_path) {
+// A journal beside the file that SQLite would play back into whatever file has the name: a
+// rollback journal whose header is not zeroed (SQLite zeroes it until the journal is complete,
+// and leaves such a journal to be overwritten by the next transaction), or a write-ahead log.
+bool HotJournalBeside(const fs::path& i_path) {
   std::error_code ec;
-  for (const char* s : {"-journal", "-wal"}) {
-    const fs::path j = WithSuffix(i_path, s);
-    if (fs::exists(j, ec) && (!fs::is_regular_file(j, ec) || fs::file_size(j, ec) > 0)) return true;
+  const fs::path journal = WithSuffix(i_path, "-journal");
+  if (fs::exists(journal, ec)) {
+    std::ifstream in(journal, std::ios::binary);
+    char first = 0;
+    if (!fs::is_regular_file(journal, ec) || (in.get(first) && first != 0)) return true;
   }
-  return false;
+  const fs::path wal = WithSuffix(i_path, "-wal");
+  return fs::exists(wal, ec) && (!fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) > 0);
 }
 
 // Copies i_src (an open connection) into i_target through a temporary file and a rename.
@@ -363,7 +398,7 @@ bool CreateFresh(const std::string& i_name, std::string& o_error) {
   if (made) SyncFolder(fs::absolute(s.folder, ec).parent_path());
   const fs::path path = FilePath(i_name);
   // A journal without its file would be played back into the new file: keep it, but elsewhere.
-  if (JournalBeside(path)) MoveAside(i_name);
+  if (HotJournalBeside(path)) MoveAside(i_name);
   const fs::path temp = WithSuffix(path, ".new");
   RemoveQuietly(temp);  // left by a run killed while making the file
   RemoveQuietly(WithSuffix(temp, "-journal"));
@@ -403,6 +438,7 @@ void CloseConnection(File& io_file) {
   // Closing rolls back whatever transaction is still open.
   if (io_file.inTxn) io_file.failed = true;
   io_file.inTxn = false;
+  io_file.reading = false;
   sqlite3_close_v2(io_file.db);
   io_file.db = nullptr;
 }
@@ -410,14 +446,23 @@ void CloseConnection(File& io_file) {
 // Rolls back what the scopes of the file wrote so far, right away.
 void RollBack(File& io_file) {
   if (io_file.db && !sqlite3_get_autocommit(io_file.db)) {
-    int rc;
-    {
-      StmtUse use{io_file.stmt[kRollback]};
-      rc = sqlite3_step(use.s);
-    }
-    if (rc != SQLITE_DONE) CloseConnection(io_file);  // closing rolls back too
+    if (StepOnce(io_file.stmt[kRollback]) != SQLITE_DONE) CloseConnection(io_file);  // closing rolls back too
   }
   io_file.inTxn = false;
+  io_file.reading = false;
+}
+
+// Loads run inside one read transaction, started by the first of them.
+void BeginRead(File& io_file) {
+  if (io_file.inTxn || io_file.reading) return;
+  io_file.reading = StepOnce(io_file.stmt[kBeginRead]) == SQLITE_DONE;
+}
+
+// Ends the loads' read transaction before a write (it changes nothing, so it cannot fail to end).
+void EndRead(File& io_file) {
+  if (!io_file.reading) return;
+  if (StepOnce(io_file.stmt[kCommit]) != SQLITE_DONE) RollBack(io_file);
+  io_file.reading = false;
 }
 
 // Drops a file's entry once nothing needs it any more.
@@ -440,7 +485,7 @@ File* OpenFile(const std::string& i_name, bool i_create, const char* i_failLine)
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     bool exists = fs::exists(st);
-    if (exists && (!fs::is_regular_file(st) || fs::file_size(path, ec) > kMaxFileBytes || ec || ForeignFormat(path))) {
+    if (exists && !AcceptableFile(path)) {
       MoveAside(i_name);
       exists = false;
     }
@@ -523,11 +568,11 @@ bool Write(const std::string& i_key, Kind i_kind, const SaveSettings& i_settings
     MarkScopeFailed(name);
     return false;
   }
+  EndRead(*f);
   // Before the run's first write, and outside any transaction, so it copies the clean version.
-  if (S().backupDue.erase(FilePath(name).string()) && !f->inTxn) TakeBackup(name, f->db);
+  if (!S().backupDue.empty() && S().backupDue.erase(FilePath(name).string()) && !f->inTxn) TakeBackup(name, f->db);
   if (f->depth > 0 && !f->inTxn) {
-    StmtUse use{f->stmt[kBegin]};
-    const int rc = sqlite3_step(use.s);
+    const int rc = StepOnce(f->stmt[kBegin]);
     if (rc != SQLITE_DONE) {
       Fail(name, *f, rc);
       return false;
@@ -588,6 +633,7 @@ std::optional<SaveStore::Value> Decode(Kind i_kind, sqlite3_stmt* i_s, int i_col
 // After a failed read: one log line; a file found damaged moves aside.
 void ReadFailed(const std::string& i_name, File& io_file, int i_rc) {
   const std::string error = ErrorText(io_file.db, i_rc);
+  if (io_file.reading) RollBack(io_file);
   if (IsDamage(i_rc)) {
     CloseConnection(io_file);
     MoveAside(i_name);
@@ -602,20 +648,28 @@ std::optional<SaveStore::Value> Read(const std::string& i_key, Kind i_kind, cons
   if (!CheckName(name)) return std::nullopt;
   File* f = OpenFile(name, false, "Save File Unreadable");
   if (!f) return std::nullopt;
-  StmtUse use{f->stmt[kSelect]};
-  if (!BindText(use.s, 1, i_key)) return std::nullopt;
-  const int rc = sqlite3_step(use.s);
+  BeginRead(*f);
+  int rc;
+  std::optional<Kind> stored;
+  std::optional<SaveStore::Value> v;
+  {
+    StmtUse use{f->stmt[kSelect]};
+    if (!BindText(use.s, 1, i_key)) return std::nullopt;
+    rc = sqlite3_step(use.s);
+    if (rc == SQLITE_ROW) {
+      stored = ParseType(sqlite3_column_text(use.s, 0), sqlite3_column_bytes(use.s, 0));
+      if (stored == i_kind) v = Decode(i_kind, use.s, 1);
+    }
+  }
   if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) {
     ReadFailed(name, *f, rc);
     return std::nullopt;
   }
-  const auto stored = ParseType(sqlite3_column_text(use.s, 0), sqlite3_column_bytes(use.s, 0));
   if (stored && *stored != i_kind) {
     Debug::Log("Save Value Type Mismatch : " + name + " " + Clip(i_key));
     return std::nullopt;
   }
-  auto v = stored ? Decode(i_kind, use.s, 1) : std::nullopt;
   if (!v) Debug::Log("Save Value Damaged : " + name + " " + Clip(i_key));
   return v;
 }
@@ -684,9 +738,13 @@ bool SaveStore::KeyExists(const std::string& i_key, const SaveSettings& i_settin
   if (!CheckName(name)) return false;
   File* f = OpenFile(name, false, "Save File Unreadable");
   if (!f) return false;
-  StmtUse use{f->stmt[kExists]};
-  if (!BindText(use.s, 1, i_key)) return false;
-  const int rc = sqlite3_step(use.s);
+  BeginRead(*f);
+  int rc;
+  {
+    StmtUse use{f->stmt[kExists]};
+    if (!BindText(use.s, 1, i_key)) return false;
+    rc = sqlite3_step(use.s);
+  }
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) ReadFailed(name, *f, rc);
   return false;
@@ -703,19 +761,22 @@ std::vector<SaveStore::Entry> SaveStore::Entries(const SaveSettings& i_settings)
   if (!CheckName(name)) return out;
   File* f = OpenFile(name, false, "Save File Unreadable");
   if (!f) return out;
-  StmtUse use{f->stmt[kAll]};
+  BeginRead(*f);
   int rc;
-  while ((rc = sqlite3_step(use.s)) == SQLITE_ROW) {
-    const auto* k = sqlite3_column_text(use.s, 0);
-    const int kn = sqlite3_column_bytes(use.s, 0);
-    std::string key = k ? std::string(reinterpret_cast<const char*>(k), static_cast<std::size_t>(std::max(kn, 0))) : std::string();
-    const auto kind = ParseType(sqlite3_column_text(use.s, 1), sqlite3_column_bytes(use.s, 1));
-    auto v = kind && key.size() <= kMaxValueBytes ? Decode(*kind, use.s, 2) : std::nullopt;
-    if (!v) {
-      Debug::Log("Save Value Damaged : " + name + " " + Clip(key));
-      continue;
+  {
+    StmtUse use{f->stmt[kAll]};
+    while ((rc = sqlite3_step(use.s)) == SQLITE_ROW) {
+      const auto* k = sqlite3_column_text(use.s, 0);
+      const int kn = sqlite3_column_bytes(use.s, 0);
+      std::string key = k ? std::string(reinterpret_cast<const char*>(k), static_cast<std::size_t>(std::max(kn, 0))) : std::string();
+      const auto kind = ParseType(sqlite3_column_text(use.s, 1), sqlite3_column_bytes(use.s, 1));
+      auto v = kind && key.size() <= kMaxValueBytes ? Decode(*kind, use.s, 2) : std::nullopt;
+      if (!v) {
+        Debug::Log("Save Value Damaged : " + name + " " + Clip(key));
+        continue;
+      }
+      out.push_back({std::move(key), std::move(*v)});
     }
-    out.push_back({std::move(key), std::move(*v)});
   }
   if (rc != SQLITE_DONE) {
     ReadFailed(name, *f, rc);
@@ -740,27 +801,28 @@ bool SaveStore::RestoreBackup(const std::string& i_fileName) {
     Debug::Log("Save Backup Missing : " + i_fileName);
     return false;
   }
+  // The backup is checked like any save file before the file is touched.
+  std::string error;
+  int rc = SQLITE_OK;
+  sqlite3* src = AcceptableFile(bak) ? OpenRaw(bak, SQLITE_OPEN_READONLY, rc) : nullptr;
+  if (!src || Validate(src, error) != Check::Ok) {
+    if (error.empty()) error = src || rc == SQLITE_OK ? "backup is damaged" : sqlite3_errstr(rc);
+    sqlite3_close_v2(src);
+    Debug::Log("Save Backup Failed : " + i_fileName + " : " + error);
+    return false;
+  }
   // A journal beside the file belongs to the file it replaces: let SQLite play a hot one back
   // now; one that stays could not be played back and moves aside with its file.
   if (fs::exists(path, ec)) {
-    int rc = SQLITE_OK;
     if (sqlite3* db = OpenRaw(path, SQLITE_OPEN_READWRITE, rc)) {
       Exec(db, "SELECT count(*) FROM sqlite_schema");
       sqlite3_close_v2(db);
     }
   }
-  if (JournalBeside(path)) MoveAside(i_fileName);
-  // The backup, checked like any save file, goes to a temporary file and then takes the name.
-  std::string error;
-  int rc = SQLITE_OK;
-  bool ok = false;
-  if (sqlite3* src = OpenRaw(bak, SQLITE_OPEN_READONLY, rc)) {
-    if (Validate(src, error) == Check::Ok) ok = CopyDatabase(src, path, WithSuffix(path, ".restore.tmp"), error);
-    else if (error.empty()) error = "backup is damaged";
-    sqlite3_close_v2(src);
-  } else {
-    error = sqlite3_errstr(rc);
-  }
+  if (HotJournalBeside(path)) MoveAside(i_fileName);
+  // The copy goes to a temporary file and then takes the name.
+  const bool ok = CopyDatabase(src, path, WithSuffix(path, ".restore.tmp"), error);
+  sqlite3_close_v2(src);
   if (!ok) Debug::Log("Save Backup Failed : " + i_fileName + " : " + error);
   return ok;
 }
@@ -793,11 +855,7 @@ bool SaveStore::Transaction::Commit() {
     return false;
   }
   if (f.depth > 1 || !f.inTxn) return true;  // an inner scope, or nothing was written
-  int rc;
-  {
-    StmtUse use{f.stmt[kCommit]};
-    rc = sqlite3_step(use.s);
-  }
+  const int rc = StepOnce(f.stmt[kCommit]);
   if (rc != SQLITE_DONE) {
     Fail(_path, f, rc);
     return false;

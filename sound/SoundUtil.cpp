@@ -1,15 +1,16 @@
 #include "sound/SoundUtil.h"
 
-#include <string>
-
-#include "platform/Log.h"
+#include "sound/SoundManager.h"
 
 namespace wf {
 
-// Until the sound catalogue and its players exist, a request is only reported, in the line
-// the sound manager writes for every request.
-void SoundUtil::PlayBGM(SoundID i_id) { Debug::Log("SoundPlay : " + std::to_string(static_cast<int>(i_id)) + ", True"); }
+// While the app shuts down the manager is gone and is not made again: the request is dropped.
+void SoundUtil::PlayBGM(SoundID i_id) {
+  if (SoundManager* manager = SoundManager::Instance()) manager->PlayBGM(static_cast<int>(i_id));
+}
 
-void SoundUtil::PlaySFX(SoundID i_id) { Debug::Log("SoundPlay : " + std::to_string(static_cast<int>(i_id)) + ", False"); }
+void SoundUtil::PlaySFX(SoundID i_id) {
+  if (SoundManager* manager = SoundManager::Instance()) manager->Play(static_cast<int>(i_id), false, 0);
+}
 
 }  // namespace wf

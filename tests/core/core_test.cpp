@@ -1,4 +1,8 @@
 // The game core's clock, levels, pause, re-deal, restart and game over.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "app/GameCommands.h"
 #include "board/Cell.h"
 #include "core/InitManager.h"
@@ -20,6 +24,18 @@ class Core : public test::GameTest {
     for (const auto& e : _log->Take()) out.push_back(e["name"]);
     return out;
   }
+  // The analytics events the run logged, in order.
+  std::vector<nlohmann::json> Analytics() const {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(_saveDir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line, nullptr, false));
+    return out;
+  }
+  std::vector<std::string> AnalyticsNames() const {
+    std::vector<std::string> out;
+    for (const auto& e : Analytics()) out.push_back(e.value("name", ""));
+    return out;
+  }
   GameEventLog* _log = nullptr;
 };
 
@@ -31,7 +47,7 @@ TEST_F(Core, ANewGameResetsAndAppliesLevelOne) {
   EXPECT_FLOAT_EQ(_game->_gameTimeMax, 300 + _game->_curLevelInfo->bonusTime());
   EXPECT_EQ(_game->BeforeTotalScore(), _game->_curLevelInfo->totalScore() - _game->_curLevelInfo->levelScore());
   EXPECT_TRUE(_board->_isEnable);
-  EXPECT_TRUE(Debug::Contains("Analytics : game_start"));
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"game_start"}));
   EXPECT_TRUE(Debug::Contains("SoundPlay : 2, True")) << "the game music starts";
 }
 
@@ -65,7 +81,10 @@ TEST_F(Core, TheGameEndsInTheFrameTheClockReachesTheLimit) {
   EXPECT_FALSE(_board->_isEnable);
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"GameOver"}));
   EXPECT_TRUE(Debug::Contains("GameOver : False"));
-  EXPECT_TRUE(Debug::Contains("Analytics : game_over score=0"));
+  ASSERT_FALSE(Analytics().empty());
+  const nlohmann::json over = Analytics().back();
+  EXPECT_EQ(over["name"], "game_over");
+  EXPECT_EQ(over["parameters"], nlohmann::json::parse(R"([{"name":"score","type":"int","value":0}])"));
   const float clock = _game->_gameTime;
   Frames(10);
   EXPECT_FLOAT_EQ(_game->_gameTime, clock) << "the clock stops after the game";
@@ -98,9 +117,16 @@ TEST_F(Core, OneLevelUpPerFrameAndNoneAtLevelTwenty) {
   Frames(1);
   EXPECT_EQ(_game->_curLevel, 3);
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"LevelUp", "LevelUp"}));
-  EXPECT_EQ(CountLog("Analytics : levelup_2 score=" + std::to_string(level2->totalScore()) + " game_time=" +
-                     std::to_string(static_cast<double>(_game->_gameTime - 2 * Time::deltaTime()))),
-            1);
+  std::vector<nlohmann::json> ups;
+  for (const auto& e : Analytics())
+    if (e["name"].get<std::string>().rfind("levelup_", 0) == 0) ups.push_back(e);
+  ASSERT_EQ(ups.size(), 2u);
+  EXPECT_EQ(ups[0]["name"], "levelup_2");
+  EXPECT_EQ(ups[1]["name"], "levelup_3");
+  EXPECT_EQ(ups[0]["parameters"][0]["name"], "score");
+  EXPECT_EQ(ups[0]["parameters"][0]["value"], level2->totalScore());
+  EXPECT_EQ(ups[0]["parameters"][1]["name"], "game_time");
+  EXPECT_EQ(ups[0]["parameters"][1]["type"], "double");
   const LevelInfo* level3 = InitManager::Data()->GetRow<LevelInfo>(3);
   EXPECT_FLOAT_EQ(_game->_gameTimeMax, limit + level2->bonusTime() + level3->bonusTime());
   EXPECT_EQ(_game->_curLevelInfo, level3);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +140,8 @@ class SaveStoreTest : public ::testing::Test {
     std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : leaf)
       if (c == '/') c = '_';
-    _dir = fs::path(::testing::TempDir()) / ("wf_save_" + leaf);
+    // The process id keeps runs of the same test in parallel (two build folders) apart.
+    _dir = fs::path(::testing::TempDir()) / ("wf_save_" + std::to_string(::getpid()) + "_" + leaf);
     fs::remove_all(_dir);
     fs::create_directories(_dir);
     _folder = _dir / "saves";
@@ -179,6 +181,18 @@ class SaveStoreTest : public ::testing::Test {
       SaveStore::Save("date_" + n, "2024/1/" + n + std::string(100, '.'), kRec);
     }
     EXPECT_TRUE(tx.Commit());
+    SaveStore::CloseAll();
+    SaveStore::SetFolder(_folder);
+    return ReadAll(elsewhere / "rec.dat");
+  }
+
+  // A small save of the store's making (one page of rows, one of the key index), as bytes.
+  std::string SmallSaveBytes(const std::vector<std::string>& i_keys) {
+    const fs::path elsewhere = _dir / "small";
+    SaveStore::CloseAll();
+    fs::remove_all(elsewhere);
+    SaveStore::SetFolder(elsewhere);
+    for (const auto& k : i_keys) EXPECT_TRUE(SaveStore::Save(k, std::int32_t{1}, kRec));
     SaveStore::CloseAll();
     SaveStore::SetFolder(_folder);
     return ReadAll(elsewhere / "rec.dat");
@@ -594,6 +608,14 @@ std::string WithPageScrambled(const std::string& i_real, std::size_t i_page) {
   return b;
 }
 
+// A real save with one page more than its trees use: it reads fine, but the integrity check objects.
+std::string WithAPageNothingUses(const std::string& i_real) {
+  std::string b = i_real + std::string(4096, '\0');
+  const std::uint32_t pages = static_cast<std::uint32_t>(b.size() / 4096);
+  for (int i = 0; i < 4; ++i) b[28 + i] = static_cast<char>((pages >> (8 * (3 - i))) & 0xff);
+  return b;
+}
+
 const DamageCase kDamageCases[] = {
     {"NotADatabase", [](SaveStoreTest&) { return std::string("Dear diary, today I typed 'fuse' in 0.4 seconds.\n"); },
      FirstCall::FileExists, ""},
@@ -604,6 +626,15 @@ const DamageCase kDamageCases[] = {
     {"TruncatedToTheFirstPage", [](SaveStoreTest& t) { return t.RealSaveBytes().substr(0, 4096); }, FirstCall::Save, ""},
     {"TruncatedInsideTheHeader", [](SaveStoreTest& t) { return t.RealSaveBytes().substr(0, 60); }, FirstCall::KeyExists, ""},
     {"PageOverwrittenWithNoise", [](SaveStoreTest& t) { return WithPageScrambled(t.RealSaveBytes(), 1); }, FirstCall::Load, ""},
+    {"APageNothingUses", [](SaveStoreTest& t) { return WithAPageNothingUses(t.RealSaveBytes()); }, FirstCall::Load, ""},
+    {"KeyIndexDisagreesWithTheRows",
+     [](SaveStoreTest& t) {
+       // Page 3 holds the key index: take it from a save of other keys. Each page is sound.
+       std::string b = t.SmallSaveBytes({"count", "score_0", "score_1"});
+       b.replace(2 * 4096, 4096, t.SmallSaveBytes({"level", "saved", "time"}).substr(2 * 4096, 4096));
+       return b;
+     },
+     FirstCall::Save, ""},
     {"OtherTable", [](SaveStoreTest& t) { return t.DatabaseBytes("CREATE TABLE other(x); INSERT INTO other VALUES(1);"); },
      FirstCall::Load, ""},
     {"EntriesWithOtherColumns",
@@ -786,18 +817,31 @@ TEST_F(SaveStoreTest, RestoreBackupEndsAnOpenScopeOfTheFile) {
   EXPECT_EQ(AsMap(SaveStore::Entries(kRec)), kOld);
 }
 
-TEST_F(SaveStoreTest, ADamagedBackupIsNotRestored) {
+TEST_F(SaveStoreTest, ABackupThatIsNotASoundSaveIsNotRestored) {
   SaveOld();
   SaveStore::CloseAll();
   ASSERT_TRUE(SaveStore::Save("a", std::int32_t{7}, kRec));
-  WriteAll(File("rec.dat.bak"), "not a database at all");
-  Debug::Drain();
-  EXPECT_FALSE(SaveStore::RestoreBackup("rec.dat"));
-  const auto log = Debug::Drain();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].rfind("Save Backup Failed : rec.dat : ", 0), 0u) << log[0];
-  EXPECT_EQ(SaveStore::Load("a", std::int32_t{0}, kRec), 7);
-  EXPECT_FALSE(fs::exists(File("rec.dat.restore.tmp")));
+  std::string readOnlyFormat = RealSaveBytes();
+  readOnlyFormat[18] = 0x3d;  // a file format version this SQLite only reads
+  const std::vector<std::pair<const char*, std::string>> backups = {
+      {"not a database", "not a database at all"},
+      {"empty", ""},
+      {"another schema", DatabaseBytes("CREATE TABLE other(x);")},
+      {"read-only file format", readOnlyFormat},
+      {"random bytes", RandomBytes(8192, 5)},
+  };
+  for (const auto& [label, bytes] : backups) {
+    SCOPED_TRACE(label);
+    WriteAll(File("rec.dat.bak"), bytes);
+    Debug::Drain();
+    EXPECT_FALSE(SaveStore::RestoreBackup("rec.dat"));
+    const auto log = Debug::Drain();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("Save Backup Failed : rec.dat : ", 0), 0u) << log[0];
+    EXPECT_EQ(SaveStore::Load("a", std::int32_t{0}, kRec), 7);
+    EXPECT_EQ(ReadAll(File("rec.dat.bak")), bytes);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"rec.dat", "rec.dat.bak"}));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

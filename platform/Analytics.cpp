@@ -1,0 +1,97 @@
+#include "Analytics.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "Engine.h"
+#include "Log.h"
+#include "SaveStore.h"
+#include "ServiceSwitch.h"
+#include "Time.h"
+
+namespace wf {
+namespace {
+AnalyticsClient* g_active = nullptr;
+
+// Runs the answer on the next frame, or at once when no engine runs frames.
+void Answer(std::function<void()> i_call) {
+  if (Engine::Exists())
+    Engine::Get().Defer(std::move(i_call));
+  else
+    i_call();
+}
+}  // namespace
+
+AnalyticsClient::~AnalyticsClient() {
+  if (g_active == this) g_active = nullptr;
+}
+
+AnalyticsClient& AnalyticsClient::Active() { return g_active ? *g_active : LocalAnalytics::Instance(); }
+
+void AnalyticsClient::SetActive(AnalyticsClient* i_client) { g_active = i_client; }
+
+std::string AnalyticsClient::StatusName(int i_status) const {
+  switch (i_status) {
+    case kAvailable: return "Available";
+    case kUnavailableDisabled: return "UnavailableDisabled";
+    case kUnavailableOther: return "UnavailableOther";
+    default: return "Unknown(" + std::to_string(i_status) + ")";
+  }
+}
+
+LocalAnalytics& LocalAnalytics::Instance() {
+  static LocalAnalytics instance;
+  return instance;
+}
+
+void LocalAnalytics::CheckAndFixDependencies(std::function<void(int i_status)> i_done) {
+  const int status = ServiceSwitch::Failing() ? kUnavailableOther : kAvailable;
+  Answer([done = std::move(i_done), status] {
+    if (done) done(status);
+  });
+}
+
+std::string LocalAnalytics::EventLine(double i_time, const std::string& i_name, const std::vector<Parameter>& i_parameters) {
+  // Ordered, so every line reads time, name, parameters.
+  nlohmann::ordered_json params = nlohmann::ordered_json::array();
+  for (const Parameter& p : i_parameters) {
+    nlohmann::ordered_json entry;
+    entry["name"] = p.name;
+    if (const auto* i = std::get_if<std::int64_t>(&p.value)) {
+      entry["type"] = "int";
+      entry["value"] = *i;
+    } else if (const auto* d = std::get_if<double>(&p.value)) {
+      entry["type"] = "double";
+      entry["value"] = *d;
+    } else {
+      entry["type"] = "string";
+      entry["value"] = std::get<std::string>(p.value);
+    }
+    params.push_back(std::move(entry));
+  }
+  nlohmann::ordered_json line;
+  line["time"] = i_time;
+  line["name"] = i_name;
+  line["parameters"] = std::move(params);
+  // Names come from the game, values may come from a player: broken UTF-8 must not throw.
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void LocalAnalytics::LogEvent(const std::string& i_name, const std::vector<Parameter>& i_parameters) {
+  const double time = Engine::Exists() ? Time::time() : 0.0;
+  const std::string line = EventLine(time, i_name, i_parameters);
+  const std::filesystem::path& folder = SaveStore::Folder();
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  std::ofstream out(folder / kFileName, std::ios::app | std::ios::binary);
+  if (out) {
+    out << line << '\n';
+    out.flush();
+  }
+  if (!out) Debug::Log("[Analytics] Could not write event '" + i_name + "' to " + (folder / kFileName).string());
+}
+
+}  // namespace wf

@@ -1,0 +1,290 @@
+#include "GameServices.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <map>
+
+#include "DrawList.h"
+#include "Engine.h"
+#include "GameObject.h"
+#include "Log.h"
+#include "SaveStore.h"
+#include "ServiceSwitch.h"
+#include "Widgets.h"
+
+namespace wf {
+namespace {
+GameServicesClient* g_active = nullptr;
+
+const SaveSettings& BoardFile() {
+  static const SaveSettings settings{LocalGameServices::kFileName};
+  return settings;
+}
+
+// Runs the answer on the next frame, or at once when no engine runs frames.
+void Answer(std::function<void()> i_call) {
+  if (Engine::Exists())
+    Engine::Get().Defer(std::move(i_call));
+  else
+    i_call();
+}
+
+std::string Today() {
+  if (!Engine::Exists()) return "";
+  const Engine::Date d = Engine::Get().Today();
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+using BoardMap = std::map<std::string, std::vector<LeaderboardEntry>>;
+
+// Every stored board, each best first. Entries that do not read back are skipped.
+BoardMap LoadBoards() {
+  BoardMap boards;
+  const SaveSettings& file = BoardFile();
+  if (!SaveStore::FileExists(file)) return boards;
+  const std::int32_t count = SaveStore::Load("count", std::int32_t{0}, file);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    LeaderboardEntry e;
+    e.board = SaveStore::LoadString("board_" + n, "", file);
+    const std::string score = SaveStore::LoadString("score_" + n, "", file);
+    e.date = SaveStore::LoadString("date_" + n, "", file);
+    const auto [end, error] = std::from_chars(score.data(), score.data() + score.size(), e.score);
+    if (e.board.empty() || score.empty() || error != std::errc() || end != score.data() + score.size()) continue;
+    boards[e.board].push_back(std::move(e));
+  }
+  for (auto& [name, list] : boards) {
+    std::stable_sort(list.begin(), list.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
+    if (list.size() > static_cast<std::size_t>(LocalGameServices::kMaxPerBoard)) list.resize(LocalGameServices::kMaxPerBoard);
+  }
+  return boards;
+}
+
+bool SaveBoards(const BoardMap& i_boards) {
+  const SaveSettings& file = BoardFile();
+  SaveStore::Transaction transaction(file);
+  bool ok = true;
+  std::int32_t i = 0;
+  for (const auto& [name, list] : i_boards)
+    for (const LeaderboardEntry& e : list) {
+      const std::string n = std::to_string(i++);
+      ok = SaveStore::Save("board_" + n, e.board, file) && ok;
+      ok = SaveStore::Save("score_" + n, std::to_string(e.score), file) && ok;
+      ok = SaveStore::Save("date_" + n, e.date, file) && ok;
+    }
+  ok = SaveStore::Save("count", i, file) && ok;
+  return transaction.Commit() && ok;
+}
+
+GameObject* MakeWidget(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size) {
+  GameObject* o = GameObject::Create(i_name, i_parent);
+  o->_localPosition = i_localPos;
+  o->AddComponent<RectTransform>()->_size = i_size;
+  return o;
+}
+
+Text* MakeLabel(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size, const std::string& i_text,
+                int i_fontSize, Color i_color = Color::White(), TextAnchor i_align = TextAnchor::MiddleCenter) {
+  auto* t = MakeWidget(i_name, i_parent, i_localPos, i_size)->AddComponent<Text>();
+  t->_text = i_text;
+  t->_fontSize = i_fontSize;
+  t->_color = i_color;
+  t->_alignment = i_align;
+  return t;
+}
+
+Image* MakePanel(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size, Color i_color) {
+  auto* img = MakeWidget(i_name, i_parent, i_localPos, i_size)->AddComponent<Image>();
+  img->_color = i_color;
+  return img;
+}
+
+// The screen's layout, in canvas units from the centre, y up.
+constexpr float kFirstRowY = 330;
+constexpr float kRowStep = 66;
+}  // namespace
+
+// ---- the interface ----
+
+GameServicesClient::~GameServicesClient() {
+  if (g_active == this) g_active = nullptr;
+}
+
+GameServicesClient& GameServicesClient::Active() { return g_active ? *g_active : LocalGameServices::Instance(); }
+
+void GameServicesClient::Activate() { g_active = this; }
+
+// ---- the local stand-in ----
+
+LocalGameServices& LocalGameServices::Instance() {
+  static LocalGameServices instance;
+  return instance;
+}
+
+void LocalGameServices::Trace(const std::string& i_line) const {
+  if (_debugLogging) Debug::Log("[GameServices] " + i_line);
+}
+
+void LocalGameServices::Activate() {
+  GameServicesClient::Activate();
+  Trace("Activated the local game services");
+}
+
+void LocalGameServices::SignIn(std::function<void(bool i_success)> i_done) {
+  const bool ok = !ServiceSwitch::Failing();
+  Trace("Signing in");
+  Answer([this, ok, done = std::move(i_done)] {
+    if (ok) {
+      _signedIn = true;
+      Trace(std::string("Signed in as ") + kPlayerName);
+    } else {
+      Trace("Sign-in failed: the service is unavailable");
+    }
+    if (done) done(ok);
+  });
+}
+
+void LocalGameServices::SignOut() {
+  if (_signedIn) Trace("Signed out");
+  _signedIn = false;
+}
+
+void LocalGameServices::Reset() {
+  _signedIn = false;
+  _lastBoard.clear();
+  if (GameObject* screen = _screen.Get(); screen && Engine::Exists()) screen->Destroy();
+  _screen.Reset();
+  _debugLogging = false;
+}
+
+void LocalGameServices::ReportScore(std::int64_t i_score, std::string i_board, std::function<void(bool i_success)> i_done) {
+  Trace("Reporting score " + std::to_string(i_score) + " to '" + i_board + "'");
+  bool ok = false;
+  if (ServiceSwitch::Failing())
+    Trace("Score report failed: the service is unavailable");
+  else if (i_board.empty())
+    Trace("Score report failed: no leaderboard named");
+  else if (!(ok = Store(i_score, i_board)))
+    Trace("Score report failed: the leaderboard could not be saved");
+  if (ok) {
+    _lastBoard = i_board;
+    if (IsLeaderboardShown()) FillScreen(i_board);
+  }
+  Answer([ok, done = std::move(i_done)] {
+    if (done) done(ok);
+  });
+}
+
+bool LocalGameServices::Store(std::int64_t i_score, const std::string& i_board) {
+  BoardMap boards = LoadBoards();
+  std::vector<LeaderboardEntry>& list = boards[i_board];
+  const auto at = std::upper_bound(list.begin(), list.end(), i_score,
+                                   [](std::int64_t s, const LeaderboardEntry& e) { return s > e.score; });
+  const auto rank = static_cast<int>(at - list.begin()) + 1;
+  if (rank > kMaxPerBoard) {
+    Trace("Score " + std::to_string(i_score) + " is below the best " + std::to_string(kMaxPerBoard) + " of '" + i_board + "'");
+    return true;  // reported; it just does not rank
+  }
+  list.insert(at, LeaderboardEntry{i_board, i_score, Today()});
+  if (list.size() > static_cast<std::size_t>(kMaxPerBoard)) list.resize(kMaxPerBoard);
+  if (!SaveBoards(boards)) return false;
+  Trace("Score " + std::to_string(i_score) + " stored on '" + i_board + "' at rank " + std::to_string(rank));
+  return true;
+}
+
+std::vector<LeaderboardEntry> LocalGameServices::Scores(const std::string& i_board) {
+  BoardMap boards = LoadBoards();
+  const auto it = boards.find(i_board);
+  return it == boards.end() ? std::vector<LeaderboardEntry>{} : std::move(it->second);
+}
+
+std::vector<std::string> LocalGameServices::Boards() {
+  std::vector<std::string> names;
+  for (const auto& [name, list] : LoadBoards()) names.push_back(name);
+  return names;
+}
+
+// ---- the leaderboard screen ----
+
+bool LocalGameServices::IsLeaderboardShown() const {
+  const GameObject* screen = _screen.Get();
+  return screen && !screen->IsDestroying() && screen->IsActiveInHierarchy();
+}
+
+void LocalGameServices::ShowLeaderboard() {
+  if (!Engine::Exists()) {
+    Trace("No engine runs: the leaderboard cannot be shown");
+    return;
+  }
+  std::string board = _lastBoard;
+  if (board.empty()) {
+    const std::vector<std::string> stored = Boards();
+    if (!stored.empty()) board = stored.front();
+  }
+  if (!IsLeaderboardShown()) BuildScreen();
+  FillScreen(board);
+  Trace("Showing the leaderboard '" + board + "'");
+}
+
+void LocalGameServices::CloseLeaderboard() {
+  if (!IsLeaderboardShown()) return;
+  _screen.Get()->Destroy();
+  _screen.Reset();
+  Trace("Closed the leaderboard");
+}
+
+void LocalGameServices::BuildScreen() {
+  GameObject* root = nullptr;
+  {
+    EngineBuildScope building;
+    // Scaled like every canvas: its children's local units are canvas units.
+    root = GameObject::Create("LeaderboardScreen");
+    root->_sortingOrder = kSortingOrder;
+    root->_localScale = {1.0f / kCanvasUnitsPerWorldUnit, 1.0f / kCanvasUnitsPerWorldUnit, 1};
+    root->AddComponent<RectTransform>()->_size = {kCanvasWidth, kCanvasHeight};
+
+    // The backdrop takes every press, so nothing under the screen reacts while it shows.
+    MakePanel("Backdrop", root, {}, {kCanvasWidth, kCanvasHeight}, Color(0, 0, 0, 0.8f))->_raycastTarget = true;
+    MakePanel("Panel", root, {0, 20, 0}, {640, 1080}, Color::Hex(0x232a36));
+    MakeLabel("Title", root, {0, 500, 0}, {600, 80}, "LEADERBOARD", 56);
+    MakeLabel("Board", root, {0, 440, 0}, {600, 40}, "", 24, Color::Hex(0x9aa4b5));
+    MakeLabel("Empty", root, {0, kFirstRowY, 0}, {600, 60}, "No scores yet", 32, Color::Hex(0x9aa4b5));
+    GameObject* rows = MakeWidget("Rows", root, {}, {600, kRowStep * kShownRows});
+    for (int i = 0; i < kShownRows; ++i) {
+      GameObject* row = MakeWidget("Row" + std::to_string(i + 1), rows, {0, kFirstRowY - kRowStep * static_cast<float>(i), 0}, {600, kRowStep});
+      MakeLabel("Rank", row, {-240, 0, 0}, {80, kRowStep}, "", 32, Color::Hex(0xffd54f), TextAnchor::MiddleRight);
+      MakeLabel("Score", row, {-20, 0, 0}, {240, kRowStep}, "", 36, Color::White(), TextAnchor::MiddleRight);
+      MakeLabel("Date", row, {190, 0, 0}, {200, kRowStep}, "", 26, Color::Hex(0x9aa4b5), TextAnchor::MiddleRight);
+      row->SetActive(false);
+    }
+    auto* close = MakePanel("LeaderboardClose", root, {0, -500, 0}, {280, 90}, Color::Hex(0x4fc3f7));
+    MakeLabel("Label", close->gameObject(), {}, {280, 90}, "CLOSE", 36);
+    close->gameObject()->AddComponent<Button>()->_onClick.Add([this] { CloseLeaderboard(); });
+  }
+  Engine::Get().Awaken(root);
+  _screen = root;
+}
+
+void LocalGameServices::FillScreen(const std::string& i_board) {
+  GameObject* root = _screen.Get();
+  if (!root) return;
+  const std::vector<LeaderboardEntry> scores = i_board.empty() ? std::vector<LeaderboardEntry>{} : Scores(i_board);
+  if (auto* label = root->FindChild("Board")->GetComponent<Text>()) label->SetText(i_board);
+  root->FindChild("Empty")->SetActive(scores.empty());
+  GameObject* rows = root->FindChild("Rows");
+  for (int i = 0; i < kShownRows; ++i) {
+    GameObject* row = rows->Child(static_cast<std::size_t>(i));
+    const bool used = static_cast<std::size_t>(i) < scores.size();
+    row->SetActive(used);
+    if (!used) continue;
+    const LeaderboardEntry& e = scores[static_cast<std::size_t>(i)];
+    row->FindChild("Rank")->GetComponent<Text>()->SetText(std::to_string(i + 1));
+    row->FindChild("Score")->GetComponent<Text>()->SetText(std::to_string(e.score));
+    row->FindChild("Date")->GetComponent<Text>()->SetText(e.date);
+  }
+}
+
+}  // namespace wf
