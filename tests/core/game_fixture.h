@@ -8,7 +8,7 @@
 #include "board/CellManager.h"
 #include "board/WordBlock.h"
 #include "core/GameManager.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameBoard.h"
 
 namespace wf {
 
@@ -22,44 +22,12 @@ struct GameManagerProbe {
 
 namespace test {
 
-class GameTest : public EngineTest {
+// The board fixture with the core's own helpers: level rows of a test's own, and log counts.
+class GameTest : public GameBoardTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    RegisterGame();
-    _engine->LoadSceneNow("Game");
-    Frames(1);
-    _game = GameManager::Instance();
-    _board = CellManager::Instance();
-    ASSERT_NE(_game, nullptr);
-    ASSERT_NE(_board, nullptr);
-  }
-
-  // Ends the start countdown: the first fill happens in the next frame.
-  void SkipCountdown() {
-    _board->_initTime = 0.001f;
-    Frames(1);
-  }
-
-  // An empty, still board: the countdown over, every block gone, no refills.
-  void EmptyBoard() {
-    SkipCountdown();
-    _game->DeleteAllBlock();
-    _board->_isEnable = false;
-    Frames(1);
-  }
-
+  using GameBoardTest::Place;
   WordBlock* Place(int x, int y, int color, const std::string& word, ItemType item = ItemType::None) {
-    bool held = false;
-    for (const auto& w : _game->_listWord) held = held || w->_word == word;
-    if (!held) {
-      auto info = std::make_shared<WordInfo>();
-      info->_word = word;
-      _game->_listWord.push_back(info);
-    }
-    WordBlock* b = _game->CreateNewBlock(x, y, color, word);
-    if (b && item != ItemType::None) b->SetItem(item);
-    return b;
+    return GameBoardTest::Place(x, y, static_cast<BlockColor>(color), word, item);
   }
 
   // A level row of the test's own, made current.
@@ -73,14 +41,8 @@ class GameTest : public EngineTest {
     return LevelInfo(id, levelScore, totalScore, blockNum, 5, 4, ignition, 0, comboScore, 0, itemGauge, "");
   }
 
-  int CountLog(const std::string& line) const {
-    int n = 0;
-    for (const auto& l : Debug::Recent()) n += l == line;
-    return n;
-  }
+  int CountLog(const std::string& line) const { return CountLines(Debug::Recent(), line); }
 
-  GameManager* _game = nullptr;
-  CellManager* _board = nullptr;
   LevelInfo _row;
 };
 
