@@ -10,6 +10,7 @@
 #include "app/GameScene.h"
 #include "app/ScriptRunner.h"
 #include "app/WidgetsScene.h"
+#include "sound/SoundObject.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -19,6 +20,7 @@
 namespace wf {
 
 void RegisterGame() {
+  RegisterSoundTemplates();
   RegisterWidgetsScene();
   RegisterGameScene();
 }

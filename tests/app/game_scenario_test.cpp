@@ -1,6 +1,7 @@
 // A whole game driven by the committed scenario script (boards built with "place"), read back
 // from what the run prints: a chain of four with its combo, clearings a tenth of a second apart,
 // the refill, a re-deal, a level-up, and the end of the game in the frame the clock runs out.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -46,12 +47,20 @@ TEST_F(GameScenario, AWholeGame) {
   ASSERT_TRUE(script);
   const std::vector<json> lines = Run(runner, script);
 
-  std::vector<json> states, events;
+  std::vector<json> states, events, logs;
   for (const auto& l : lines) {
+    if (l.contains("log")) logs.push_back(l["log"]);
     if (l.contains("state")) states.push_back(l["state"]);
     if (l.contains("events")) events.push_back(l["events"]);
   }
   ASSERT_GE(states.size(), 45u);
+  // The game screen switched the music to the game's own, fading it in.
+  ASSERT_FALSE(logs.empty());
+  const auto said = [&](const std::string& line) {
+    return std::find(logs[0].begin(), logs[0].end(), line) != logs[0].end();
+  };
+  EXPECT_TRUE(said("SoundPlay : 2, True")) << logs[0];
+  EXPECT_TRUE(said("FadeIn : 1")) << logs[0];
   // The first fill: level 1's twenty cells.
   EXPECT_LE(states[0]["initTime"].get<float>(), 0);
   EXPECT_EQ(states[0]["blocks"].size(), 20u);
@@ -142,6 +151,22 @@ TEST_F(GameScenario, AWholeGame) {
   ASSERT_FALSE(ends.empty());
   EXPECT_EQ(ends.back()["name"], "GameOver");
   EXPECT_EQ(ends.back()["isGameWin"], false);
+
+  // The analytics file holds the game's start, its level-up and its end, with their parameters.
+  std::vector<json> analytics;
+  std::ifstream in(_saveDir / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);) analytics.push_back(json::parse(line));
+  ASSERT_EQ(analytics.size(), 3u);
+  EXPECT_EQ(analytics[0]["name"], "game_start");
+  EXPECT_TRUE(analytics[0]["parameters"].empty());
+  EXPECT_EQ(analytics[1]["name"], "levelup_2");
+  EXPECT_EQ(analytics[1]["parameters"][0], json::parse(R"({"name":"score","type":"int","value":)" +
+                                                        std::to_string(4 + comboScore + 3) + "}"));
+  EXPECT_EQ(analytics[1]["parameters"][1]["name"], "game_time");
+  EXPECT_EQ(analytics[1]["parameters"][1]["type"], "double");
+  EXPECT_EQ(analytics[2]["name"], "game_over");
+  EXPECT_EQ(analytics[2]["parameters"], json::parse(R"([{"name":"score","type":"int","value":)" +
+                                                     std::to_string(ends.empty() ? 0 : 4 + comboScore + 3) + "}]"));
 }
 
 }  // namespace
