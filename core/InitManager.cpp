@@ -6,6 +6,8 @@
 #include "platform/Log.h"
 #include "save/SocialManager.h"
 #include "screens/MonoSingleton.h"
+#include "screens/SceneChanger.h"
+#include "services/AdsOperatorMain.h"
 #include "services/FirebaseManager.h"
 #include "sound/SoundData.h"
 #include "sound/SoundManager.h"
@@ -30,6 +32,7 @@ void InitManager::Init() {
   _userData->Load();
   _recordData = std::make_unique<RecordData>();
   _recordData->Load();
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->CheckInstance();
   // The sound catalogue, one entry per table row, at the saved volumes.
   if (SoundManager* sound = SoundManager::Instance()) {
     sound->CheckInstance();
@@ -44,6 +47,7 @@ void InitManager::Init() {
     sound->_volumeBGM = _settingData->VolumeBGM();
     sound->_volumeSFX = _settingData->VolumeSFX();
   }
+  AdsOperatorMain::Init();
   Debug::Log("Social Login Start");
   SocialManager::Init();
   if (FirebaseManager* analytics = FirebaseManager::Instance()) analytics->CheckInstance();
@@ -53,6 +57,7 @@ void InitManager::Init() {
 void InitManager::Reset() {
   _isInit = false;
   SingletonRegistry::ResetAll();
+  AdsOperatorMain::ResetForTests();
   _data.reset();
   _settingData.reset();
   _userData.reset();
