@@ -145,18 +145,12 @@ TEST_F(Records, EveryGameOverAddsARankedRecordAndWritesTheFile) {
 }
 
 TEST_F(Records, TheDateIsTheLocalDayWithoutLeadingZeros) {
-  _engine.reset();
   for (const auto& [given, shown] : std::vector<std::pair<std::string, std::string>>{
            {"2025-12-31", "2025/12/31"}, {"2026-01-01", "2026/1/1"}, {"2024-03-07", "2024/3/7"}}) {
-    EngineOptions o;
-    o.dataDir = WORDFUSE_TEST_DATA_DIR;
-    o.saveDir = _saveDir;
-    o.date = given;
-    _engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(), o);
+    NewRun(7, 1.0 / 60, given);
     RecordData records;
     records.AddNewData(1, 1, 1);
     EXPECT_EQ(records.Get(0)->_date, shown);
-    _engine.reset();
   }
 }
 

@@ -39,13 +39,7 @@ class Snapshot : public test::EngineTest {
     _engine->NotifyQuit();
     _engine.reset();
     if (i_between) i_between();
-    InitManager::Reset();
-    EngineOptions o;
-    o.dataDir = WORDFUSE_TEST_DATA_DIR;
-    o.saveDir = _saveDir;
-    o.seed = 99;  // another seed: nothing may come back by chance
-    o.seedGiven = true;
-    _engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(), o);
+    NewRun(99);  // another seed: nothing may come back by chance
     StartGameScreen();
   }
   void EndCountdown() {

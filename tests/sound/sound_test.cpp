@@ -72,17 +72,7 @@ class SoundTest : public test::EngineTest {
   // A new run on a headless clock with another frame time (millisecond frames show each fade
   // wait's own length instead of whole 1/60 s frames).
   void RestartEngine(double i_frameTime) {
-    _engine.reset();
-    InitManager::Reset();
-    EngineOptions o;
-    o.dataDir = WORDFUSE_TEST_DATA_DIR;
-    o.saveDir = _saveDir;
-    o.seed = 7;
-    o.seedGiven = true;
-    o.frameTime = static_cast<float>(i_frameTime);
-    auto backend = std::make_unique<HeadlessBackend>(i_frameTime);
-    _headless = backend.get();
-    _engine = std::make_unique<Engine>(std::move(backend), o);
+    NewRun(7, i_frameTime);
     RegisterSoundTemplates();
   }
 

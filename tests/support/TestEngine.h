@@ -12,6 +12,7 @@
 #include "core/InitManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ServiceSwitch.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace wf::test {
@@ -26,21 +27,32 @@ class EngineTest : public ::testing::Test {
     _saveDir = std::filesystem::path(::testing::TempDir()) /
                ("wf-save-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     std::filesystem::remove_all(_saveDir);
-    InitManager::Reset();
-    EngineOptions o;
-    o.dataDir = WORDFUSE_TEST_DATA_DIR;
-    o.saveDir = _saveDir;
-    o.seed = 7;
-    o.seedGiven = true;
-    auto backend = std::make_unique<HeadlessBackend>(1.0 / 60);
-    _headless = backend.get();
-    _engine = std::make_unique<Engine>(std::move(backend), o);
+    ServiceSwitch::SetFailing(false);
+    NewRun();
   }
   void TearDown() override {
     _engine.reset();
     InitManager::Reset();
+    ServiceSwitch::SetFailing(false);
     std::error_code ec;
     std::filesystem::remove_all(_saveDir, ec);
+  }
+
+  // A new run of the app on the same save folder (the first one is made by SetUp): the engine
+  // and start-up begin again, the files on disk stay.
+  void NewRun(std::uint64_t i_seed = 7, double i_frameTime = 1.0 / 60, std::string i_date = "") {
+    _engine.reset();
+    InitManager::Reset();
+    EngineOptions o;
+    o.dataDir = WORDFUSE_TEST_DATA_DIR;
+    o.saveDir = _saveDir;
+    o.seed = i_seed;
+    o.seedGiven = true;
+    o.frameTime = static_cast<float>(i_frameTime);
+    o.date = std::move(i_date);
+    auto backend = std::make_unique<HeadlessBackend>(i_frameTime);
+    _headless = backend.get();
+    _engine = std::make_unique<Engine>(std::move(backend), o);
   }
 
   void Frames(int n) {
