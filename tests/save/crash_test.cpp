@@ -20,7 +20,7 @@
 #include "save/RecordData.h"
 #include "save/UserData.h"
 #include "tests/support/FaultVfs.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/GameBoard.h"
 
 namespace wf {
 namespace {
@@ -38,15 +38,12 @@ struct SaveKind {
   std::function<bool()> save;     // the save under test, from the state on disk
 };
 
-class SaveCrash : public test::EngineTest {
+class SaveCrash : public test::GameBoardTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    RegisterGame();
-    _engine->LoadSceneNow("Game");
-    Frames(1);
-    CellManager::Instance()->_initTime = 0.001f;
-    Frames(2);  // a full board for the snapshot
+    GameBoardTest::SetUp();
+    SkipCountdown();
+    Frames(1);  // a full board for the snapshot
   }
 
   std::vector<SaveKind> Kinds() {
@@ -154,12 +151,9 @@ class SaveCrash : public test::EngineTest {
     for (const auto& [k, v] : a) extra += !b.count(k);
     return std::to_string(missing) + " missing, " + std::to_string(extra) + " extra, " + std::to_string(differ) + " differ";
   }
-
-  GameManager* _game = nullptr;
 };
 
 TEST_F(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFileAtEveryDiskOperation) {
-  _game = GameManager::Instance();
   test::FaultVfsScope vfs;
   for (const SaveKind& kind : Kinds())
     for (Start start : {Start::NoFile, Start::EmptyFile, Start::EarlierSave}) {
@@ -192,7 +186,6 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFileAtEveryDiskOperation) {
 }
 
 TEST_F(SaveCrash, AFullDiskOrAnIoErrorFailsTheSaveKeepsTheFileWholeAndTheNextSaveSucceeds) {
-  _game = GameManager::Instance();
   test::FaultVfsScope vfs;
   for (const SaveKind& kind : Kinds())
     for (int code : {SQLITE_FULL, SQLITE_IOERR_WRITE})
