@@ -17,6 +17,7 @@
 
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
+#include "tests/support/SaveFolderTest.h"
 #include "tests/support/FaultVfs.h"
 
 namespace wf {
@@ -89,30 +90,15 @@ bool HotJournal(const fs::path& i_journal) {
 
 enum class Start { NoFile, EmptyFile, PreviousSave };
 
-class SaveStoreFaultTest : public ::testing::Test {
+class SaveStoreFaultTest : public test::SaveFolderTest {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
-    SaveStore::CloseAll();
-    _oldFolder = SaveStore::Folder();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : leaf)
-      if (c == '/') c = '_';
-    // The process id keeps runs of the same test in parallel (two build folders) apart.
-    _dir = fs::path(::testing::TempDir()) / ("wf_savefault_" + std::to_string(::getpid()) + "_" + leaf);
-    fs::remove_all(_dir);
-    _folder = _dir / "saves";
-    SaveStore::SetFolder(_folder);
+    SaveFolderTest::SetUp();
     FaultVfs::Install();
   }
   void TearDown() override {
     FaultVfs::Uninstall();
-    SaveStore::CloseAll();
-    SaveStore::SetFolder(_oldFolder);
-    std::error_code ec;
-    fs::remove_all(_dir, ec);
+    SaveFolderTest::TearDown();
   }
 
   fs::path File(const std::string& i_name) const { return _folder / i_name; }
@@ -154,9 +140,6 @@ class SaveStoreFaultTest : public ::testing::Test {
     return {before, after};
   }
 
-  fs::path _oldFolder;
-  fs::path _dir;
-  fs::path _folder;
 };
 
 const char* StartName(Start i_start) {

@@ -21,6 +21,7 @@
 
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
+#include "tests/support/SaveFolderTest.h"
 
 namespace wf {
 namespace {
@@ -129,31 +130,7 @@ std::map<std::string, Value> AsMap(const std::vector<SaveStore::Entry>& i_entrie
 }
 
 // Each test gets its own scratch folder; the save folder inside it is not made in advance.
-class SaveStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
-    SaveStore::CloseAll();
-    _oldFolder = SaveStore::Folder();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : leaf)
-      if (c == '/') c = '_';
-    // The process id keeps runs of the same test in parallel (two build folders) apart.
-    _dir = fs::path(::testing::TempDir()) / ("wf_save_" + std::to_string(::getpid()) + "_" + leaf);
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-    _folder = _dir / "saves";
-    SaveStore::SetFolder(_folder);
-  }
-  void TearDown() override {
-    SaveStore::CloseAll();
-    SaveStore::SetFolder(_oldFolder);
-    std::error_code ec;
-    fs::remove_all(_dir, ec);
-  }
-
+class SaveStoreTest : public test::SaveFolderTest {
  public:
   fs::path File(const std::string& i_name) const { return _folder / i_name; }
 
@@ -207,9 +184,6 @@ class SaveStoreTest : public ::testing::Test {
   }
 
  protected:
-  fs::path _oldFolder;
-  fs::path _dir;
-  fs::path _folder;
 };
 
 // ---------------------------------------------------------------------------------------------

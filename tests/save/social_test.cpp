@@ -55,11 +55,9 @@ class Social : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ServiceSwitch::SetFailing(false);
     LocalGameServices::Instance().Reset();
   }
   void TearDown() override {
-    ServiceSwitch::SetFailing(false);
     Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);
     LocalGameServices::Instance().Reset();
     EngineTest::TearDown();

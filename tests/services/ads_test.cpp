@@ -69,12 +69,9 @@ class AdsTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    AdsOperatorMain::ResetForTests();
-    ServiceSwitch::SetFailing(false);
     AdNetwork::SetActive(nullptr);
   }
   void TearDown() override {
-    ServiceSwitch::SetFailing(false);
     AdNetwork::SetActive(nullptr);
     AdsOperatorMain::ResetForTests();
     Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);

@@ -30,11 +30,9 @@ class AnalyticsTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ServiceSwitch::SetFailing(false);
     LocalGameServices::Instance().Reset();
   }
   void TearDown() override {
-    ServiceSwitch::SetFailing(false);
     SaveStore::CloseAll();
     SaveStore::SetFolder(_saveDir);
     LocalGameServices::Instance().Reset();
