@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/UiBuild.h"
+#include "platform/UiBuild.h"
 #include "board/CellManager.h"
 #include "core/GameManager.h"
 #include "platform/Input.h"

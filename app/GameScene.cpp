@@ -3,7 +3,7 @@
 #include "app/GameCommands.h"
 #include "app/GameHud.h"
 #include "app/TypingPanelBuild.h"
-#include "app/UiBuild.h"
+#include "platform/UiBuild.h"
 #include "board/CellManager.h"
 #include "board/EffectBase.h"
 #include "board/WordBlock.h"

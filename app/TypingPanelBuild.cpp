@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/UiBuild.h"
+#include "platform/UiBuild.h"
 #include "screens/KeyboardInput.h"
 #include "screens/PushButton.h"
 #include "screens/UICursor.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/UiBuild.h"
+#include "platform/UiBuild.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 

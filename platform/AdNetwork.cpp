@@ -8,6 +8,7 @@
 #include "GameObject.h"
 #include "Log.h"
 #include "ServiceSwitch.h"
+#include "UiBuild.h"
 #include "Widgets.h"
 
 namespace wf {
@@ -24,49 +25,17 @@ void Later(std::function<void()> i_call) {
   if (Engine::Exists()) Engine::Get().Defer(std::move(i_call));
 }
 
-// The ads' own widgets, built from platform types (one canvas unit per local unit under a root
-// scaled like the game's canvases, the root's reference point at the screen's centre).
+// The ads' own widgets, built through the one widget builder on a canvas of their own.
 GameObject* MakeAdRoot(const std::string& i_name, int i_sortingOrder) {
-  GameObject* root = GameObject::Create(i_name);
-  root->_localScale = {1.0f / kCanvasUnitsPerWorldUnit, 1.0f / kCanvasUnitsPerWorldUnit, 1};
-  root->_sortingOrder = i_sortingOrder;
-  root->AddComponent<RectTransform>()->_size = {kCanvasWidth, kCanvasHeight};
+  GameObject* root = ui::MakeCanvas(i_name, i_sortingOrder);
   // An ad lies over the whole app, whichever screen is open.
   root->DontDestroyOnLoad();
   return root;
 }
 
-// A local position under an ad root for a canvas point given from the top-left, y downwards.
-Vec3 FromTop(float i_x, float i_y) { return {i_x - kCanvasWidth / 2, kCanvasHeight / 2 - i_y, 0}; }
-
-GameObject* MakeWidget(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size) {
-  GameObject* o = GameObject::Create(i_name, i_parent);
-  o->_localPosition = i_localPos;
-  o->AddComponent<RectTransform>()->_size = i_size;
-  return o;
-}
-
-Image* MakeFill(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size, Color i_color) {
-  auto* img = MakeWidget(i_name, i_parent, i_localPos, i_size)->AddComponent<Image>();
-  img->_color = i_color;
-  return img;
-}
-
-Text* MakeLabel(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size, const std::string& i_text,
-                int i_fontSize, Color i_color) {
-  auto* t = MakeWidget(i_name, i_parent, i_localPos, i_size)->AddComponent<Text>();
-  t->_text = i_text;
-  t->_fontSize = i_fontSize;
-  t->_color = i_color;
-  return t;
-}
-
 Button* MakeAdButton(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size, const std::string& i_label,
                      Color i_color) {
-  Image* img = MakeFill(i_name, i_parent, i_localPos, i_size, i_color);
-  auto* b = img->gameObject()->AddComponent<Button>();
-  MakeLabel("Label", img->gameObject(), {}, i_size, i_label, 34, Color::White());
-  return b;
+  return ui::MakeButton(i_name, i_parent, i_localPos, i_size, i_label, 34, i_color);
 }
 
 void TakeDown(Ref<GameObject>& io_root) {
@@ -120,10 +89,10 @@ class LocalBannerView final : public BannerView, public std::enable_shared_from_
     if (_destroyed || net._newestBanner != _serial || net._bannerRoot) return;
     GameObject* root = MakeAdRoot("AdBanner", LocalAdNetwork::kBannerSortingOrder);
     const float w = static_cast<float>(_size._width), h = static_cast<float>(_size._height);
-    GameObject* strip = MakeFill("AdStrip", root, FromTop(kCanvasWidth / 2, h / 2), {w, h}, Color::Hex(0xeceff1))->gameObject();
+    GameObject* strip = ui::MakeImage("AdStrip", root, ui::FromTopLeft(kCanvasWidth / 2, h / 2), {w, h}, Color::Hex(0xeceff1))->gameObject();
     const int fontSize = std::clamp(_size._height * 2 / 5, 1, 20);
     const float labelWidth = std::min(w, 48.0f);
-    MakeLabel("AdLabel", strip, {-w / 2 + labelWidth / 2, 0, 0}, {labelWidth, h}, "AD", fontSize, Color::Hex(0x546e7a));
+    ui::MakeText("AdLabel", strip, {-w / 2 + labelWidth / 2, 0, 0}, {labelWidth, h}, "AD", fontSize, Color::Hex(0x546e7a));
     net._bannerRoot = root;
   }
 
@@ -161,17 +130,17 @@ class LocalFullScreenAd : public Base, public std::enable_shared_from_this<Local
     _loaded = false;  // one show per load
     const bool rewarded = std::is_same_v<Base, RewardedAd>;
     GameObject* root = MakeAdRoot(rewarded ? "AdRewarded" : "AdInterstitial", LocalAdNetwork::kFullScreenSortingOrder);
-    Image* backdrop = MakeFill("AdBackdrop", root, {}, {kCanvasWidth, kCanvasHeight}, Color::Hex(0x263238));
+    Image* backdrop = ui::MakeImage("AdBackdrop", root, {}, {kCanvasWidth, kCanvasHeight}, Color::Hex(0x263238));
     backdrop->_raycastTarget = true;
-    MakeLabel("AdTitle", root, FromTop(360, 420), {640, 90}, "Advertisement", 64, Color::White());
-    MakeLabel("AdUnit", root, FromTop(360, 500), {640, 40}, _adUnitId, 24, Color::Hex(0x90a4ae));
+    ui::MakeText("AdTitle", root, ui::FromTopLeft(360, 420), {640, 90}, "Advertisement", 64, Color::White());
+    ui::MakeText("AdUnit", root, ui::FromTopLeft(360, 500), {640, 40}, _adUnitId, 24, Color::Hex(0x90a4ae));
     // The shown ad is kept alive by its own buttons (the game may have dropped it for a newer
     // one); it goes with them when the overlay is destroyed.
     auto self = this->shared_from_this();
-    Button* close = MakeAdButton("AdClose", root, FromTop(600, 80), {200, 80}, "Close", Color::Hex(0x546e7a));
+    Button* close = MakeAdButton("AdClose", root, ui::FromTopLeft(600, 80), {200, 80}, "Close", Color::Hex(0x546e7a));
     close->_onClick.Add([self] { self->Close(false); });
     if constexpr (std::is_same_v<Base, RewardedAd>) {
-      Button* reward = MakeAdButton("AdReward", root, FromTop(360, 760), {400, 110}, "Claim reward", Color::Hex(0x43a047));
+      Button* reward = MakeAdButton("AdReward", root, ui::FromTopLeft(360, 760), {400, 110}, "Claim reward", Color::Hex(0x43a047));
       reward->_onClick.Add([self] { self->Close(true); });
     }
     _root = root;

@@ -18,13 +18,16 @@ struct PlatformEvent {
     PointerDown,
     PointerUp,
     PointerMove,  // with the button held: a drag
+    Wheel,        // the mouse wheel: wheel lines, positive away from the player (scrolls up)
     Text,         // typed text, UTF-8
     Key,          // a named key: see Key
     Pause,        // the app goes to the background
     Resume,       // the app comes back
     Quit,
   } type = Type::Quit;
-  enum class Key { None, Backspace, Enter, Escape } key = Key::None;
+  enum class Key { None, Backspace, Enter, Escape, Tab, Up, Down, Left, Right, PageUp, PageDown, Home, End } key = Key::None;
+  bool shift = false;  // for keys: Shift held (Shift+Tab moves the focus back)
+  float wheel = 0;     // for Wheel
   Vec2 pos;  // canvas pixels, for pointer events
   std::string text;
 

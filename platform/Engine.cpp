@@ -250,6 +250,9 @@ void Engine::HandleEvent(const PlatformEvent& e) {
     case PlatformEvent::Type::Quit:
       _quitRequested = true;
       break;
+    case PlatformEvent::Type::Wheel:
+      _wheelThisFrame += e.wheel;
+      break;
     case PlatformEvent::Type::PointerDown:
     case PlatformEvent::Type::PointerUp:
     case PlatformEvent::Type::PointerMove:
@@ -379,6 +382,7 @@ void Engine::RunFrame() {
 
   // 1. input and app notifications
   _backKeyDown = false;
+  _wheelThisFrame = 0;
   _textThisFrame.clear();
   _keysThisFrame.clear();
   std::vector<PlatformEvent> events;

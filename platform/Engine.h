@@ -97,6 +97,7 @@ class Engine {
 
   // Input state of this frame.
   bool _backKeyDown = false;
+  float _wheelThisFrame = 0;  // wheel lines, positive away from the player
   std::string _textThisFrame;
   std::vector<PlatformEvent::Key> _keysThisFrame;
   bool _pointerHeld = false;

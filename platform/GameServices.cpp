@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "SaveStore.h"
 #include "ServiceSwitch.h"
+#include "UiBuild.h"
 #include "Widgets.h"
 
 namespace wf {
@@ -77,29 +78,6 @@ bool SaveBoards(const BoardMap& i_boards) {
     }
   ok = SaveStore::Save("count", i, file) && ok;
   return transaction.Commit() && ok;
-}
-
-GameObject* MakeWidget(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size) {
-  GameObject* o = GameObject::Create(i_name, i_parent);
-  o->_localPosition = i_localPos;
-  o->AddComponent<RectTransform>()->_size = i_size;
-  return o;
-}
-
-Text* MakeLabel(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size, const std::string& i_text,
-                int i_fontSize, Color i_color = Color::White(), TextAnchor i_align = TextAnchor::MiddleCenter) {
-  auto* t = MakeWidget(i_name, i_parent, i_localPos, i_size)->AddComponent<Text>();
-  t->_text = i_text;
-  t->_fontSize = i_fontSize;
-  t->_color = i_color;
-  t->_alignment = i_align;
-  return t;
-}
-
-Image* MakePanel(const std::string& i_name, GameObject* i_parent, Vec3 i_localPos, Vec2 i_size, Color i_color) {
-  auto* img = MakeWidget(i_name, i_parent, i_localPos, i_size)->AddComponent<Image>();
-  img->_color = i_color;
-  return img;
 }
 
 // The screen's layout, in canvas units from the centre, y up.
@@ -241,28 +219,24 @@ void LocalGameServices::BuildScreen() {
   {
     EngineBuildScope building;
     // Scaled like every canvas: its children's local units are canvas units.
-    root = GameObject::Create("LeaderboardScreen");
-    root->_sortingOrder = kSortingOrder;
-    root->_localScale = {1.0f / kCanvasUnitsPerWorldUnit, 1.0f / kCanvasUnitsPerWorldUnit, 1};
-    root->AddComponent<RectTransform>()->_size = {kCanvasWidth, kCanvasHeight};
+    root = ui::MakeCanvas("LeaderboardScreen", kSortingOrder);
 
     // The backdrop takes every press, so nothing under the screen reacts while it shows.
-    MakePanel("Backdrop", root, {}, {kCanvasWidth, kCanvasHeight}, Color(0, 0, 0, 0.8f))->_raycastTarget = true;
-    MakePanel("Panel", root, {0, 20, 0}, {640, 1080}, Color::Hex(0x232a36));
-    MakeLabel("Title", root, {0, 500, 0}, {600, 80}, "LEADERBOARD", 56);
-    MakeLabel("Board", root, {0, 440, 0}, {600, 40}, "", 24, Color::Hex(0x9aa4b5));
-    MakeLabel("Empty", root, {0, kFirstRowY, 0}, {600, 60}, "No scores yet", 32, Color::Hex(0x9aa4b5));
-    GameObject* rows = MakeWidget("Rows", root, {}, {600, kRowStep * kShownRows});
+    ui::MakeImage("Backdrop", root, {}, {kCanvasWidth, kCanvasHeight}, Color(0, 0, 0, 0.8f))->_raycastTarget = true;
+    ui::MakeImage("Panel", root, {0, 20, 0}, {640, 1080}, Color::Hex(0x232a36));
+    ui::MakeText("Title", root, {0, 500, 0}, {600, 80}, "LEADERBOARD", 56);
+    ui::MakeText("Board", root, {0, 440, 0}, {600, 40}, "", 24, Color::Hex(0x9aa4b5));
+    ui::MakeText("Empty", root, {0, kFirstRowY, 0}, {600, 60}, "No scores yet", 32, Color::Hex(0x9aa4b5));
+    GameObject* rows = ui::MakeRect("Rows", root, {}, {600, kRowStep * kShownRows})->gameObject();
     for (int i = 0; i < kShownRows; ++i) {
-      GameObject* row = MakeWidget("Row" + std::to_string(i + 1), rows, {0, kFirstRowY - kRowStep * static_cast<float>(i), 0}, {600, kRowStep});
-      MakeLabel("Rank", row, {-240, 0, 0}, {80, kRowStep}, "", 32, Color::Hex(0xffd54f), TextAnchor::MiddleRight);
-      MakeLabel("Score", row, {-20, 0, 0}, {240, kRowStep}, "", 36, Color::White(), TextAnchor::MiddleRight);
-      MakeLabel("Date", row, {190, 0, 0}, {200, kRowStep}, "", 26, Color::Hex(0x9aa4b5), TextAnchor::MiddleRight);
+      GameObject* row = ui::MakeRect("Row" + std::to_string(i + 1), rows, {0, kFirstRowY - kRowStep * static_cast<float>(i), 0}, {600, kRowStep})->gameObject();
+      ui::MakeText("Rank", row, {-240, 0, 0}, {80, kRowStep}, "", 32, Color::Hex(0xffd54f), TextAnchor::MiddleRight);
+      ui::MakeText("Score", row, {-20, 0, 0}, {240, kRowStep}, "", 36, Color::White(), TextAnchor::MiddleRight);
+      ui::MakeText("Date", row, {190, 0, 0}, {200, kRowStep}, "", 26, Color::Hex(0x9aa4b5), TextAnchor::MiddleRight);
       row->SetActive(false);
     }
-    auto* close = MakePanel("LeaderboardClose", root, {0, -500, 0}, {280, 90}, Color::Hex(0x4fc3f7));
-    MakeLabel("Label", close->gameObject(), {}, {280, 90}, "CLOSE", 36);
-    close->gameObject()->AddComponent<Button>()->_onClick.Add([this] { CloseLeaderboard(); });
+    Button* close = ui::MakeButton("ButtonLeaderboardClose", root, {0, -500, 0}, {280, 90}, "CLOSE", 36, Color::Hex(0x4fc3f7));
+    close->_onClick.Add([this] { CloseLeaderboard(); });
   }
   Engine::Get().Awaken(root);
   _screen = root;

@@ -16,6 +16,7 @@ class Input {
   static bool BackKeyDown();  // pressed in this frame
   static const std::string& TextThisFrame();  // UTF-8 typed in this frame
   static const std::vector<PlatformEvent::Key>& KeysThisFrame();
+  static float WheelThisFrame();  // wheel lines turned in this frame, positive away from the player
   static bool PointerHeld();
   static Vec2 PointerPosition();  // canvas pixels
 

@@ -7,6 +7,7 @@ namespace wf {
 bool Input::BackKeyDown() { return Engine::Get()._backKeyDown; }
 const std::string& Input::TextThisFrame() { return Engine::Get()._textThisFrame; }
 const std::vector<PlatformEvent::Key>& Input::KeysThisFrame() { return Engine::Get()._keysThisFrame; }
+float Input::WheelThisFrame() { return Engine::Get()._wheelThisFrame; }
 bool Input::PointerHeld() { return Engine::Get()._pointerHeld; }
 Vec2 Input::PointerPosition() { return Engine::Get()._pointerPos; }
 Event<const std::string&>& Input::TextTyped() { return Engine::Get()._textTyped; }

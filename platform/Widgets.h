@@ -111,6 +111,7 @@ class Slider : public Component {
 class Button : public Component {
  public:
   bool _interactable = true;
+  bool _navigable = true;  // reachable by the keyboard focus (Tab, arrows, Enter)
   Event<> _onClick;
   Color _pressedTint{0.8f, 0.8f, 0.8f, 1};
 
@@ -122,5 +123,10 @@ class Button : public Component {
  private:
   bool _held = false;
 };
+
+// A panel that holds the keyboard focus while it is shown: Tab and the arrows move only over
+// the buttons inside the topmost shown scope (the last one in drawing order), so a dialog over
+// a screen keeps the focus to itself.
+class FocusScope : public Component {};
 
 }  // namespace wf

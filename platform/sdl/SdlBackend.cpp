@@ -17,6 +17,23 @@ namespace {
 constexpr int kChannels = 32;
 constexpr float kDefaultDpi = 160;
 
+// The keys that move the focus and scroll lists.
+PlatformEvent::Key NamedKey(SDL_Keycode i_key) {
+  using K = PlatformEvent::Key;
+  switch (i_key) {
+    case SDLK_TAB: return K::Tab;
+    case SDLK_UP: return K::Up;
+    case SDLK_DOWN: return K::Down;
+    case SDLK_LEFT: return K::Left;
+    case SDLK_RIGHT: return K::Right;
+    case SDLK_PAGEUP: return K::PageUp;
+    case SDLK_PAGEDOWN: return K::PageDown;
+    case SDLK_HOME: return K::Home;
+    case SDLK_END: return K::End;
+    default: return K::None;
+  }
+}
+
 int MixerVolume(float i_volume) {
   return static_cast<int>(std::lround(std::clamp(i_volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -210,6 +227,14 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
         }
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        PlatformEvent event;
+        event.type = Type::Wheel;
+        const float dy = static_cast<float>(e.wheel.y);
+        event.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -dy : dy;
+        if (event.wheel != 0) o_events.push_back(std::move(event));
+        break;
+      }
       case SDL_TEXTINPUT: {
         PlatformEvent event;
         event.type = Type::Text;
@@ -227,6 +252,9 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
           AddKey(PlatformEvent::Key::Enter, o_events);
         } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
           AddKey(PlatformEvent::Key::Escape, o_events);
+        } else if (const PlatformEvent::Key named = NamedKey(key); named != PlatformEvent::Key::None) {
+          AddKey(named, o_events);
+          o_events.back().shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         }
         break;
       }

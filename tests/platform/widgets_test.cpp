@@ -1,5 +1,5 @@
 // Widgets: text measuring with size markup, sliders, buttons and pointer routing, drawing order.
-#include "app/UiBuild.h"
+#include "platform/UiBuild.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/Widgets.h"

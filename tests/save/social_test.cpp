@@ -475,7 +475,7 @@ TEST_F(Social, TheCloseButtonHidesTheScreenAndTheBackdropTakesOtherTaps) {
   EXPECT_EQ(underPresses, 0) << "the backdrop caught it";
   EXPECT_TRUE(Local().IsLeaderboardShown());
 
-  GameObject* close = FindShown("LeaderboardClose");
+  GameObject* close = FindShown("ButtonLeaderboardClose");
   ASSERT_NE(close, nullptr);
   ASSERT_NE(close->GetComponent<Button>(), nullptr);
   Tap(close);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/TypingPanelBuild.h"
-#include "app/UiBuild.h"
+#include "platform/UiBuild.h"
 #include "core/GameManager.h"
 #include "platform/Log.h"
 #include "screens/KeyboardInput.h"

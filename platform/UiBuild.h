@@ -1,11 +1,12 @@
-// Helpers for scene builders: the canvas and the common widgets, laid out in canvas units.
+// The one widget builder: the canvas and the common widgets, laid out in canvas units. Scene
+// builders, the game-services overlay and the ad stand-ins all build their widgets through it.
 #pragma once
 
 #include <string>
 
-#include "platform/DrawList.h"
-#include "platform/GameObject.h"
-#include "platform/Widgets.h"
+#include "DrawList.h"
+#include "GameObject.h"
+#include "Widgets.h"
 
 namespace wf::ui {
 

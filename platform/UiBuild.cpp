@@ -1,4 +1,4 @@
-#include "app/UiBuild.h"
+#include "UiBuild.h"
 
 namespace wf::ui {
 
