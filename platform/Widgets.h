@@ -126,7 +126,15 @@ class Button : public Component {
 
 // A panel that holds the keyboard focus while it is shown: Tab and the arrows move only over
 // the buttons inside the topmost shown scope (the last one in drawing order), so a dialog over
-// a screen keeps the focus to itself.
-class FocusScope : public Component {};
+// a screen keeps the focus to itself. When a scope comes up, the focus goes to its default
+// button (none set: its first navigable button), so Enter presses that at once.
+class FocusScope : public Component {
+ public:
+  Ref<Button> _defaultButton;
+  bool _arrowsMoveFocus = true;  // false: the arrows belong to something else here (a list)
+  // The back key (Escape) while this is the topmost scope: with handlers, they run and the
+  // back key is taken (Input::BackKeyDown stays false); without, the back key passes on.
+  Event<> _onBack;
+};
 
 }  // namespace wf
