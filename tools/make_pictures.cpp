@@ -1,6 +1,6 @@
 // make_pictures: draws every picture Wordfuse uses (block faces, selection
-// frames, item icons, stone, cells, effects, keyboard keys and UI parts) and
-// writes them as RGBA PNG files.
+// frames, item icons, stone, cells, effects, keyboard keys, UI parts, screen
+// icons, medals, glows and the title plate) and writes them as RGBA PNG files.
 //
 // Build:  CMake target `make_pictures` (links SDL2 and SDL2_image), or by hand:
 //   g++ -std=c++20 -O2 tools/make_pictures.cpp
@@ -833,6 +833,398 @@ Canvas makeWhite() {
     return cv;
 }
 
+// ---------------------------------------------------------------- icons --
+
+// Screen icons are drawn near-white on clear ground so the game can tint
+// them; a soft shadow and a slight fall-off towards the bottom keep them
+// from looking cut out of paper.
+void iconInk(Canvas& cv, const Sdf& s) {
+    shadow(cv, s, {0, 2}, 2.5, 0.28);
+    paint(cv, s, [](V2 p, double) { return mix(rgb(245, 247, 250), rgb(216, 222, 232), smoothstep(10, 88, p.y)); });
+}
+
+// What is left of a after b is taken out of it.
+Sdf subtract(Sdf a, Sdf b) {
+    return [a, b](V2 p) { return std::max(a(p), -b(p)); };
+}
+
+// Close enough to a distance for a mildly squashed, turned oval.
+double sdOval(V2 p, V2 c, V2 radii, double turn) {
+    const V2 q = rotate(p - c, -turn);
+    return (len({q.x / radii.x, q.y / radii.y}) - 1) * std::min(radii.x, radii.y);
+}
+
+// A round-capped arc of radius r about c, opening towards +x by halfAngle
+// either side.
+double sdArc(V2 p, V2 c, double r, double halfAngle, double halfWidth) {
+    const V2 q{p.x - c.x, std::abs(p.y - c.y)};
+    if (std::atan2(q.y, q.x) <= halfAngle) return std::abs(len(q) - r) - halfWidth;
+    return len(q - polar({0, 0}, r, halfAngle)) - halfWidth;
+}
+
+// An eighth note: head, stem and a curled flag.
+Sdf noteShape() {
+    auto flagPts = quadBezier({50, 21}, {53, 33}, {64, 39}, 10);
+    const auto tail = quadBezier({64, 39}, {74, 46}, {67, 60}, 10);
+    flagPts.insert(flagPts.end(), tail.begin() + 1, tail.end());
+    return [flagPts](V2 p) {
+        const double head = sdOval(p, {38, 68}, {12.5, 9.5}, -0.45);
+        const double stem = sdRoundBox(p, {47.5, 44}, {3.0, 25}, 1.0);
+        return std::min(std::min(head, stem), sdPolyline(p, flagPts) - 3.4);
+    };
+}
+
+// The "switched off" slash, with a clear gap either side of it so it reads
+// on top of the shape below.
+Sdf slashedOut(Sdf s) {
+    const Sdf slash = [](V2 p) { return sdSegment(p, {18, 18}, {78, 78}) - 4.0; };
+    return unite(subtract(s, offset(slash, 4.0)), slash);
+}
+
+Canvas makeIconBgm(bool off) {
+    Canvas cv(96, 96);
+    iconInk(cv, off ? slashedOut(noteShape()) : noteShape());
+    return cv;
+}
+
+Sdf speakerShape() {
+    return [](V2 p) {
+        const double box = sdRoundBox(p, {22, 48}, {8, 11}, 2.5);
+        const std::vector<V2> cone{{26, 37}, {46, 20}, {46, 76}, {26, 59}};
+        return std::min(box, sdPolygon(p, cone) - 1.5);
+    };
+}
+
+Canvas makeIconSfx(bool off) {
+    Canvas cv(96, 96);
+    Sdf s = speakerShape();
+    if (off) {
+        s = unite(s, [](V2 p) {
+            return std::min(sdSegment(p, {60, 38}, {80, 58}), sdSegment(p, {60, 58}, {80, 38})) - 4.0;
+        });
+    } else {
+        s = unite(s, [](V2 p) {
+            return std::min(sdArc(p, {46, 48}, 13, 0.85, 3.8), sdArc(p, {46, 48}, 27, 0.85, 3.8));
+        });
+    }
+    iconInk(cv, s);
+    return cv;
+}
+
+Canvas makeIconRecord() {
+    Canvas cv(96, 96);
+    const Sdf list = [](V2 p) {
+        double d = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const double y = 26 + 22.0 * i;
+            d = std::min(d, sdCircle(p, {22, y}, 6.0));
+            d = std::min(d, sdRoundBox(p, {56, y}, {22, 4.5}, 4.5));
+        }
+        return d;
+    };
+    iconInk(cv, list);
+    return cv;
+}
+
+Canvas makeIconRanking() {
+    Canvas cv(96, 96);
+    // Steps for second, first and third place, with a star over the winner;
+    // the digits are cut out of the steps.
+    const Sdf steps = [](V2 p) {
+        double d = sdRoundBox(p, {24.5, 62}, {11.5, 18}, 2.0);
+        d = std::min(d, sdRoundBox(p, {48, 54}, {11, 26}, 2.0));
+        d = std::min(d, sdRoundBox(p, {71.5, 68}, {11.5, 12}, 2.0));
+        return d;
+    };
+    auto joined = [](std::initializer_list<std::vector<V2>> parts) {
+        std::vector<V2> v;
+        for (const auto& part : parts) v.insert(v.end(), part.begin() + (v.empty() ? 0 : 1), part.end());
+        return v;
+    };
+    const auto two = joined({quadBezier({19.5, 54}, {21, 47.5}, {25, 47.5}, 6),
+                             quadBezier({25, 47.5}, {31, 48}, {28.5, 55}, 6), {{28.5, 55}, {20, 64}, {29.5, 64}}});
+    const auto three = joined({quadBezier({67, 61}, {71, 57}, {75, 60}, 6),
+                               quadBezier({75, 60}, {77, 64}, {71, 66.5}, 6),
+                               quadBezier({71, 66.5}, {78, 68}, {75, 73}, 6),
+                               quadBezier({75, 73}, {71, 77}, {67, 73.5}, 6)});
+    const Sdf digits = [two, three](V2 p) {
+        const double one = std::min(sdSegment(p, {49, 40}, {49, 56}), sdSegment(p, {49, 40}, {44.5, 44}));
+        return std::min(one, std::min(sdPolyline(p, two), sdPolyline(p, three))) - 1.9;
+    };
+    const auto starPts = starPolygon({48, 16.5}, 10.5, 4.4, 5, -kPi / 2);
+    const Sdf star = [starPts](V2 p) { return sdPolygon(p, starPts) - 0.6; };
+    iconInk(cv, unite(subtract(steps, digits), star));
+    return cv;
+}
+
+Canvas makeIconSetting() {
+    Canvas cv(96, 96);
+    const V2 c{48, 48};
+    const Sdf gear = [c](V2 p) {
+        double d = sdCircle(p, c, 26.0);
+        for (int i = 0; i < 8; ++i) {
+            const V2 q = rotate(p - c, -2 * kPi * i / 8);
+            d = std::min(d, sdRoundBox(q, {29.5, 0}, {7.0, 6.5}, 2.5));
+        }
+        return std::max(d, -sdCircle(p, c, 11.0));
+    };
+    iconInk(cv, gear);
+    return cv;
+}
+
+Canvas makeIconTrophy() {
+    Canvas cv(96, 96);
+    const Sdf cup = [](V2 p) {
+        const double bowl = std::max(sdCircle(p, {48, 21}, 21.0), 14 - p.y);
+        const double handles = std::min(std::max(std::abs(sdCircle(p, {27, 27}, 9.0)) - 2.8, p.x - 31),
+                                        std::max(std::abs(sdCircle(p, {69, 27}, 9.0)) - 2.8, 65 - p.x));
+        const double stem = sdRoundBox(p, {48, 52}, {4.5, 11}, 1.0);
+        const double collar = sdRoundBox(p, {48, 62}, {11, 3.5}, 2.0);
+        const double plinth = sdRoundBox(p, {48, 74}, {19, 7}, 3.0);
+        return std::min(std::min(std::min(bowl, handles), std::min(stem, collar)), plinth);
+    };
+    const auto starPts = starPolygon({48, 26.5}, 8.5, 3.6, 5, -kPi / 2);
+    const Sdf star = [starPts](V2 p) { return sdPolygon(p, starPts) - 0.5; };
+    iconInk(cv, subtract(cup, star));
+    return cv;
+}
+
+Canvas makeIconMenu() {
+    Canvas cv(96, 96);
+    iconInk(cv, [](V2 p) {
+        return std::min(sdRoundBox(p, {35, 48}, {8, 26}, 4.0), sdRoundBox(p, {61, 48}, {8, 26}, 4.0));
+    });
+    return cv;
+}
+
+Canvas makeIconBack() {
+    Canvas cv(96, 96);
+    const std::vector<V2> head{{47, 25}, {24, 48}, {47, 71}};
+    iconInk(cv, [head](V2 p) { return std::min(sdPolyline(p, head), sdSegment(p, {26, 48}, {74, 48})) - 6.0; });
+    return cv;
+}
+
+Canvas makeIconClose() {
+    Canvas cv(96, 96);
+    iconInk(cv, [](V2 p) {
+        return std::min(sdSegment(p, {27, 27}, {69, 69}), sdSegment(p, {27, 69}, {69, 27})) - 6.5;
+    });
+    return cv;
+}
+
+// --------------------------------------------------------------- medals --
+
+struct MedalLook {
+    Col metalLight, metal, metalDark, ribbon;
+};
+
+const MedalLook kMedals[] = {
+    {rgb(255, 240, 160), rgb(240, 184, 40), rgb(168, 104, 12), rgb(214, 52, 60)},
+    {rgb(250, 252, 255), rgb(190, 198, 212), rgb(112, 122, 140), rgb(48, 110, 214)},
+    {rgb(244, 192, 140), rgb(200, 122, 56), rgb(122, 66, 26), rgb(40, 150, 84)},
+};
+
+Canvas makeMedal(const MedalLook& m) {
+    Canvas cv(96, 96);
+    const V2 c{48, 60};
+    // Two straps in a V, the right one behind, both tucked under the disc.
+    const std::vector<V2> right{{60, 3}, {80, 3}, {58, 50}, {38, 50}};
+    const std::vector<V2> left{{16, 3}, {36, 3}, {58, 50}, {38, 50}};
+    auto strap = [&m](const std::vector<V2>& v, bool behind) {
+        const V2 a = (v[0] + v[1]) * 0.5, b = (v[2] + v[3]) * 0.5;
+        return [&m, a, b, behind](V2 p, double d) {
+            const Col base = behind ? darken(m.ribbon, 0.22) : m.ribbon;
+            // A light stripe down the middle of each strap.
+            const double fromMiddle = sdSegment(p, a, b);
+            Col col = mix(base, lighten(base, 0.55), 1 - smoothstep(2.5, 3.8, fromMiddle));
+            return mix(col, darken(base, 0.35), smoothstep(-2.0, -0.5, d));
+        };
+    };
+    const Sdf rightSdf = [right](V2 p) { return sdPolygon(p, right) - 0.5; };
+    const Sdf leftSdf = [left](V2 p) { return sdPolygon(p, left) - 0.5; };
+    paint(cv, rightSdf, strap(right, true));
+    shadow(cv, leftSdf, {1.5, 0}, 2.0, 0.3);
+    paint(cv, leftSdf, strap(left, false));
+
+    const Sdf disc = [c](V2 p) { return sdCircle(p, c, 29.0); };
+    shadow(cv, disc, {0, 2.5}, 3.0, 0.4);
+    // Raised rim lit from the top left; the inner face is lit the other way
+    // round, so it looks sunk.
+    paint(cv, disc, [c, &m](V2 p, double d) {
+        const double lit = clamp01(0.5 - dot(p - c, V2{0.7, 0.7}) / 58.0);
+        Col col = lit > 0.5 ? mix(m.metal, m.metalLight, (lit - 0.5) * 2) : mix(m.metalDark, m.metal, lit * 2);
+        return mix(col, darken(m.metalDark, 0.2), smoothstep(-1.8, -0.4, d));
+    });
+    const Sdf face = [c](V2 p) { return sdCircle(p, c, 22.5); };
+    paint(cv, shell(face, 0.0, 1.2), withAlpha(darken(m.metalDark, 0.1), 0.7));
+    paint(cv, face, [c, &m](V2 p, double) {
+        const double lit = clamp01(0.5 + dot(p - c, V2{0.7, 0.7}) / 45.0);
+        return mix(mix(m.metal, m.metalLight, 0.2), m.metalLight, lit * 0.6);
+    });
+    // Embossed star: light on its upper edges, shade on its lower ones.
+    const auto starPts = starPolygon({c.x, c.y + 0.8}, 12.5, 5.3, 5, -kPi / 2);
+    const Sdf star = [starPts](V2 p) { return sdPolygon(p, starPts) - 0.5; };
+    paint(cv, [star](V2 p) { return star(p - V2{1.0, 1.2}); }, withAlpha(m.metalDark, 0.75), 1.2);
+    paint(cv, [star](V2 p) { return star(p + V2{0.8, 0.9}); }, withAlpha(m.metalLight, 0.9), 1.2);
+    paint(cv, star, [c, &m](V2 p, double) { return mix(m.metal, m.metalLight, clamp01(0.45 - (p.y - c.y) / 26.0)); });
+    // Sheen across the upper left of the rim.
+    paint(cv, [c](V2 p) { return std::max(std::abs(sdCircle(p, c, 26.0)) - 1.3, dot(p - c, V2{0.7, 0.7}) + 6.0); },
+          rgb(255, 255, 255, 0.55), 1.5);
+    return cv;
+}
+
+// ------------------------------------------------------- glow and light --
+
+// Soft white glow with eight broad rays; clear well inside the edge, so it
+// can spin without its corners showing.
+Canvas makeGlow() {
+    Canvas cv(256, 256);
+    const V2 c{128, 128};
+    for (int y = 0; y < cv.h; ++y)
+        for (int x = 0; x < cv.w; ++x) {
+            const V2 q = V2{x + 0.5, y + 0.5} - c;
+            const double r = len(q), ang = std::atan2(q.y, q.x);
+            const double core = std::exp(-std::pow(r / 46.0, 2));
+            const double ray = std::pow(0.5 + 0.5 * std::cos(8 * ang), 1.6) * smoothstep(6, 44, r) *
+                               std::exp(-std::pow(r / 80.0, 2));
+            const double a = (0.8 * core + 0.4 * ray) * (1 - smoothstep(84, 124, r));
+            cv.blend(x, y, rgb(255, 255, 255), a);
+        }
+    return cv;
+}
+
+// Sun rays: sixteen lit wedges with fainter gaps between them, brightest at
+// the middle and gone before the edge, so it turns without a visible border.
+Canvas makeLight() {
+    Canvas cv(512, 512);
+    const V2 c{256, 256};
+    const int rays = 16;
+    const double sector = kPi / rays;
+    for (int y = 0; y < cv.h; ++y)
+        for (int x = 0; x < cv.w; ++x) {
+            const V2 q = V2{x + 0.5, y + 0.5} - c;
+            const double r = len(q);
+            // Angle from the first ray's leading edge, with a ray straight up.
+            double ang = std::atan2(q.y, q.x) + kPi / 2 + sector / 2;
+            ang = std::fmod(ang, 2 * sector);
+            if (ang < 0) ang += 2 * sector;
+            const bool lit = ang < sector;
+            const double local = lit ? ang : ang - sector;
+            const double toEdge = r * std::sin(std::min(local, sector - local));
+            const double cover = clamp01(0.5 + (lit ? toEdge : -toEdge));
+            // Near the middle the wedges are thinner than a pixel; blend them
+            // into their average there.
+            const double wedge = 0.5 + (cover - 0.5) * smoothstep(6, 40, r);
+            const double fade = std::pow(1 - smoothstep(0, 250, r), 1.6);
+            const double a = (0.06 + 0.34 * wedge) * fade + 0.35 * std::exp(-std::pow(r / 70.0, 2));
+            cv.blend(x, y, rgb(255, 255, 255), a * (1 - smoothstep(236, 252, r)));
+        }
+    return cv;
+}
+
+// ---------------------------------------------------------------- clock --
+
+Canvas makeClock() {
+    Canvas cv(96, 96);
+    const V2 c{48, 52};
+    const Col red = rgb(220, 50, 50), redDark = rgb(140, 24, 30);
+    // Bells on the shoulders, with the hammer's bar between them.
+    const Sdf bells = [](V2 p) {
+        double d = 1e9;
+        for (int side = -1; side <= 1; side += 2) {
+            const V2 at{48 + side * 21.0, 22};
+            const V2 q = rotate(p - at, -side * kPi / 5);
+            d = std::min(d, std::max(sdCircle(q, {0, 1}, 11.0), q.y - 3.0));
+        }
+        return d;
+    };
+    const Sdf legs = [](V2 p) {
+        return std::min(sdSegment(p, {30, 76}, {22, 87}), sdSegment(p, {66, 76}, {74, 87})) - 3.5;
+    };
+    const Sdf knob = [](V2 p) {
+        return std::min(sdRoundBox(p, {48, 18}, {3, 5}, 1.0), sdRoundBox(p, {48, 13}, {8, 2.5}, 2.0));
+    };
+    const Sdf body = [c](V2 p) { return sdCircle(p, c, 31.0); };
+    shadow(cv, unite(unite(body, legs), bells), {0, 2}, 3.0, 0.35);
+    paint(cv, legs, redDark);
+    paint(cv, knob, rgb(96, 100, 116));
+    paint(cv, bells, [](V2 p, double d) {
+        const Col col = mix(rgb(250, 96, 90), rgb(200, 40, 44), smoothstep(10, 28, p.y));
+        return mix(col, rgb(120, 20, 26), smoothstep(-1.8, -0.4, d));
+    });
+    paint(cv, body, [c, red, redDark](V2 p, double d) {
+        const double lit = clamp01(0.5 - dot(p - c, V2{0.6, 0.8}) / 62.0);
+        const Col col = mix(darken(red, 0.25), lighten(red, 0.25), lit);
+        return mix(col, redDark, smoothstep(-1.8, -0.4, d));
+    });
+    paint(cv, [c](V2 p) { return sdCircle(p, c, 24.5); }, [c](V2 p, double d) {
+        const Col col = mix(rgb(255, 255, 255), rgb(222, 228, 236), clamp01((p.y - c.y + 24) / 48.0));
+        return mix(col, rgb(170, 176, 190), 0.8 * smoothstep(-2.5, -0.5, d));
+    });
+    for (int i = 0; i < 12; ++i) {
+        const double ang = 2 * kPi * i / 12;
+        const bool major = i % 3 == 0;
+        const V2 a = polar(c, major ? 17.5 : 19.5, ang), b = polar(c, 21.5, ang);
+        paint(cv, [a, b, major](V2 p) { return sdSegment(p, a, b) - (major ? 1.5 : 0.9); }, rgb(60, 66, 82));
+    }
+    // Hands at ten past ten.
+    const V2 minuteEnd = polar(c, 17.0, -kPi / 2 + 2 * kPi * 10 / 60.0);
+    const V2 hourEnd = polar(c, 11.5, -kPi / 2 + 2 * kPi * 10.2 / 12.0);
+    paint(cv, [c, minuteEnd](V2 p) { return sdSegment(p, c, minuteEnd) - 1.8; }, rgb(34, 38, 52));
+    paint(cv, [c, hourEnd](V2 p) { return sdSegment(p, c, hourEnd) - 2.5; }, rgb(34, 38, 52));
+    paint(cv, [c](V2 p) { return sdCircle(p, c, 3.2); }, red);
+    // Gloss on the upper left of the case.
+    paint(cv, [c](V2 p) { return std::max(std::abs(sdCircle(p, c, 27.8)) - 1.4, dot(p - c, V2{0.6, 0.8}) + 8.0); },
+          rgb(255, 255, 255, 0.5), 1.5);
+    return cv;
+}
+
+// ------------------------------------------------------------ new badge --
+
+Canvas makeBadgeNew() {
+    Canvas cv(96, 96);
+    const V2 c{48, 48};
+    // A seal with many short points, so it reads as a sticker, not a sun.
+    const auto burst = starPolygon(c, 45.0, 39.5, 20, -kPi / 2);
+    const Sdf burstSdf = [burst](V2 p) { return sdPolygon(p, burst) - 0.8; };
+    shadow(cv, burstSdf, {0, 2}, 3.0, 0.35);
+    paint(cv, burstSdf, [](V2 p, double d) {
+        const Col col = mix(rgb(255, 226, 60), rgb(255, 170, 20), smoothstep(4, 92, p.y));
+        return mix(col, rgb(206, 100, 10), smoothstep(-2.0, -0.5, d));
+    });
+    // A flat orange disc in the middle for the white lettering, ringed by a
+    // light line.
+    const Sdf middle = [c](V2 p) { return sdCircle(p, c, 32.0); };
+    paint(cv, shell(middle, 0.0, 1.4), rgb(255, 250, 215));
+    paint(cv, offset(middle, -1.4), [](V2 p, double) {
+        return mix(rgb(255, 128, 24), rgb(236, 84, 16), smoothstep(16, 80, p.y));
+    });
+    return cv;
+}
+
+// ---------------------------------------------------------- title block --
+
+// The logo plate: a wide blue block face. The rim, bevel and gloss are the
+// same all the way along, so it stretches in nine slices.
+Canvas makeTitleBlock() {
+    Canvas cv(512, 160);
+    const Col base = kColours[1].base;
+    const Col top = lighten(base, 0.16), bottom = darken(base, 0.24), rim = darken(base, 0.5);
+    const Sdf face = [](V2 p) { return sdRoundBox(p, {256, 80}, {250, 74}, 28); };
+    paint(cv, face, [=](V2 p, double d) {
+        Col c = mix(top, bottom, smoothstep(8, 152, p.y));
+        return mix(c, rim, 0.85 * smoothstep(-6.5, -1.2, d));
+    });
+    paint(cv, shell(face, -6.5, 1.2), [](V2 p, double) {
+        return rgb(255, 255, 255, 0.28 * (1 - smoothstep(12, 90, p.y)));
+    });
+    const Sdf gloss = [](V2 p) { return sdRoundBox(p, {256, 38}, {232, 24}, 24); };
+    paint(cv, gloss, [](V2 p, double) {
+        return rgb(255, 255, 255, 0.13 * (1 - smoothstep(14, 62, p.y)));
+    }, 8.0);
+    return cv;
+}
+
 // ------------------------------------------------------------------ sheet --
 
 struct Picture {
@@ -857,7 +1249,16 @@ Canvas makeSheet(const std::vector<Picture>& pics) {
         rowH = std::max(rowH, p.canvas.h);
     }
     const int compositeTop = y + rowH + 3 * pad;
-    const int height = compositeTop + 2 * (128 + pad) + pad;
+    // The small screen pictures again at twice their size, to judge the
+    // edges; the icons tinted the way a button tints them.
+    const char* zoomed[] = {"icon_bgm", "icon_bgm_off", "icon_sfx", "icon_sfx_off", "icon_record", "icon_ranking",
+                            "icon_setting", "icon_trophy", "icon_menu", "icon_back", "icon_close", "clock",
+                            "medal_1", "medal_2", "medal_3", "badge_new"};
+    const int zoomTop = compositeTop + 2 * (128 + pad) + pad;
+    const int zoomCell = 192 + 8;
+    const int zoomPerRow = width / zoomCell;
+    const int zoomCount = static_cast<int>(std::size(zoomed));
+    const int height = zoomTop + ((zoomCount + zoomPerRow - 1) / zoomPerRow) * zoomCell + pad;
     Canvas sheet(width, height);
     for (auto& px : sheet.px) px = {0.11, 0.12, 0.15, 1.0};
     for (size_t i = 0; i < pics.size(); ++i) sheet.draw(pics[i].canvas, at[i].first, at[i].second);
@@ -888,6 +1289,25 @@ Canvas makeSheet(const std::vector<Picture>& pics) {
         if (i == 5) sheet.draw(find("eff_boomcolor"), cx, row2);
         if (i == 6) sheet.draw(find("eff_timebonus"), cx, row2);
         cx += 128 + pad;
+    }
+    for (int i = 0; i < zoomCount; ++i) {
+        const Canvas& src = find(zoomed[i]);
+        const bool tinted = std::string(zoomed[i]).rfind("icon_", 0) == 0;
+        const Col tint = rgb(36, 104, 214);
+        Canvas big(src.w * 2, src.h * 2);
+        for (int by = 0; by < big.h; ++by)
+            for (int bx = 0; bx < big.w; ++bx) {
+                Col c = src.px[static_cast<size_t>((by / 2) * src.w + bx / 2)];
+                if (tinted && i % 2 == 1) c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a};
+                big.px[static_cast<size_t>(by * big.w + bx)] = c;
+            }
+        const int zx = pad + (i % zoomPerRow) * zoomCell, zy = zoomTop + (i / zoomPerRow) * zoomCell;
+        if (tinted && i % 2 == 1) {
+            Canvas back(192, 192);
+            paint(back, [](V2 p) { return sdRoundBox(p, {96, 96}, {92, 92}, 28); }, rgb(236, 240, 246));
+            sheet.draw(back, zx, zy);
+        }
+        sheet.draw(big, zx, zy);
     }
     return sheet;
 }
@@ -936,6 +1356,23 @@ int main(int argc, char** argv) {
     pics.push_back({"slider_fill", makeSliderFill()});
     pics.push_back({"slider_handle", makeSliderHandle()});
     pics.push_back({"white", makeWhite()});
+    pics.push_back({"icon_bgm", makeIconBgm(false)});
+    pics.push_back({"icon_bgm_off", makeIconBgm(true)});
+    pics.push_back({"icon_sfx", makeIconSfx(false)});
+    pics.push_back({"icon_sfx_off", makeIconSfx(true)});
+    pics.push_back({"icon_record", makeIconRecord()});
+    pics.push_back({"icon_ranking", makeIconRanking()});
+    pics.push_back({"icon_setting", makeIconSetting()});
+    pics.push_back({"icon_trophy", makeIconTrophy()});
+    pics.push_back({"icon_menu", makeIconMenu()});
+    pics.push_back({"icon_back", makeIconBack()});
+    pics.push_back({"icon_close", makeIconClose()});
+    for (int i = 0; i < 3; ++i) pics.push_back({"medal_" + std::to_string(i + 1), makeMedal(kMedals[i])});
+    pics.push_back({"clock", makeClock()});
+    pics.push_back({"badge_new", makeBadgeNew()});
+    pics.push_back({"title_block", makeTitleBlock()});
+    pics.push_back({"glow", makeGlow()});
+    pics.push_back({"light", makeLight()});
 
     const std::filesystem::path dir = std::filesystem::path(outDir) / "Pictures";
     std::error_code ec;
