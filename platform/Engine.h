@@ -20,6 +20,7 @@
 #include "Backend.h"
 #include "DrawList.h"
 #include "Event.h"
+#include "FocusNavigator.h"
 #include "GameObject.h"
 #include "Time.h"
 
@@ -105,6 +106,11 @@ class Engine {
   Event<const std::string&> _textTyped;
   Event<PlatformEvent::Key> _keyPressed;
 
+  // The keyboard focus (Tab, the arrows, Enter and the scopes' back key).
+  FocusNavigator& Focus() { return _focus; }
+  // The focused button after bringing the focus up to date with what is shown now.
+  Button* FocusedButton();
+
   // Builds the draw list of the current scene (also used for screenshots between frames).
   DrawList BuildDrawList();
   // Takes a screenshot of what the current scene shows now.
@@ -151,6 +157,7 @@ class Engine {
   bool _firstFrame = true;
   Ref<Button> _pressedButton;
   Ref<Slider> _draggedSlider;
+  FocusNavigator _focus;
   friend class EngineBuildScope;
 };
 
