@@ -36,6 +36,15 @@ Slider* FindShownSlider(GameObject* o, const std::string& name) {
 // Canvas numbers to a tenth: enough to tap at, short to read.
 double Tenth(float i_value) { return std::round(static_cast<double>(i_value) * 10) / 10; }
 
+// A float as its shortest decimal form, so 0.3f reads 0.3 and not 0.30000001192092896.
+double Shortest(float i_value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, i_value);
+  double out = i_value;
+  std::from_chars(text, written.ptr, out);
+  return out;
+}
+
 // One entry of the "ui" answer per object, drawing order; objects on their way out are left out.
 void DescribeTree(const GameObject* o, std::string& io_path, bool i_shown, const Button* i_focused, nlohmann::json& io_out) {
   if (o->IsDestroying()) return;
@@ -60,12 +69,12 @@ void DescribeTree(const GameObject* o, std::string& io_path, bool i_shown, const
     } else if (const auto* img = dynamic_cast<const Image*>(comp); img && !hasImage) {
       hasImage = true;
       entry["picture"] = img->_sprite;
-      entry["fill"] = img->_fillAmount;
+      entry["fill"] = Shortest(img->_fillAmount);
     } else if (const auto* s = dynamic_cast<const Slider*>(comp); s && !hasSlider) {
       hasSlider = true;
-      entry["value"] = s->Value();
-      entry["min"] = s->_minValue;
-      entry["max"] = s->_maxValue;
+      entry["value"] = Shortest(s->Value());
+      entry["min"] = Shortest(s->_minValue);
+      entry["max"] = Shortest(s->_maxValue);
     } else if (const auto* b = dynamic_cast<const Button*>(comp); b && !hasButton) {
       hasButton = true;
       entry["button"] = true;
@@ -247,7 +256,7 @@ void ScriptRunner::AddBuiltins() {
     slider->SetValue(static_cast<float>(value));
     const float now = slider->Value();
     r.GetEngine().RunFrame();
-    r.Emit({{"done", "slide"}, {"name", l.args[0]}, {"value", now}, {"frame", r.GetEngine().FrameCount()}});
+    r.Emit({{"done", "slide"}, {"name", l.args[0]}, {"value", Shortest(now)}, {"frame", r.GetEngine().FrameCount()}});
     return "";
   });
   AddCommand("ui", [](const Line& l, ScriptRunner& r) -> std::string {
