@@ -96,7 +96,8 @@ class Engine {
   bool IsBuilding() const { return _building > 0; }
   void Awaken(GameObject* i_root);  // Awake + OnEnable for a freshly built tree
 
-  // Input state of this frame.
+  // Input state of this frame. Keys the focus used (Tab and the arrows that moved it, Enter on
+  // the focused button, Escape taken by a scope's back) are neither kept nor raised.
   bool _backKeyDown = false;
   float _wheelThisFrame = 0;  // wheel lines, positive away from the player
   std::string _textThisFrame;
