@@ -104,8 +104,10 @@ std::string HelpText() {
          "  --window WxH        initial window size in pixels (default 450x800)\n"
          "\n"
          "Script commands (one per line; blank lines and lines starting with # are skipped):\n"
-         "  frames N | seconds S | tap X Y | click NAME | keys TEXT | press Backspace|Enter|Escape\n"
-         "  app pause|resume|quit | scene NAME | log | screenshot FILE\n";
+         "  frames N | seconds S | tap X Y | click NAME | keys TEXT | wheel LINES | slide NAME VALUE\n"
+         "  press Backspace|Enter|Escape|Tab|Shift+Tab|Up|Down|Left|Right|PageUp|PageDown|Home|End\n"
+         "  app pause|resume|quit | scene NAME | log | screenshot FILE\n"
+         "  ui                  every widget on the canvases: path, shown, pos, text, picture, value, focus\n";
 }
 
 }  // namespace wf

@@ -23,6 +23,84 @@ Button* FindShownButton(GameObject* o, const std::string& name) {
     if (Button* b = FindShownButton(o->Child(i), name)) return b;
   return nullptr;
 }
+
+Slider* FindShownSlider(GameObject* o, const std::string& name) {
+  if (!o->IsActiveSelf() || o->IsDestroying()) return nullptr;
+  if (o->Name() == name)
+    if (auto* s = o->GetComponent<Slider>(); s && s->IsEnabled()) return s;
+  for (std::size_t i = 0; i < o->ChildCount(); ++i)
+    if (Slider* s = FindShownSlider(o->Child(i), name)) return s;
+  return nullptr;
+}
+
+// Canvas numbers to a tenth: enough to tap at, short to read.
+double Tenth(float i_value) { return std::round(static_cast<double>(i_value) * 10) / 10; }
+
+// A float as its shortest decimal form, so 0.3f reads 0.3 and not 0.30000001192092896.
+double Shortest(float i_value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, i_value);
+  double out = i_value;
+  std::from_chars(text, written.ptr, out);
+  return out;
+}
+
+// One entry of the "ui" answer per object, drawing order; objects on their way out are left out.
+void DescribeTree(const GameObject* o, std::string& io_path, bool i_shown, const Button* i_focused, nlohmann::json& io_out) {
+  if (o->IsDestroying()) return;
+  const std::size_t before = io_path.size();
+  if (!io_path.empty()) io_path += '/';
+  io_path += o->Name();
+  const bool shown = i_shown && o->IsActiveSelf();
+  nlohmann::json entry = nlohmann::json::object();
+  entry["path"] = io_path;
+  entry["shown"] = shown;
+  bool hasText = false, hasImage = false, hasSlider = false, hasButton = false;
+  for (const auto& c : o->Components()) {
+    const Component* comp = c.get();
+    if (const auto* rt = dynamic_cast<const RectTransform*>(comp); rt && !entry.contains("pos")) {
+      Vec2 corners[4];
+      rt->CanvasCorners(corners);
+      entry["pos"] = {Tenth((corners[0].x + corners[2].x) / 2), Tenth((corners[0].y + corners[2].y) / 2)};
+    } else if (const auto* t = dynamic_cast<const Text*>(comp); t && !hasText) {
+      hasText = true;
+      entry["text"] = t->_text;
+      entry["size"] = t->_fontSize;
+    } else if (const auto* img = dynamic_cast<const Image*>(comp); img && !hasImage) {
+      hasImage = true;
+      entry["picture"] = img->_sprite;
+      entry["fill"] = Shortest(img->_fillAmount);
+    } else if (const auto* s = dynamic_cast<const Slider*>(comp); s && !hasSlider) {
+      hasSlider = true;
+      entry["value"] = Shortest(s->Value());
+      entry["min"] = Shortest(s->_minValue);
+      entry["max"] = Shortest(s->_maxValue);
+    } else if (const auto* b = dynamic_cast<const Button*>(comp); b && !hasButton) {
+      hasButton = true;
+      entry["button"] = true;
+      if (b == i_focused) entry["focused"] = true;
+    }
+  }
+  io_out.push_back(std::move(entry));
+  for (std::size_t i = 0; i < o->ChildCount(); ++i) DescribeTree(o->Child(i), io_path, shown, i_focused, io_out);
+  io_path.resize(before);
+}
+
+struct NamedKey {
+  const char* name;
+  PlatformEvent::Key key;
+  bool shift;
+};
+constexpr NamedKey kPressKeys[] = {
+    {"Backspace", PlatformEvent::Key::Backspace, false}, {"Enter", PlatformEvent::Key::Enter, false},
+    {"Escape", PlatformEvent::Key::Escape, false},       {"Tab", PlatformEvent::Key::Tab, false},
+    {"Shift+Tab", PlatformEvent::Key::Tab, true},        {"Up", PlatformEvent::Key::Up, false},
+    {"Down", PlatformEvent::Key::Down, false},           {"Left", PlatformEvent::Key::Left, false},
+    {"Right", PlatformEvent::Key::Right, false},         {"PageUp", PlatformEvent::Key::PageUp, false},
+    {"PageDown", PlatformEvent::Key::PageDown, false},   {"Home", PlatformEvent::Key::Home, false},
+    {"End", PlatformEvent::Key::End, false},
+};
+constexpr const char* kPressUsage = "press needs Backspace|Enter|Escape|Tab|Shift+Tab|Up|Down|Left|Right|PageUp|PageDown|Home|End";
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine& i_engine, std::ostream& i_out) : _engine(i_engine), _out(i_out) { AddBuiltins(); }
@@ -139,16 +217,56 @@ void ScriptRunner::AddBuiltins() {
     return "";
   });
   AddCommand("press", [frameAck](const Line& l, ScriptRunner& r) -> std::string {
-    if (l.args.size() != 1) return "press needs Backspace, Enter or Escape";
+    if (l.args.size() != 1) return kPressUsage;
     PlatformEvent e;
     e.type = PlatformEvent::Type::Key;
-    if (l.args[0] == "Backspace") e.key = PlatformEvent::Key::Backspace;
-    else if (l.args[0] == "Enter") e.key = PlatformEvent::Key::Enter;
-    else if (l.args[0] == "Escape") e.key = PlatformEvent::Key::Escape;
-    else return "press needs Backspace, Enter or Escape";
+    bool known = false;
+    for (const NamedKey& k : kPressKeys)
+      if (l.args[0] == k.name) {
+        e.key = k.key;
+        e.shift = k.shift;
+        known = true;
+      }
+    if (!known) return kPressUsage;
     r.GetEngine().Inject(e);
     r.GetEngine().RunFrame();
     frameAck(r, "press");
+    return "";
+  });
+  AddCommand("wheel", [frameAck](const Line& l, ScriptRunner& r) -> std::string {
+    double lines = 0;
+    if (l.args.size() != 1 || !ParseFloat(l.args[0], lines) || std::fabs(lines) > 1e6) return "wheel needs a number of lines";
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::Wheel;
+    e.wheel = static_cast<float>(lines);
+    r.GetEngine().Inject(e);
+    r.GetEngine().RunFrame();
+    frameAck(r, "wheel");
+    return "";
+  });
+  AddCommand("slide", [](const Line& l, ScriptRunner& r) -> std::string {
+    if (l.args.size() != 2) return "slide needs NAME VALUE";
+    double value = 0;
+    if (!ParseFloat(l.args[1], value)) return "slide needs a number, not " + l.args[1];
+    Slider* slider = nullptr;
+    for (GameObject* root : r.GetEngine().Roots())
+      if ((slider = FindShownSlider(root, l.args[0]))) break;
+    if (!slider) return "no shown slider named " + l.args[0];
+    if (!slider->_interactable) return "slider " + l.args[0] + " is not interactable";
+    slider->SetValue(static_cast<float>(value));
+    const float now = slider->Value();
+    r.GetEngine().RunFrame();
+    r.Emit({{"done", "slide"}, {"name", l.args[0]}, {"value", Shortest(now)}, {"frame", r.GetEngine().FrameCount()}});
+    return "";
+  });
+  AddCommand("ui", [](const Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "ui takes no arguments";
+    const Button* focused = r.GetEngine().FocusedButton();
+    nlohmann::json list = nlohmann::json::array();
+    std::string path;
+    for (GameObject* root : r.GetEngine().Roots())
+      if (root->GetComponent<RectTransform>()) DescribeTree(root, path, true, focused, list);
+    r.Emit({{"ui", std::move(list)}});
     return "";
   });
   AddCommand("app", [](const Line& l, ScriptRunner& r) -> std::string {

@@ -65,6 +65,8 @@ Key MakeKey(const std::string& i_name, GameObject* i_parent, float i_left, float
   GameObject* o = well->gameObject();
   key.button = o->AddComponent<Button>();
   key.button->_pressedTint = Color::White();  // the face's push is the pressed look
+  // The physical keyboard types and submits by itself; Tab never stops on the on-screen keys.
+  key.button->_navigable = false;
   Image* face = ui::MakeImage("Back", o, {}, i_size, Color::White(), i_picture);
   face->_slice = i_slice;
   key.face = face->gameObject();

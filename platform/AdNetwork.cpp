@@ -143,6 +143,10 @@ class LocalFullScreenAd : public Base, public std::enable_shared_from_this<Local
       Button* reward = MakeAdButton("AdReward", root, ui::FromTopLeft(360, 760), {400, 110}, "Claim reward", Color::Hex(0x43a047));
       reward->_onClick.Add([self] { self->Close(true); });
     }
+    // The keyboard stays on the ad while it shows: Enter or Escape closes it, without a reward.
+    auto* scope = root->AddComponent<FocusScope>();
+    scope->_defaultButton = close;
+    scope->_onBack.Add([self] { self->Close(false); });
     _root = root;
     this->_onAdOpening.Raise();
   }

@@ -233,10 +233,13 @@ void Engine::NotifyQuit() {
 void Engine::HandleEvent(const PlatformEvent& e) {
   switch (e.type) {
     case PlatformEvent::Type::Text:
+      _focus.OnTextTyped(Roots());
       _textThisFrame += e.text;
       _textTyped.Raise(e.text);
       break;
     case PlatformEvent::Type::Key:
+      // A key the focus used (a press of the focused button, a scope's back) is the game's no more.
+      if (_focus.TakeKey(e, Roots())) break;
       _keysThisFrame.push_back(e.key);
       if (e.key == PlatformEvent::Key::Escape) _backKeyDown = true;
       _keyPressed.Raise(e.key);
@@ -289,6 +292,7 @@ void Engine::DispatchPointer(const PlatformEvent& e) {
   _pointerPos = e.pos;
   if (e.type == PlatformEvent::Type::PointerDown) {
     _pointerHeld = true;
+    _focus.OnPointerPressed();
     HitResult hit;
     for (GameObject* r : Roots()) HitTest(r, e.pos, hit);
     if (hit.button) {
@@ -399,6 +403,8 @@ void Engine::RunFrame() {
   _scheduler.Tick(_time, _frame);
   RunDeferred();
   FlushDestroyed();
+  // A panel that came up or went this frame moves the focus before the next keys arrive.
+  _focus.Sync(Roots());
   // 7. (a headless run draws only when a screenshot asks for it)
   if (!_backend->IsHeadless()) {
     _lastFrame = BuildDrawList();
@@ -632,8 +638,17 @@ void EmitTree(DrawList& io_list, GameObject* o, Backend& backend) {
 
 DrawList Engine::BuildDrawList() {
   DrawList list;
-  for (GameObject* r : Roots()) EmitTree(list, r, *_backend);
+  const std::vector<GameObject*> roots = Roots();
+  for (GameObject* r : roots) EmitTree(list, r, *_backend);
+  // The focus ring lies over everything, so it is the frame's last item.
+  _focus.Sync(roots);
+  _focus.AppendRing(list);
   return list;
+}
+
+Button* Engine::FocusedButton() {
+  _focus.Sync(Roots());
+  return _focus.Focused();
 }
 
 }  // namespace wf

@@ -20,6 +20,7 @@
 #include "Backend.h"
 #include "DrawList.h"
 #include "Event.h"
+#include "FocusNavigator.h"
 #include "GameObject.h"
 #include "Time.h"
 
@@ -95,7 +96,8 @@ class Engine {
   bool IsBuilding() const { return _building > 0; }
   void Awaken(GameObject* i_root);  // Awake + OnEnable for a freshly built tree
 
-  // Input state of this frame.
+  // Input state of this frame. Keys the focus used (Tab and the arrows that moved it, Enter on
+  // the focused button, Escape taken by a scope's back) are neither kept nor raised.
   bool _backKeyDown = false;
   float _wheelThisFrame = 0;  // wheel lines, positive away from the player
   std::string _textThisFrame;
@@ -104,6 +106,11 @@ class Engine {
   Vec2 _pointerPos;
   Event<const std::string&> _textTyped;
   Event<PlatformEvent::Key> _keyPressed;
+
+  // The keyboard focus (Tab, the arrows, Enter and the scopes' back key).
+  FocusNavigator& Focus() { return _focus; }
+  // The focused button after bringing the focus up to date with what is shown now.
+  Button* FocusedButton();
 
   // Builds the draw list of the current scene (also used for screenshots between frames).
   DrawList BuildDrawList();
@@ -151,6 +158,7 @@ class Engine {
   bool _firstFrame = true;
   Ref<Button> _pressedButton;
   Ref<Slider> _draggedSlider;
+  FocusNavigator _focus;
   friend class EngineBuildScope;
 };
 

@@ -237,6 +237,10 @@ void LocalGameServices::BuildScreen() {
     }
     Button* close = ui::MakeButton("ButtonLeaderboardClose", root, {0, -500, 0}, {280, 90}, "CLOSE", 36, Color::Hex(0x4fc3f7));
     close->_onClick.Add([this] { CloseLeaderboard(); });
+    // The keyboard stays on the screen while it shows: Enter or Escape closes it.
+    auto* scope = root->AddComponent<FocusScope>();
+    scope->_defaultButton = close;
+    scope->_onBack.Add([this] { CloseLeaderboard(); });
   }
   Engine::Get().Awaken(root);
   _screen = root;
