@@ -139,8 +139,8 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
     const float y = kRowY[i];
     // The mark of the row the arrow keys move: a lit band behind it.
     Image* focus = ui::MakeImage("ObjRowFocus" + std::to_string(i), root, PanelPoint(360, y), {kPanelWidth - 40, kRowHeight},
-                                 Color(1, 0.84f, 0.31f, 0.9f), "Pictures/panel");
-    focus->_slice = 20;
+                                 Color(1, 0.84f, 0.31f, 0.13f), "Pictures/white");
+    ui::MakeImage("FocusBar", focus->gameObject(), {-(kPanelWidth - 40) / 2 + 4, 0, 0}, {8, kRowHeight}, kGold, "Pictures/white");
     setting->_objRowFocus[i] = focus->gameObject();
 
     Image* disc = ui::MakeImage("IconDisc" + std::to_string(i), root, PanelPoint(kIconX, y), {92, 92}, Color::White(),
