@@ -182,8 +182,8 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
   Button* close = MakeBigButton("ButtonSettingClose", root, PanelPoint(360, kCloseY), kPanelButton, "CLOSE", 40, Color::Hex(0x3f8fe0));
   close->_onClick.AddFor(setting, [setting] { setting->OnClickClose(); });
 
-  ui::MakeText("KeysHint", root, PanelPoint(360, kPanelHintY), {kPanelWidth - 40, 30}, "Up/Down: row   Left/Right: volume   Esc: close",
-               20, kDim);
+  ui::MakeText("KeysHint", root, PanelPoint(360, kPanelHintY), {kPanelWidth - 40, 34}, "Up/Down: row   Left/Right: volume", 24,
+               kDim);
 
   // The panel keeps the keys while it is up: Enter closes, Escape closes, the arrows move the
   // volumes (Tab still goes over the buttons).
@@ -200,7 +200,7 @@ void BuildTitleScene() {
   GameObject* canvas = ui::MakeCanvas("Canvas");
   ui::MakeImage("Background", canvas, {}, {720, 1280}, kBackground);
   // A glow behind the logo and the start button lifts them off the dark.
-  ui::MakeImage("Glow", canvas, ui::FromTopLeft(360, 330), {720, 520}, Color(0.35f, 0.45f, 0.9f, 0.10f), "Pictures/glow");
+  ui::MakeImage("Glow", canvas, ui::FromTopLeft(360, 325), {900, 640}, Color(0.45f, 0.55f, 1, 0.4f), "Pictures/glow");
 
   BuildLogo(canvas);
   Label("Tagline", canvas, ui::FromTopLeft(360, kTaglineY), {680, 50}, "Type the words, chain the colours!", 34, kInk);
