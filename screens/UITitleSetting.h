@@ -34,8 +34,6 @@ class UITitleSetting : public Component {
   void OnClickResetRecord();
   void ClosePanel();
 
-  int FocusedRow() const { return _curRow; }
-
  private:
   void ShowRowFocus();
   int _curRow = 0;
