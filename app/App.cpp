@@ -9,6 +9,7 @@
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
 #include "app/ScriptRunner.h"
+#include "app/TitleScene.h"
 #include "app/WidgetsScene.h"
 #include "sound/SoundObject.h"
 #include "platform/Engine.h"
@@ -23,11 +24,12 @@ void RegisterGame() {
   RegisterSoundTemplates();
   RegisterWidgetsScene();
   RegisterGameScene();
+  RegisterTitleScene();
 }
 
 void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner); }
 
-std::string DefaultScene() { return "Game"; }
+std::string DefaultScene() { return "Title"; }
 
 namespace {
 

@@ -1,0 +1,30 @@
+// The title screen, the app's home: it runs the start-up, starts the title music, asks for the
+// banner, signs the player in and sends each of its buttons where it leads.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+namespace wf {
+
+class UITitle : public Component {
+ public:
+  static constexpr float kBannerDelay = 0.3f;  // lets the screen settle before the banner loads
+  static constexpr float kSceneDelay = 0.4f;   // lets the click sound play out
+
+  Ref<GameObject> _objPanelSetting;  // the settings panel
+  Ref<GameObject> _objStartButton;
+
+  void Start() override;
+
+  void OnClickGameStart();
+  void OnClickRecord();
+  void OnClickRanking();
+  void OnClickSetting();
+  // The trophies have no screen yet: the button only clicks.
+  void OnClickThropy();
+  void RequestBannser();
+  void ActivateStartButton();
+};
+
+}  // namespace wf

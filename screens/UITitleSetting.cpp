@@ -1,0 +1,95 @@
+#include "screens/UITitleSetting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/InitManager.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundUtil.h"
+
+namespace wf {
+
+// Runs the first time the panel is shown; later showings keep what the sliders hold.
+void UITitleSetting::Start() {
+  if (SoundManager* sound = SoundManager::Instance()) {
+    // A value the slider already holds raises nothing: the icons built for full volume stay.
+    if (Slider* s = _sliderVolume[0].Get()) s->SetValue(sound->_volumeBGM);
+    if (Slider* s = _sliderVolume[1].Get()) s->SetValue(sound->_volumeSFX);
+  }
+  if (Text* t = _textVersion.Get()) t->SetText(Application::Version());
+  ShowRowFocus();
+}
+
+// The sliders answer the keyboard too: Up and Down choose the row, Left and Right move its slider.
+void UITitleSetting::Update() {
+  for (PlatformEvent::Key key : Input::KeysThisFrame()) {
+    switch (key) {
+      case PlatformEvent::Key::Up:
+      case PlatformEvent::Key::Down:
+        _curRow = key == PlatformEvent::Key::Up ? 0 : 1;
+        ShowRowFocus();
+        break;
+      case PlatformEvent::Key::Left:
+      case PlatformEvent::Key::Right:
+        if (Slider* s = _sliderVolume[static_cast<std::size_t>(_curRow)].Get()) {
+          const float step = key == PlatformEvent::Key::Left ? -kKeyStep : kKeyStep;
+          // Tenths stay tenths: repeated steps must land on 0 and 1 exactly, not a hair off.
+          s->SetValue(std::clamp(std::round((s->Value() + step) * 10) / 10, s->_minValue, s->_maxValue));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void UITitleSetting::OnSliderChangeBGM(Slider* i_slider) {
+  if (!i_slider) return;
+  const float value = i_slider->Value();
+  if (SoundManager* sound = SoundManager::Instance()) {
+    sound->_volumeBGM = value;
+    sound->ResetVolume();
+  }
+  if (SettingData* settings = InitManager::GetSettingData()) settings->SetVolumeBGM(value);
+  if (Image* icon = _imageIcon[0].Get()) icon->SetSprite(value > 0 ? _sprBGM[0] : _sprBGM[1]);
+}
+
+void UITitleSetting::OnSliderChangeSFX(Slider* i_slider) {
+  if (!i_slider) return;
+  const float value = i_slider->Value();
+  if (SoundManager* sound = SoundManager::Instance()) {
+    sound->_volumeSFX = value;
+    sound->ResetVolume();
+  }
+  if (SettingData* settings = InitManager::GetSettingData()) settings->SetVolumeSFX(value);
+  if (Image* icon = _imageIcon[1].Get()) icon->SetSprite(value > 0 ? _sprSFX[0] : _sprSFX[1]);
+}
+
+void UITitleSetting::OnClickClose() {
+  SoundUtil::PlayClick();
+  // Writes only when a volume changed since the last save.
+  if (SettingData* settings = InitManager::GetSettingData()) settings->Save();
+  Invoke("ClosePanel", kCloseDelay, [this] { ClosePanel(); });
+}
+
+// No sound and no question asked: the bests go at once, the records list stays.
+void UITitleSetting::OnClickResetRecord() {
+  UserData* user = InitManager::GetUserData();
+  if (!user) return;
+  user->_charCount = 0;
+  user->_charPerMin = 0;
+  user->_score = 0;
+  user->SetDirty();
+  user->Save();
+}
+
+void UITitleSetting::ClosePanel() { gameObject()->SetActive(false); }
+
+void UITitleSetting::ShowRowFocus() {
+  for (std::size_t i = 0; i < _objRowFocus.size(); ++i)
+    if (GameObject* mark = _objRowFocus[i].Get()) mark->SetActive(static_cast<int>(i) == _curRow);
+}
+
+}  // namespace wf

@@ -1,0 +1,42 @@
+// The settings panel of the title: the music and effect volumes, which sound at once and are
+// written when the panel closes, the app's version, and the button that clears the bests.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+
+namespace wf {
+
+class UITitleSetting : public Component {
+ public:
+  static constexpr float kCloseDelay = 0.4f;  // lets the click sound and the press show
+  static constexpr float kKeyStep = 0.1f;     // one Left/Right press on a volume row
+
+  std::array<Ref<Slider>, 2> _sliderVolume;  // 0: music, 1: effects; values 0 … 1
+  std::array<Ref<Image>, 2> _imageIcon;      // 0: music icon, 1: effects icon
+  std::array<std::string, 2> _sprBGM;        // 0: music audible, 1: music muted
+  std::array<std::string, 2> _sprSFX;        // 0: effects audible, 1: effects muted
+  Ref<Text> _textVersion;
+  // The marks of the volume row the arrow keys work on; only the chosen row's is shown.
+  std::array<Ref<GameObject>, 2> _objRowFocus;
+
+  void Start() override;
+  void Update() override;
+
+  // The sliders' value-changed callbacks.
+  void OnSliderChangeBGM(Slider* i_slider);
+  void OnSliderChangeSFX(Slider* i_slider);
+  void OnClickClose();
+  void OnClickResetRecord();
+  void ClosePanel();
+
+ private:
+  void ShowRowFocus();
+  int _curRow = 0;
+};
+
+}  // namespace wf
