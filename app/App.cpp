@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
+#include "app/RecordScene.h"
 #include "app/ScriptRunner.h"
 #include "app/WidgetsScene.h"
 #include "sound/SoundObject.h"
@@ -23,6 +24,7 @@ void RegisterGame() {
   RegisterSoundTemplates();
   RegisterWidgetsScene();
   RegisterGameScene();
+  RegisterRecordScene();
 }
 
 void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner); }
