@@ -18,10 +18,10 @@ struct Column {
   float centre;
   float width;
 };
-constexpr Column kRankColumn{62, 110};
-constexpr Column kScoreColumn{232, 220};
-constexpr Column kDateColumn{432, 180};
-constexpr Column kSpeedColumn{596, 160};
+constexpr Column kRankColumn{58, 100};
+constexpr Column kScoreColumn{218, 196};
+constexpr Column kDateColumn{412, 168};
+constexpr Column kSpeedColumn{588, 160};
 
 constexpr Color kTextColor = Color::Hex(0xe8ecf4);
 constexpr Color kDimTextColor = Color::Hex(0x8d96ab);
