@@ -558,7 +558,9 @@ void EmitText(DrawList& io_list, const Text& t, Backend& backend) {
   const auto* rt = o->GetComponent<RectTransform>();
   const Rect box = rt ? rt->LocalRect() : Rect{};
   const int size = t.EffectiveSize();
-  const auto lines = Text::Parse(t._text, size, t._richText);
+  // Runs are read at the label's own size and all shrink by the best-fit factor, as the fit
+  // measured them: a run whose own size happens to equal the fitted size shrinks too.
+  const auto lines = Text::Parse(t._text, t._fontSize, t._richText);
   const float factor = t._fontSize > 0 ? static_cast<float>(size) / static_cast<float>(t._fontSize) : 1;
   const Affine m = o->WorldMatrix();
   const float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;  // canvas pixels per local unit
@@ -576,8 +578,7 @@ void EmitText(DrawList& io_list, const Text& t, Backend& backend) {
     l.height = empty.height;
     l.ascent = empty.ascent;
     for (auto run : line) {
-      // Explicitly sized runs shrink with a fitted base size.
-      if (factor != 1 && run.size != size) run.size = std::max(1, static_cast<int>(std::lround(run.size * factor)));
+      if (factor != 1) run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * factor)));
       const TextSize ts = backend.MeasureText(run.text, run.size);
       l.width += ts.width;
       l.height = std::max(l.height, ts.height);

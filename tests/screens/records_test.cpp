@@ -1,6 +1,7 @@
 // The records screen: the list view's layout, one row's texts and medal, the screen's start-up
 // and back button, and the recycled rows of a long list.
 #include <algorithm>
+#include <cmath>
 
 #include "app/App.h"
 #include "app/RecordScene.h"
@@ -136,6 +137,32 @@ TEST_F(RecordsScreen, RowTextsUseTheRecordsFormats) {
     EXPECT_EQ(row->_textCharPerMin->GetText(), c.speed);
     EXPECT_EQ(row->_textDate->GetText(), c.record._date);
     EXPECT_EQ(row->_recordItem._score, c.record._score);
+  }
+}
+
+// "12/m": the small "/m" starts where the digits end, also when best fit shrinks the label, and
+// shrinks with it — including at the fitted size that equals its own.
+TEST_F(RecordsScreen, SpeedRunsSitSideBySideAtEveryFittedSize) {
+  Backend& backend = _engine->GetBackend();
+  for (int fitted : {40, 28, 20}) {
+    const int slash = std::max(1, static_cast<int>(std::lround(28.0f * static_cast<float>(fitted) / 40.0f)));
+    const float width = backend.MeasureText("12", fitted).width + backend.MeasureText("/m", slash).width;
+    GameObject* canvas = ui::MakeCanvas("Canvas");
+    Text* label = ui::MakeText("Speed", canvas, {}, {width + 0.5f, 100}, "12<size=28>/m</size>", 40);
+    label->_bestFit = true;
+    label->_minSize = 10;
+    ASSERT_EQ(label->EffectiveSize(), fitted);
+    const DrawList frame = _engine->BuildDrawList();
+    ASSERT_EQ(frame.items.size(), 2u);
+    const DrawText& digits = frame.items[0].text;
+    const DrawText& small = frame.items[1].text;
+    EXPECT_EQ(digits.fontSize, fitted);
+    EXPECT_EQ(small.fontSize, slash) << fitted;
+    EXPECT_NEAR(small.pos.x, digits.pos.x + backend.MeasureText("12", fitted).width, 0.01) << fitted;
+    // One baseline: the smaller run sits lower by the difference of the ascents.
+    EXPECT_NEAR(small.pos.y - digits.pos.y, backend.MeasureText("", fitted).ascent - backend.MeasureText("", slash).ascent, 0.01);
+    canvas->Destroy();
+    Frames(1);
   }
 }
 
