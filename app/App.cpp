@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
+#include "app/RecordScene.h"
 #include "app/ScriptRunner.h"
 #include "app/TitleScene.h"
 #include "app/WidgetsScene.h"
@@ -25,6 +26,7 @@ void RegisterGame() {
   RegisterWidgetsScene();
   RegisterGameScene();
   RegisterTitleScene();
+  RegisterRecordScene();
 }
 
 void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner); }

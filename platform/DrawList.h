@@ -37,10 +37,20 @@ struct DrawText {
   float outlineWidth = 0;  // canvas pixels, before scale
 };
 
+// A rectangle items are clipped to: canvas pixels, top-left corner and size.
+struct ClipRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  constexpr float xMax() const { return x + width; }
+  constexpr float yMax() const { return y + height; }
+  constexpr bool operator==(const ClipRect&) const = default;
+};
+
 struct DrawItem {
   enum class Kind { Mesh, Text } kind = Kind::Mesh;
   DrawMesh mesh;
   DrawText text;
+  bool clipped = false;  // drawn only inside clip (a scrolling list's viewport)
+  ClipRect clip;
 };
 
 struct DrawList {

@@ -12,6 +12,7 @@
 #include "Resources.h"
 #include "SaveStore.h"
 #include "Screen.h"
+#include "ScrollRect.h"
 #include "Widgets.h"
 
 namespace wf {
@@ -563,7 +564,9 @@ void EmitText(DrawList& io_list, const Text& t, Backend& backend) {
   const auto* rt = o->GetComponent<RectTransform>();
   const Rect box = rt ? rt->LocalRect() : Rect{};
   const int size = t.EffectiveSize();
-  const auto lines = Text::Parse(t._text, size, t._richText);
+  // Runs are read at the label's own size and all shrink by the best-fit factor, as the fit
+  // measured them: a run whose own size happens to equal the fitted size shrinks too.
+  const auto lines = Text::Parse(t._text, t._fontSize, t._richText);
   const float factor = t._fontSize > 0 ? static_cast<float>(size) / static_cast<float>(t._fontSize) : 1;
   const Affine m = o->WorldMatrix();
   const float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;  // canvas pixels per local unit
@@ -581,8 +584,7 @@ void EmitText(DrawList& io_list, const Text& t, Backend& backend) {
     l.height = empty.height;
     l.ascent = empty.ascent;
     for (auto run : line) {
-      // Explicitly sized runs shrink with a fitted base size.
-      if (factor != 1 && run.size != size) run.size = std::max(1, static_cast<int>(std::lround(run.size * factor)));
+      if (factor != 1) run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * factor)));
       const TextSize ts = backend.MeasureText(run.text, run.size);
       l.width += ts.width;
       l.height = std::max(l.height, ts.height);
@@ -617,21 +619,67 @@ void EmitText(DrawList& io_list, const Text& t, Backend& backend) {
   }
 }
 
-void EmitTree(DrawList& io_list, GameObject* o, Backend& backend) {
+// The clip that a scrolling viewport puts on everything under it; off outside any viewport.
+struct EmitClip {
+  bool on = false;
+  ClipRect rect;
+};
+
+// The axis-aligned box a rectangle covers on the canvas, in canvas pixels.
+ClipRect CanvasBounds(const RectTransform& i_rt) {
+  Vec2 corners[4];
+  i_rt.CanvasCorners(corners);
+  float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const Vec2& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+ClipRect Intersect(const ClipRect& i_a, const ClipRect& i_b) {
+  const float left = std::max(i_a.x, i_b.x), top = std::max(i_a.y, i_b.y);
+  const float right = std::min(i_a.xMax(), i_b.xMax()), bottom = std::min(i_a.yMax(), i_b.yMax());
+  return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+bool Overlaps(const ClipRect& i_a, const ClipRect& i_b) {
+  return i_a.x < i_b.xMax() && i_b.x < i_a.xMax() && i_a.y < i_b.yMax() && i_b.y < i_a.yMax();
+}
+
+void EmitTree(DrawList& io_list, GameObject* o, Backend& backend, EmitClip i_clip) {
   if (!o->IsActiveSelf()) return;
-  Color tint = Color::White();
-  if (const auto* b = o->GetComponent<Button>(); b && b->IsHeld()) tint = b->_pressedTint;
-  if (const auto* rt = o->GetComponent<RectTransform>()) {
+  const auto* rt = o->GetComponent<RectTransform>();
+  // Inside a viewport, a widget wholly outside it costs nothing; one that meets it is clipped.
+  const bool culled = i_clip.on && rt && !Overlaps(CanvasBounds(*rt), i_clip.rect);
+  if (!culled) {
+    const std::size_t first = io_list.items.size();
+    Color tint = Color::White();
+    if (const auto* b = o->GetComponent<Button>(); b && b->IsHeld()) tint = b->_pressedTint;
+    if (rt) {
+      for (const auto& c : o->Components()) {
+        if (!c->IsEnabled()) continue;
+        if (const auto* img = dynamic_cast<const Image*>(c.get())) EmitImage(io_list, *img, *rt, tint);
+      }
+    }
     for (const auto& c : o->Components()) {
       if (!c->IsEnabled()) continue;
-      if (const auto* img = dynamic_cast<const Image*>(c.get())) EmitImage(io_list, *img, *rt, tint);
+      if (const auto* txt = dynamic_cast<const Text*>(c.get())) EmitText(io_list, *txt, backend);
     }
+    if (i_clip.on)
+      for (std::size_t i = first; i < io_list.items.size(); ++i) {
+        io_list.items[i].clipped = true;
+        io_list.items[i].clip = i_clip.rect;
+      }
   }
-  for (const auto& c : o->Components()) {
-    if (!c->IsEnabled()) continue;
-    if (const auto* txt = dynamic_cast<const Text*>(c.get())) EmitText(io_list, *txt, backend);
+  if (const auto* scroll = o->GetComponent<ScrollRect>(); scroll && rt && scroll->IsEnabled() && scroll->_clipContent) {
+    const ClipRect own = CanvasBounds(*rt);
+    i_clip.rect = i_clip.on ? Intersect(i_clip.rect, own) : own;
+    i_clip.on = true;
   }
-  for (std::size_t i = 0; i < o->ChildCount(); ++i) EmitTree(io_list, o->Child(i), backend);
+  for (std::size_t i = 0; i < o->ChildCount(); ++i) EmitTree(io_list, o->Child(i), backend, i_clip);
 }
 
 }  // namespace
@@ -639,7 +687,7 @@ void EmitTree(DrawList& io_list, GameObject* o, Backend& backend) {
 DrawList Engine::BuildDrawList() {
   DrawList list;
   const std::vector<GameObject*> roots = Roots();
-  for (GameObject* r : roots) EmitTree(list, r, *_backend);
+  for (GameObject* r : roots) EmitTree(list, r, *_backend, EmitClip{});
   // The focus ring lies over everything, so it is the frame's last item.
   _focus.Sync(roots);
   _focus.AppendRing(list);

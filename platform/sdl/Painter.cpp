@@ -22,6 +22,17 @@ SDL_Color ToSdl(const Color& i_color) {
 
 }  // namespace
 
+SDL_Rect ClipToOutput(const ClipRect& i_clip, const CanvasViewport& i_viewport) {
+  // Whole output pixels that the clip touches, kept inside the viewport.
+  const float ox = static_cast<float>(i_viewport.rect.x), oy = static_cast<float>(i_viewport.rect.y);
+  const int left = std::max(i_viewport.rect.x, static_cast<int>(std::floor(ox + i_clip.x * i_viewport.scale)));
+  const int top = std::max(i_viewport.rect.y, static_cast<int>(std::floor(oy + i_clip.y * i_viewport.scale)));
+  const int right = std::min(i_viewport.rect.x + i_viewport.rect.w, static_cast<int>(std::ceil(ox + i_clip.xMax() * i_viewport.scale)));
+  const int bottom =
+      std::min(i_viewport.rect.y + i_viewport.rect.h, static_cast<int>(std::ceil(oy + i_clip.yMax() * i_viewport.scale)));
+  return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 CanvasViewport LetterboxViewport(int i_outputWidth, int i_outputHeight) {
   CanvasViewport viewport;
   if (i_outputWidth <= 0 || i_outputHeight <= 0) {
@@ -94,7 +105,26 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport) {
 
   SDL_RenderSetClipRect(_renderer, &i_viewport.rect);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  // The clip in force: the viewport, or an item's clip inside it. Set only when it changes, so a
+  // list's rows share one clip call.
+  bool clipped = false;
+  ClipRect clip;
+  bool clipEmpty = false;
   for (const DrawItem& item : i_frame.items) {
+    if (item.clipped != clipped || (item.clipped && !(item.clip == clip))) {
+      clipped = item.clipped;
+      clip = item.clip;
+      clipEmpty = false;
+      if (!clipped) {
+        SDL_RenderSetClipRect(_renderer, &i_viewport.rect);
+      } else {
+        const SDL_Rect area = ClipToOutput(clip, i_viewport);
+        // SDL reads an empty clip rectangle as no clipping at all: such items are skipped instead.
+        clipEmpty = area.w <= 0 || area.h <= 0;
+        if (!clipEmpty) SDL_RenderSetClipRect(_renderer, &area);
+      }
+    }
+    if (clipEmpty) continue;
     if (item.kind == DrawItem::Kind::Mesh) {
       PaintMesh(item.mesh, i_viewport);
     } else {

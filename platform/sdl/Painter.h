@@ -23,6 +23,8 @@ struct CanvasViewport {
   float scale = 1;
 };
 CanvasViewport LetterboxViewport(int i_outputWidth, int i_outputHeight);
+// A draw item's clip in output pixels, inside the viewport (empty when they do not meet).
+SDL_Rect ClipToOutput(const ClipRect& i_clip, const CanvasViewport& i_viewport);
 // An output pixel position (possibly in the bars) in canvas pixels.
 Vec2 OutputToCanvas(Vec2 i_output, const CanvasViewport& i_viewport);
 

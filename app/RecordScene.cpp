@@ -1,0 +1,137 @@
+#include "app/RecordScene.h"
+
+#include <array>
+
+#include "platform/Scene.h"
+#include "platform/ScrollRect.h"
+#include "platform/UiBuild.h"
+#include "screens/UIRecord.h"
+#include "screens/UIRecordItemPanel.h"
+
+namespace wf {
+namespace {
+
+using L = RecordLayout;
+
+// The columns of a row, as the centre and width of each in row units from its left edge.
+struct Column {
+  float centre;
+  float width;
+};
+constexpr Column kRankColumn{58, 100};
+constexpr Column kScoreColumn{218, 196};
+constexpr Column kDateColumn{412, 168};
+constexpr Column kSpeedColumn{588, 160};
+
+constexpr Color kTextColor = Color::Hex(0xe8ecf4);
+constexpr Color kDimTextColor = Color::Hex(0x8d96ab);
+constexpr Color kAccentColor = Color::Hex(0xffd36e);
+
+// A column's centre in the row's own units (the row's pivot is its centre).
+float RowX(const Column& i_column) { return i_column.centre - L::kRowWidth / 2; }
+
+void RegisterRecordItem() {
+  Templates::Register("Prefabs/RecordItem", [](GameObject* parent) {
+    const Vec2 size{L::kRowWidth, L::kRowHeight};
+    RectTransform* rt = ui::MakeRect("UIRecordItemPanel", parent, {}, size);
+    GameObject* root = rt->gameObject();
+    Image* shade = ui::MakeImage("ObjShade", root, {}, size, Color::Hex(0xffffff, 0.045f), "Pictures/white");
+    ui::MakeImage("Divider", root, {0, -L::kRowHeight / 2 + 1, 0}, {L::kRowWidth - 24, 2}, Color::Hex(0xffffff, 0.07f),
+                  "Pictures/white");
+
+    RectTransform* medal = ui::MakeRect("ObjRankPanel", root, {RowX(kRankColumn), 0, 0}, {72, 72});
+    Image* medalImage = ui::MakeImage("ImageRank", medal->gameObject(), {}, {72, 72}, Color::White(), "Pictures/medal_1");
+    medal->gameObject()->SetActive(false);
+    Text* rank = ui::MakeText("TextRank", root, {RowX(kRankColumn), 0, 0}, {kRankColumn.width, L::kRowHeight}, "", 40,
+                              kDimTextColor);
+    Text* score = ui::MakeText("TextScore", root, {RowX(kScoreColumn), 0, 0}, {kScoreColumn.width, L::kRowHeight}, "", 44,
+                               kTextColor);
+    score->_bestFit = true;
+    score->_minSize = 24;
+    Text* date = ui::MakeText("TextDate", root, {RowX(kDateColumn), 0, 0}, {kDateColumn.width, L::kRowHeight}, "", 32,
+                              kDimTextColor);
+    date->_bestFit = true;
+    date->_minSize = 18;
+    Text* speed = ui::MakeText("TextCharPerMin", root, {RowX(kSpeedColumn), 0, 0}, {kSpeedColumn.width, L::kRowHeight}, "",
+                               36, kTextColor);
+    speed->_bestFit = true;
+    speed->_minSize = 18;
+
+    auto* panel = root->AddComponent<UIRecordItemPanel>();
+    panel->_textRank = rank;
+    panel->_textScore = score;
+    panel->_textDate = date;
+    panel->_textCharPerMin = speed;
+    panel->_objRankPanel = medal->gameObject();
+    panel->_imageRank = medalImage;
+    panel->_sprRank = {"Pictures/medal_1", "Pictures/medal_2", "Pictures/medal_3"};
+    panel->_objShade = shade->gameObject();
+    return root;
+  });
+}
+
+void BuildRecordScene() {
+  using namespace ui;
+  GameObject* canvas = MakeCanvas("Canvas");
+  MakeImage("Background", canvas, {}, {720, 1280}, Color::Hex(0x171b29));
+
+  // The header under the banner strip: the back button on the left, the title centred.
+  Image* headerBand = MakeImage("Header", canvas, FromTopLeft(360, 110), {720, 120}, Color::Hex(0x1e2435), "Pictures/white");
+  Text* title = MakeText("TextTitle", headerBand->gameObject(), {}, {440, 100}, "RECORDS", 60, kAccentColor);
+  title->_outline = true;
+  title->_outlineColor = Color::Hex(0x5a3c00, 0.8f);
+  Button* back = MakeButton("ButtonBack", canvas, FromTopLeft(76, 110), {92, 92}, "", 0, Color::Hex(0x3a4560), "Pictures/button");
+  back->gameObject()->GetComponent<Image>()->_slice = 24;
+  MakeImage("Icon", back->gameObject(), {}, {56, 56}, Color::White(), "Pictures/icon_back");
+
+  // The column captions over the list.
+  const float captionY = 196;
+  const std::array<std::pair<const char*, Column>, 4> captions{
+      {{"RANK", kRankColumn}, {"SCORE", kScoreColumn}, {"DATE", kDateColumn}, {"SPEED", kSpeedColumn}}};
+  for (const auto& [label, column] : captions)
+    MakeText(std::string("Caption") + label, canvas, FromTopLeft(L::kListLeft + column.centre, captionY), {column.width, 40},
+             label, 26, kDimTextColor);
+
+  // The list: a frame, the viewport that masks and scrolls, the content the rows go in.
+  const float listCentreY = (L::kListTop + L::kListBottom) / 2;
+  RectTransform* listRoot = MakeRect("UIRecord", canvas, FromTopLeft(360, listCentreY), {L::kRowWidth, L::ListHeight()});
+  MakeImage("Frame", listRoot->gameObject(), {}, {L::kRowWidth + 8, L::ListHeight() + 8}, Color::Hex(0x2a3248), "Pictures/white");
+  MakeImage("ListBack", listRoot->gameObject(), {}, {L::kRowWidth, L::ListHeight()}, Color::Hex(0x1b2030), "Pictures/white");
+  RectTransform* viewport = MakeRect("ScrollView", listRoot->gameObject(), {-L::kRowWidth / 2, L::ListHeight() / 2, 0},
+                                     {L::kRowWidth, L::ListHeight()});
+  viewport->_pivot = {0, 1};
+  RectTransform* content = MakeRect("Content", viewport->gameObject(), {}, {L::kRowWidth, 0});
+  content->_pivot = {0, 1};
+  auto* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
+  scroll->_content = content;
+  scroll->_scrollStep = L::kRowHeight;
+
+  // Shown by the screen while there is no record.
+  RectTransform* empty = MakeRect("ObjEmpty", listRoot->gameObject(), {0, 120, 0}, {600, 200});
+  MakeText("TextEmpty", empty->gameObject(), {0, 30, 0}, {600, 70}, "No records yet", 48, kTextColor);
+  MakeText("TextEmptyHint", empty->gameObject(), {0, -40, 0}, {600, 50}, "Play a game to set your first record", 28,
+           kDimTextColor);
+
+  auto* record = listRoot->gameObject()->AddComponent<UIRecord>();
+  record->_prefPanel = "Prefabs/RecordItem";
+  record->_rtContent = content;
+  record->_panelWidth = L::kRowWidth;
+  record->_panelHeight = L::kRowHeight;
+  record->_objEmpty = empty->gameObject();
+  back->_onClick.AddFor(record, [record] { record->OnClickBack(); });
+
+  // The keyboard: Enter takes the back button, the arrows scroll the list, Escape goes back.
+  auto* focus = canvas->AddComponent<FocusScope>();
+  focus->_defaultButton = back;
+  focus->_arrowsMoveFocus = false;
+  focus->_onBack.AddFor(record, [record] { record->OnClickBack(); });
+}
+
+}  // namespace
+
+void RegisterRecordScene() {
+  RegisterRecordItem();
+  SceneManager::Register("Record", BuildRecordScene);
+}
+
+}  // namespace wf

@@ -1,0 +1,30 @@
+// One row of the records list: a record's rank (a medal for the first three), score, date and
+// typing speed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+#include "save/RecordData.h"
+
+namespace wf {
+
+class UIRecordItemPanel : public Component {
+ public:
+  RecordItem _recordItem;
+  Ref<Text> _textRank;
+  Ref<Text> _textScore;
+  Ref<Text> _textDate;
+  Ref<Text> _textCharPerMin;
+  Ref<GameObject> _objRankPanel;  // the medal, for ranks 1 to 3
+  Ref<Image> _imageRank;
+  std::vector<std::string> _sprRank;  // medal pictures: rank 1, 2, 3
+  Ref<GameObject> _objShade;  // the darker band of every second row
+
+  void SetRecordItem(const RecordItem& i_item);
+};
+
+}  // namespace wf
