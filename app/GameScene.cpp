@@ -1,7 +1,8 @@
 #include "app/GameScene.h"
 
 #include "app/GameCommands.h"
-#include "app/GameHud.h"
+#include "app/GameHudBuild.h"
+#include "app/GamePanelsBuild.h"
 #include "app/TypingPanelBuild.h"
 #include "platform/UiBuild.h"
 #include "board/CellManager.h"
@@ -9,11 +10,18 @@
 #include "board/WordBlock.h"
 #include "core/GameManager.h"
 #include "platform/Scene.h"
+#include "screens/UIGame.h"
+#include "screens/UIGameMessage.h"
+#include "screens/UIPanelCombo.h"
+#include "screens/UIPanelScore.h"
+#include "screens/UIGameMenuBar.h"
 
 namespace wf {
 namespace {
 
 constexpr int kEffectSortingOrder = 10;
+constexpr int kPopupSortingOrder = 15;  // over the effects
+constexpr int kPanelSortingOrder = 20;  // over everything
 
 // A one-shot effect at a world position: a picture that grows and fades, then goes.
 void RegisterEffect(const char* i_name, const char* i_picture, float i_size, float i_life, Color i_color, float i_spin = 0,
@@ -127,7 +135,24 @@ void BuildGameScene() {
   managers->AddComponent<GameEventLog>()->_game = game;
 
   UIInputPanel* panel = BuildTypingPanel(canvas);
-  BuildGameHud(canvas, game, panel);
+
+  // The heads-up display comes after the core, so its components find the core when they are
+  // created and have subscribed before the core starts its first game.
+  GameObject* hudCanvas = ui::MakeCanvas("HudCanvas");
+  const GameHudParts hud = BuildGameTopBar(hudCanvas);
+  const GamePopupParts popups = BuildGamePopups(ui::MakeCanvas("PopupCanvas", kPopupSortingOrder));
+  const GamePanelParts panels = BuildGamePanels(ui::MakeCanvas("PanelCanvas", kPanelSortingOrder));
+  hud.menuBar->_objPanelMenu = panels.menu;
+
+  auto* conductor = GameObject::Create("UIGame", hudCanvas)->AddComponent<UIGame>();
+  conductor->_menuBar = hud.menuBar;
+  conductor->_gameMessage = popups.message;
+  conductor->_inputPanel = panel;
+  conductor->_comboPanel = popups.combo;
+  conductor->_scorePanel = popups.score;
+  conductor->_objPanelLevelUp = popups.levelUp;
+  conductor->_objPanelGameOver = panels.result;
+  conductor->_objPanelTutorial = panels.tutorial;
 }
 
 }  // namespace

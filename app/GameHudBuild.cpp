@@ -1,0 +1,184 @@
+#include "app/GameHudBuild.h"
+
+#include "platform/UiBuild.h"
+#include "screens/PanelClockIcon.h"
+#include "screens/UIGameLevelUp.h"
+#include "screens/UIGameMenuBar.h"
+#include "screens/UIGameMessage.h"
+#include "screens/UIItemGauge.h"
+#include "screens/UIPanelCombo.h"
+#include "screens/UIPanelRotate.h"
+#include "screens/UIPanelScore.h"
+#include "screens/UIStartCountdown.h"
+
+namespace wf {
+
+namespace {
+
+// The top bar: between the 50-unit banner strip and the board (top-left canvas units, y down).
+constexpr float kBarTop = 52, kBarBottom = 128;
+constexpr float kBarCentreY = (kBarTop + kBarBottom) / 2;
+constexpr float kUpperRowY = 74;   // labels
+constexpr float kLowerRowY = 109;  // bars under them
+
+// The score label holds two lines (the score, and the best at its fixed size 38); it is built
+// at twice its drawn size and halved, so both lines fit the bar's height.
+constexpr float kScoreScale = 0.5f;
+constexpr int kScoreFontSize = 60;
+
+// Pop-up bands over the board, top to bottom, apart from one another so that no two cover
+// each other: level-up banner, countdown, message, combo. They are see-through enough to read
+// the words under them.
+constexpr float kLevelUpY = 212;
+constexpr float kCountdownY = 340;
+constexpr float kMessageY = 470;
+constexpr float kComboX = 590, kComboY = 640;
+
+constexpr Color kBarColor = Color::Hex(0x262e45);
+constexpr Color kTrackColor = Color::Hex(0x11151f);
+
+// A display bar: a slider nobody drags, without a handle.
+Slider* MakeBar(const std::string& i_name, GameObject* i_parent, float i_x, float i_width, Color i_fill) {
+  Slider* s = ui::MakeSlider(i_name, i_parent, ui::FromTopLeft(i_x, kLowerRowY), {i_width, 10}, 0, 1, 0);
+  s->_interactable = false;
+  if (Image* track = s->gameObject()->GetComponent<Image>()) track->_color = kTrackColor;
+  if (GameObject* fill = s->gameObject()->FindChild("Fill"))
+    if (Image* img = fill->GetComponent<Image>()) img->_color = i_fill;
+  if (GameObject* handle = s->gameObject()->FindChild("Handle")) handle->SetActive(false);
+  return s;
+}
+
+Text* MakeLabel(const std::string& i_name, GameObject* i_parent, float i_x, float i_width, int i_size, Color i_color) {
+  Text* t = ui::MakeText(i_name, i_parent, ui::FromTopLeft(i_x, kUpperRowY), {i_width, 36}, "", i_size, i_color);
+  t->_outline = true;
+  t->_outlineColor = Color::Hex(0x0b0e16, 0.8f);
+  return t;
+}
+
+}  // namespace
+
+GameHudParts BuildGameTopBar(GameObject* i_canvas) {
+  using namespace ui;
+  Image* back = MakeImage("UIGameMenuBar", i_canvas, FromTopLeft(360, kBarCentreY), {712, kBarBottom - kBarTop}, kBarColor,
+                          "Pictures/panel");
+  back->_slice = 18;
+  GameObject* root = back->gameObject();
+  auto* bar = root->AddComponent<UIGameMenuBar>();
+
+  // The menu button at the left end; Escape is the keyboard's menu key, so focus never goes here.
+  Button* menu = MakeButton("ButtonMenu", i_canvas, FromTopLeft(38, kBarCentreY), {54, 54}, "", 10, Color::White(),
+                            "Pictures/icon_menu");
+  menu->_navigable = false;
+  menu->_onClick.AddFor(bar, [bar] { bar->OnClickMenu(); });
+
+  // Level and its progress.
+  bar->_textLevel = MakeLabel("TextLevel", i_canvas, 128, 120, 28, Color::Hex(0x90caf9));
+  bar->_sliderLevel = MakeBar("SliderLevel", i_canvas, 128, 116, Color::Hex(0x64b5f6));
+
+  // The score with the best under it.
+  Text* score = MakeText("TextScore", i_canvas, FromTopLeft(286, kBarCentreY), {190 / kScoreScale, 74 / kScoreScale}, "0",
+                         kScoreFontSize, Color::White());
+  score->_outline = true;
+  score->_outlineWidth = 3;
+  score->gameObject()->_localScale = {kScoreScale, kScoreScale, 1};
+  bar->_textScore = score;
+
+  // Typing speed, and the item gauge under it with an item's icon to say what fills.
+  bar->_textSpeed = MakeLabel("TextSpeed", i_canvas, 446, 130, 30, Color::Hex(0xffe082));
+  MakeImage("ItemGaugeIcon", i_canvas, FromTopLeft(392, kLowerRowY), {20, 20}, Color::White(), "Pictures/item_boomarea");
+  MakeImage("ItemGaugeTrack", i_canvas, FromTopLeft(454, kLowerRowY), {96, 10}, kTrackColor);
+  Image* gauge = MakeImage("ImageItemGauge", i_canvas, FromTopLeft(454, kLowerRowY), {96, 10}, Color::Hex(0xffb74d), "Pictures/white");
+  gauge->_fillMethod = FillMethod::Horizontal;
+  gauge->_fillAmount = 0;
+  gauge->gameObject()->AddComponent<UIItemGauge>();
+  bar->_imageItemGauge = gauge;
+
+  // Time left, with the clock that shakes through the last ten seconds.
+  RectTransform* clockHolder = MakeRect("PanelClockIcon", i_canvas, FromTopLeft(540, kUpperRowY), {30, 30});
+  Image* clock = MakeImage("ClockIcon", clockHolder->gameObject(), {}, {30, 30}, Color::White(), "Pictures/clock");
+  clockHolder->gameObject()->AddComponent<PanelClockIcon>()->_trClockIcon = clock->gameObject();
+  bar->_textTime = MakeLabel("TextTime", i_canvas, 606, 96, 30, Color::White());
+  bar->_sliderTime = MakeBar("SliderTime", i_canvas, 590, 120, Color::Hex(0x81c784));
+
+  // A developer's button: one area blast at the centre of the screen.
+  Button* test = MakeButton("ButtonTest", i_canvas, FromTopLeft(686, kBarCentreY), {34, 34}, "FX", 13, Color::Hex(0x3a4150),
+                            "Pictures/button");
+  test->_navigable = false;
+  test->_onClick.AddFor(bar, [bar] { bar->OnClickTest(); });
+
+  return {bar};
+}
+
+GamePopupParts BuildGamePopups(GameObject* i_canvas) {
+  using namespace ui;
+  GamePopupParts parts;
+
+  // The board's start countdown.
+  Text* countdown = MakeText("TextCountdown", i_canvas, FromTopLeft(360, kCountdownY), {300, 130}, "", 110, Color::Hex(0xffd54f, 0.8f));
+  countdown->_outline = true;
+  countdown->_outlineWidth = 4;
+  countdown->_outlineColor = Color::Hex(0x1a1200, 0.6f);
+  GameObject* countdownHolder = GameObject::Create("UIStartCountdown", i_canvas);
+  countdownHolder->AddComponent<UIStartCountdown>()->_textCountdown = countdown;
+
+  // The message line on a faint band.
+  Image* band = MakeImage("UIGameMessage", i_canvas, FromTopLeft(360, kMessageY), {700, 84}, Color::Hex(0x0b0e16, 0.35f));
+  Text* message = MakeText("TextMessage", band->gameObject(), {}, {680, 84}, "", 60, Color(1, 1, 1, 0.85f));
+  message->_outline = true;
+  message->_outlineWidth = 3;
+  message->_outlineColor = Color::Hex(0x0b0e16, 0.7f);
+  auto* line = band->gameObject()->AddComponent<UIGameMessage>();
+  line->_textMessage = message;
+  parts.message = line;
+
+  // The level-up banner grows in as it shows.
+  Image* banner = MakeImage("UIGameLevelUp", i_canvas, FromTopLeft(360, kLevelUpY), {520, 96}, Color::Hex(0x0b0e16, 0.0f));
+  GameObject* bannerRoot = banner->gameObject();
+  bannerRoot->AddComponent<UIGameLevelUp>();
+  RectTransform* grow = MakeRect("Grow", bannerRoot, {}, {520, 96});
+  Image* plate = MakeImage("Plate", grow->gameObject(), {}, {520, 96}, Color::Hex(0x5c3d99, 0.55f), "Pictures/panel");
+  plate->_slice = 24;
+  Text* levelUp = MakeText("TextLevelUp", grow->gameObject(), {}, {500, 90}, "LEVEL UP!", 64, Color::Hex(0xffe082, 0.9f));
+  levelUp->_outline = true;
+  levelUp->_outlineWidth = 3;
+  levelUp->_outlineColor = Color::Hex(0x2a1650, 0.8f);
+  auto* rotate = bannerRoot->AddComponent<UIPanelRotate>();
+  rotate->_trRoot = grow->gameObject();
+  rotate->_rot = 0;  // a banner grows in without turning
+  rotate->_scaleDelay = 0;
+  rotate->_scaleRate = 0.25f;
+  bannerRoot->SetActive(false);
+  parts.levelUp = bannerRoot;
+
+  // The combo pop-up, beside the board's lower part.
+  RectTransform* comboRoot = MakeRect("UIPanelCombo", i_canvas, FromTopLeft(kComboX, kComboY), {220, 110});
+  Image* comboGlow = MakeImage("RtGlow", comboRoot->gameObject(), {}, {150, 150}, Color::Hex(0xff8a65, 0.35f), "Pictures/glow");
+  Text* comboText = MakeText("TextCombo", comboRoot->gameObject(), {}, {220, 110}, "", 72, Color::Hex(0xff8a65, 0.9f));
+  comboText->_outline = true;
+  comboText->_outlineWidth = 3;
+  comboText->_outlineColor = Color::Hex(0x2b0d00, 0.7f);
+  auto* combo = comboRoot->gameObject()->AddComponent<UIPanelCombo>();
+  combo->_objRoot = comboRoot->gameObject();
+  combo->_rtRoot = comboRoot;
+  combo->_rtGlow = comboGlow->gameObject()->GetComponent<RectTransform>();
+  combo->_textCombo = comboText;
+  parts.combo = combo;
+
+  // The score pop-up, moved to each cleared chain.
+  RectTransform* scoreRoot = MakeRect("UIPanelScore", i_canvas, {}, {160, 80});
+  Image* glow0 = MakeImage("RtGlow0", scoreRoot->gameObject(), {}, {120, 120}, Color::Hex(0xfff176, 0.25f), "Pictures/glow");
+  Image* glow1 = MakeImage("RtGlow1", scoreRoot->gameObject(), {}, {90, 90}, Color::Hex(0xffffff, 0.2f), "Pictures/glow");
+  Text* shadow = MakeText("TextScoreShadow", scoreRoot->gameObject(), {3, -3, 0}, {160, 70}, "", 46, Color::Hex(0x000000, 0.35f));
+  Text* scoreText = MakeText("TextScore", scoreRoot->gameObject(), {}, {160, 70}, "", 46, Color::Hex(0xfff176, 0.85f));
+  auto* score = scoreRoot->gameObject()->AddComponent<UIPanelScore>();
+  score->_objRoot = scoreRoot->gameObject();
+  score->_rtRoot = scoreRoot;
+  score->_textScore = scoreText;
+  score->_textScoreShadow = shadow;
+  score->_rtGlow = {glow0->gameObject()->GetComponent<RectTransform>(), glow1->gameObject()->GetComponent<RectTransform>()};
+  parts.score = score;
+
+  return parts;
+}
+
+}  // namespace wf
