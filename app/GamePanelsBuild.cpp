@@ -26,6 +26,8 @@ GameObject* MakeOverlay(const std::string& i_name, GameObject* i_canvas) {
 }
 
 Image* MakePanel(GameObject* i_parent, float i_centreY, Vec2 i_size) {
+  // A solid fill under the picture's soft edge: a panel over a panel shows nothing through.
+  ui::MakeImage("PanelFill", i_parent, ui::FromTopLeft(360, i_centreY), {i_size.x - 16, i_size.y - 16}, kPanelColor);
   Image* panel = ui::MakeImage("Panel", i_parent, ui::FromTopLeft(360, i_centreY), i_size, kPanelColor, "Pictures/panel");
   panel->_slice = 30;
   return panel;
@@ -70,14 +72,14 @@ GameObject* BuildTutorial(GameObject* i_canvas) {
   MakeMiniBlock(root, 210, kRow1 - 30, "blue", "APPLE", true);
   Text* typed = MakeText("Typed", root, FromTopLeft(165, kRow1 + 30), {200, 34}, "APPLE", 22, Color::Hex(0xb3e5fc));
   typed->_outline = true;
-  MakeLine(root, kRow1, "Type a word to pick its block.");
+  MakeLine(root, kRow1, "Type a word to pick\nits block.");
 
   // 2. Touching words of one colour chain; three ignite.
   constexpr float kRow2 = 475;
   MakeMiniBlock(root, 120, kRow2 - 32, "red", "SUN", true);
   MakeMiniBlock(root, 210, kRow2 - 32, "red", "MAP", true);
   MakeMiniBlock(root, 165, kRow2 + 32, "red", "INK", true);
-  MakeLine(root, kRow2, "Touching words of one colour chain. Three of them ignite!");
+  MakeLine(root, kRow2, "Touching words of one\ncolour chain.\nThree of them ignite!");
 
   // 3. The fuse, or an empty Enter, clears them for points.
   constexpr float kRow3 = 630;
@@ -85,14 +87,14 @@ GameObject* BuildTutorial(GameObject* i_canvas) {
   Text* points = MakeText("Points", root, FromTopLeft(165, kRow3), {180, 60}, "+7", 44, Color::Hex(0xfff176));
   points->_outline = true;
   points->_outlineWidth = 3;
-  MakeLine(root, kRow3, "When the fuse runs out, or on an empty Enter, they clear for points.");
+  MakeLine(root, kRow3, "When the fuse runs out,\nor on an empty Enter,\nthey clear for points.");
 
   // 4. Items.
   constexpr float kRow4 = 790;
   const std::array<const char*, 3> items{"Pictures/item_boomarea", "Pictures/item_timebonus", "Pictures/item_boomcolor"};
   for (std::size_t i = 0; i < items.size(); ++i)
     MakeImage("Item" + std::to_string(i), root, FromTopLeft(95 + 70 * static_cast<float>(i), kRow4), {56, 56}, Color::White(), items[i]);
-  MakeLine(root, kRow4, "Items: an area blast, bonus time, a blast of one colour.");
+  MakeLine(root, kRow4, "Items: an area blast,\nbonus time, and a blast\nof one colour.");
 
   Button* close = MakeWideButton("ButtonTutorialClose", root, 360, 1040, 320, "START", Color::Hex(0x66bb6a));
   auto* tutorial = root->AddComponent<UIPanelTutorial>();
