@@ -16,6 +16,8 @@ inline int FramesFor(float i_seconds) { return static_cast<int>(i_seconds * 60.0
 
 class GameScreenTest : public GameTest {
  protected:
+  GameScreenTest() { _skipTutorial = false; }
+
   // An object of the open scene by name, shown or hidden.
   GameObject* Find(const std::string& i_name) const {
     for (GameObject* root : _engine->Roots()) {
