@@ -26,13 +26,14 @@ constexpr float kLowerRowY = 109;  // bars under them
 constexpr float kScoreScale = 0.5f;
 constexpr int kScoreFontSize = 60;
 
-// Pop-up bands over the board, top to bottom, apart from one another so that no two cover
-// each other: level-up banner, countdown, message, combo. They are see-through enough to read
-// the words under them.
-constexpr float kLevelUpY = 212;
-constexpr float kCountdownY = 340;
-constexpr float kMessageY = 470;
-constexpr float kComboX = 590, kComboY = 640;
+// Where the pop-ups go, apart from one another and off the board's words. The board's rows
+// are 100 units apart from its top at 132, each word at its row's centre: a line up to about
+// 64 high centred on the line between two rows leaves both rows' words clear.
+constexpr float kMessageY = 432;    // between the third and fourth rows
+constexpr float kCountdownY = 332;  // between the second and third rows; the board fills as it ends
+// The level-up banner takes the top bar's place for its two seconds; the combo sits at the
+// right end of the typed line, which a submit has just emptied.
+constexpr float kComboX = 612, kComboY = 775;
 
 constexpr Color kBarColor = Color::Hex(0x262e45);
 constexpr Color kTrackColor = Color::Hex(0x11151f);
@@ -114,7 +115,7 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   GamePopupParts parts;
 
   // The board's start countdown.
-  Text* countdown = MakeText("TextCountdown", i_canvas, FromTopLeft(360, kCountdownY), {300, 130}, "", 110, Color::Hex(0xffd54f, 0.8f));
+  Text* countdown = MakeText("TextCountdown", i_canvas, FromTopLeft(360, kCountdownY), {300, 110}, "", 96, Color::Hex(0xffd54f, 0.9f));
   countdown->_outline = true;
   countdown->_outlineWidth = 4;
   countdown->_outlineColor = Color::Hex(0x1a1200, 0.6f);
@@ -122,8 +123,8 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   countdownHolder->AddComponent<UIStartCountdown>()->_textCountdown = countdown;
 
   // The message line on a faint band.
-  Image* band = MakeImage("UIGameMessage", i_canvas, FromTopLeft(360, kMessageY), {700, 84}, Color::Hex(0x0b0e16, 0.35f));
-  Text* message = MakeText("TextMessage", band->gameObject(), {}, {680, 84}, "", 60, Color(1, 1, 1, 0.85f));
+  Image* band = MakeImage("UIGameMessage", i_canvas, FromTopLeft(360, kMessageY), {700, 60}, Color::Hex(0x0b0e16, 0.3f));
+  Text* message = MakeText("TextMessage", band->gameObject(), {}, {680, 60}, "", 50, Color(1, 1, 1, 0.9f));
   message->_outline = true;
   message->_outlineWidth = 3;
   message->_outlineColor = Color::Hex(0x0b0e16, 0.7f);
@@ -132,13 +133,15 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   parts.message = line;
 
   // The level-up banner grows in as it shows.
-  Image* banner = MakeImage("UIGameLevelUp", i_canvas, FromTopLeft(360, kLevelUpY), {520, 96}, Color::Hex(0x0b0e16, 0.0f));
+  const Vec2 bannerSize{712, kBarBottom - kBarTop};
+  RectTransform* banner = MakeRect("UIGameLevelUp", i_canvas, FromTopLeft(360, kBarCentreY), bannerSize);
   GameObject* bannerRoot = banner->gameObject();
   bannerRoot->AddComponent<UIGameLevelUp>();
-  RectTransform* grow = MakeRect("Grow", bannerRoot, {}, {520, 96});
-  Image* plate = MakeImage("Plate", grow->gameObject(), {}, {520, 96}, Color::Hex(0x5c3d99, 0.55f), "Pictures/panel");
-  plate->_slice = 24;
-  Text* levelUp = MakeText("TextLevelUp", grow->gameObject(), {}, {500, 90}, "LEVEL UP!", 64, Color::Hex(0xffe082, 0.9f));
+  RectTransform* grow = MakeRect("Grow", bannerRoot, {}, bannerSize);
+  MakeImage("PlateFill", grow->gameObject(), {}, {bannerSize.x - 10, bannerSize.y - 10}, Color::Hex(0x5c3d99));
+  Image* plate = MakeImage("Plate", grow->gameObject(), {}, bannerSize, Color::Hex(0x5c3d99), "Pictures/panel");
+  plate->_slice = 18;
+  Text* levelUp = MakeText("TextLevelUp", grow->gameObject(), {}, {700, 70}, "LEVEL UP!", 56, Color::Hex(0xffe082));
   levelUp->_outline = true;
   levelUp->_outlineWidth = 3;
   levelUp->_outlineColor = Color::Hex(0x2a1650, 0.8f);
@@ -150,10 +153,10 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   bannerRoot->SetActive(false);
   parts.levelUp = bannerRoot;
 
-  // The combo pop-up, beside the board's lower part.
-  RectTransform* comboRoot = MakeRect("UIPanelCombo", i_canvas, FromTopLeft(kComboX, kComboY), {220, 110});
-  Image* comboGlow = MakeImage("RtGlow", comboRoot->gameObject(), {}, {150, 150}, Color::Hex(0xff8a65, 0.35f), "Pictures/glow");
-  Text* comboText = MakeText("TextCombo", comboRoot->gameObject(), {}, {220, 110}, "", 72, Color::Hex(0xff8a65, 0.9f));
+  // The combo pop-up.
+  RectTransform* comboRoot = MakeRect("UIPanelCombo", i_canvas, FromTopLeft(kComboX, kComboY), {160, 80});
+  Image* comboGlow = MakeImage("RtGlow", comboRoot->gameObject(), {}, {110, 110}, Color::Hex(0xff8a65, 0.35f), "Pictures/glow");
+  Text* comboText = MakeText("TextCombo", comboRoot->gameObject(), {}, {160, 80}, "", 72, Color::Hex(0xff8a65));
   comboText->_outline = true;
   comboText->_outlineWidth = 3;
   comboText->_outlineColor = Color::Hex(0x2b0d00, 0.7f);
