@@ -45,7 +45,8 @@ Slider* MakeBar(const std::string& i_name, GameObject* i_parent, float i_x, floa
   if (Image* track = s->gameObject()->GetComponent<Image>()) track->_color = kTrackColor;
   if (GameObject* fill = s->gameObject()->FindChild("Fill"))
     if (Image* img = fill->GetComponent<Image>()) img->_color = i_fill;
-  if (GameObject* handle = s->gameObject()->FindChild("Handle")) handle->SetActive(false);
+  // A bar has no handle: gone rather than hidden, so no frame spends time on it.
+  if (GameObject* handle = s->gameObject()->FindChild("Handle")) handle->Destroy();
   return s;
 }
 
@@ -70,6 +71,7 @@ GameHudParts BuildGameTopBar(GameObject* i_canvas) {
   Button* menu = MakeButton("ButtonMenu", i_canvas, FromTopLeft(38, kBarCentreY), {54, 54}, "", 10, Color::White(),
                             "Pictures/icon_menu");
   menu->_navigable = false;
+  if (GameObject* label = menu->gameObject()->FindChild("Label")) label->Destroy();  // the icon says it all
   menu->_onClick.AddFor(bar, [bar] { bar->OnClickMenu(); });
 
   // Level and its progress.
@@ -95,15 +97,17 @@ GameHudParts BuildGameTopBar(GameObject* i_canvas) {
   bar->_imageItemGauge = gauge;
 
   // Time left, with the clock that shakes through the last ten seconds.
-  RectTransform* clockHolder = MakeRect("PanelClockIcon", i_canvas, FromTopLeft(540, kUpperRowY), {30, 30});
-  Image* clock = MakeImage("ClockIcon", clockHolder->gameObject(), {}, {30, 30}, Color::White(), "Pictures/clock");
-  clockHolder->gameObject()->AddComponent<PanelClockIcon>()->_trClockIcon = clock->gameObject();
+  GameObject* clockHolder = GameObject::Create("PanelClockIcon", i_canvas);
+  clockHolder->_localPosition = FromTopLeft(540, kUpperRowY);
+  Image* clock = MakeImage("ClockIcon", clockHolder, {}, {30, 30}, Color::White(), "Pictures/clock");
+  clockHolder->AddComponent<PanelClockIcon>()->_trClockIcon = clock->gameObject();
   bar->_textTime = MakeLabel("TextTime", i_canvas, 606, 96, 30, Color::White());
   bar->_sliderTime = MakeBar("SliderTime", i_canvas, 590, 120, Color::Hex(0x81c784));
 
   // A developer's button: one area blast at the centre of the screen.
-  Button* test = MakeButton("ButtonTest", i_canvas, FromTopLeft(686, kBarCentreY), {34, 34}, "FX", 13, Color::Hex(0x3a4150),
-                            "Pictures/button");
+  Button* test = MakeButton("ButtonTest", i_canvas, FromTopLeft(686, kBarCentreY), {34, 34}, "", 10, Color(1, 1, 1, 0.6f),
+                            "Pictures/item_boomarea");
+  if (GameObject* label = test->gameObject()->FindChild("Label")) label->Destroy();
   test->_navigable = false;
   test->_onClick.AddFor(bar, [bar] { bar->OnClickTest(); });
 
@@ -137,16 +141,13 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   RectTransform* banner = MakeRect("UIGameLevelUp", i_canvas, FromTopLeft(360, kBarCentreY), bannerSize);
   GameObject* bannerRoot = banner->gameObject();
   bannerRoot->AddComponent<UIGameLevelUp>();
-  RectTransform* grow = MakeRect("Grow", bannerRoot, {}, bannerSize);
-  MakeImage("PlateFill", grow->gameObject(), {}, {bannerSize.x - 10, bannerSize.y - 10}, Color::Hex(0x5c3d99));
-  Image* plate = MakeImage("Plate", grow->gameObject(), {}, bannerSize, Color::Hex(0x5c3d99), "Pictures/panel");
-  plate->_slice = 18;
-  Text* levelUp = MakeText("TextLevelUp", grow->gameObject(), {}, {700, 70}, "LEVEL UP!", 56, Color::Hex(0xffe082));
+  MakeImage("Plate", bannerRoot, {}, bannerSize, Color::Hex(0x5c3d99));
+  Text* levelUp = MakeText("TextLevelUp", bannerRoot, {}, {700, 70}, "LEVEL UP!", 56, Color::Hex(0xffe082));
   levelUp->_outline = true;
   levelUp->_outlineWidth = 3;
   levelUp->_outlineColor = Color::Hex(0x2a1650, 0.8f);
   auto* rotate = bannerRoot->AddComponent<UIPanelRotate>();
-  rotate->_trRoot = grow->gameObject();
+  rotate->_trRoot = bannerRoot;
   rotate->_rot = 0;  // a banner grows in without turning
   rotate->_scaleDelay = 0;
   rotate->_scaleRate = 0.25f;

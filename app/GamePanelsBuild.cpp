@@ -25,8 +25,8 @@ GameObject* MakeOverlay(const std::string& i_name, GameObject* i_canvas) {
   return dim->gameObject();
 }
 
+// A fill under the picture's see-through middle: nothing under a panel shows through its text.
 Image* MakePanel(GameObject* i_parent, float i_centreY, Vec2 i_size) {
-  // A solid fill under the picture's soft edge: a panel over a panel shows nothing through.
   ui::MakeImage("PanelFill", i_parent, ui::FromTopLeft(360, i_centreY), {i_size.x - 16, i_size.y - 16}, kPanelColor);
   Image* panel = ui::MakeImage("Panel", i_parent, ui::FromTopLeft(360, i_centreY), i_size, kPanelColor, "Pictures/panel");
   panel->_slice = 30;
@@ -68,17 +68,16 @@ GameObject* BuildTutorial(GameObject* i_canvas) {
 
   // 1. Typing a word picks its block.
   constexpr float kRow1 = 320;
-  MakeMiniBlock(root, 120, kRow1 - 30, "green", "MOON", false);
-  MakeMiniBlock(root, 210, kRow1 - 30, "blue", "APPLE", true);
+  MakeMiniBlock(root, 165, kRow1 - 30, "blue", "APPLE", true);
   Text* typed = MakeText("Typed", root, FromTopLeft(165, kRow1 + 30), {200, 34}, "APPLE", 22, Color::Hex(0xb3e5fc));
   typed->_outline = true;
   MakeLine(root, kRow1, "Type a word to pick\nits block.");
 
   // 2. Touching words of one colour chain; three ignite.
   constexpr float kRow2 = 475;
-  MakeMiniBlock(root, 120, kRow2 - 32, "red", "SUN", true);
-  MakeMiniBlock(root, 210, kRow2 - 32, "red", "MAP", true);
-  MakeMiniBlock(root, 165, kRow2 + 32, "red", "INK", true);
+  MakeMiniBlock(root, 120, kRow2 - 32, "red", "SUN", false);
+  MakeMiniBlock(root, 210, kRow2 - 32, "red", "MAP", false);
+  MakeMiniBlock(root, 165, kRow2 + 32, "red", "INK", false);
   MakeLine(root, kRow2, "Touching words of one\ncolour chain.\nThree of them ignite!");
 
   // 3. The fuse, or an empty Enter, clears them for points.
@@ -96,7 +95,7 @@ GameObject* BuildTutorial(GameObject* i_canvas) {
     MakeImage("Item" + std::to_string(i), root, FromTopLeft(95 + 70 * static_cast<float>(i), kRow4), {56, 56}, Color::White(), items[i]);
   MakeLine(root, kRow4, "Items: an area blast,\nbonus time, and a blast\nof one colour.");
 
-  Button* close = MakeWideButton("ButtonTutorialClose", root, 360, 1040, 320, "START", Color::Hex(0x66bb6a));
+  Button* close = MakeWideButton("ButtonTutorialClose", root, 360, 1040, 340, "START", Color::Hex(0x66bb6a));
   auto* tutorial = root->AddComponent<UIPanelTutorial>();
   close->_onClick.AddFor(tutorial, [tutorial] { tutorial->OnClickClose(); });
   // Escape stays the game's back key here, so the scope takes none.
@@ -125,8 +124,7 @@ GameObject* BuildResult(GameObject* i_canvas) {
   GameObject* root = MakeOverlay("UIGameResult", i_canvas);
   Image* light = MakeImage("TrLight", root, FromTopLeft(360, 600), {980, 980}, Color::Hex(0xfff3c4, 0.35f), "Pictures/light");
   MakePanel(root, 620, {620, 760});
-  MakeText("Title", root, FromTopLeft(360, 300), {560, 80}, "RESULT", 60, Color::Hex(0xffd54f));
-  Text* level = MakeText("TextLevel", root, FromTopLeft(360, 370), {560, 56}, "", 40, Color::Hex(0x90caf9));
+  Text* level = MakeText("TextLevel", root, FromTopLeft(360, 330), {560, 80}, "", 56, Color::Hex(0xffd54f));
 
   // Three lines against the bests: caption, value with the best after it, and the new-best badge.
   const std::array<const char*, 3> captions{"LETTERS", "SPEED", "SCORE"};

@@ -48,9 +48,11 @@ void RegisterTemplates() {
   const float cw = GameLayout::CellWidth(), ch = GameLayout::CellHeight();
 
   Templates::Register("Prefabs/Cell", [=](GameObject* parent) {
-    RectTransform* rt = ui::MakeRect("Cell", parent, {}, {cw - 4, ch - 4});
-    GameObject* root = rt->gameObject();
-    ui::MakeImage("Slot", root, {}, {cw - 4, ch - 4}, Color(1, 1, 1, 0.9f), "Pictures/cell");
+    // The cell's slot picture sits on the cell's own object: a board of cells is many objects,
+    // and every component costs each frame.
+    Image* slot = ui::MakeImage("Cell", parent, {}, {cw - 4, ch - 4}, Color(1, 1, 1, 0.9f), "Pictures/cell");
+    GameObject* root = slot->gameObject();
+    RectTransform* rt = root->GetComponent<RectTransform>();
     Image* stone = ui::MakeImage("Stone", root, {}, {cw - 2, ch - 2}, Color::White(), "Pictures/stone");
     stone->gameObject()->SetActive(false);  // a cell is open until the level's area says otherwise
     auto* cell = root->AddComponent<Cell>();
