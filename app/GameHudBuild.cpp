@@ -89,17 +89,17 @@ GameHudParts BuildGameTopBar(GameObject* i_canvas) {
   // Typing speed, and the item gauge under it with an item's icon to say what fills.
   bar->_textSpeed = MakeLabel("TextSpeed", i_canvas, 446, 130, 30, Color::Hex(0xffe082));
   MakeImage("ItemGaugeIcon", i_canvas, FromTopLeft(392, kLowerRowY), {20, 20}, Color::White(), "Pictures/item_boomarea");
-  MakeImage("ItemGaugeTrack", i_canvas, FromTopLeft(454, kLowerRowY), {96, 10}, kTrackColor);
-  Image* gauge = MakeImage("ImageItemGauge", i_canvas, FromTopLeft(454, kLowerRowY), {96, 10}, Color::Hex(0xffb74d), "Pictures/white");
+  Image* track = MakeImage("UIItemGauge", i_canvas, FromTopLeft(454, kLowerRowY), {96, 10}, kTrackColor);
+  track->gameObject()->AddComponent<UIItemGauge>();
+  Image* gauge = MakeImage("ImageItemGauge", track->gameObject(), {}, {96, 10}, Color::Hex(0xffb74d), "Pictures/white");
   gauge->_fillMethod = FillMethod::Horizontal;
   gauge->_fillAmount = 0;
-  gauge->gameObject()->AddComponent<UIItemGauge>();
   bar->_imageItemGauge = gauge;
 
   // Time left, with the clock that shakes through the last ten seconds.
   GameObject* clockHolder = GameObject::Create("PanelClockIcon", i_canvas);
   clockHolder->_localPosition = FromTopLeft(540, kUpperRowY);
-  Image* clock = MakeImage("ClockIcon", clockHolder, {}, {30, 30}, Color::White(), "Pictures/clock");
+  Image* clock = MakeImage("TrClockIcon", clockHolder, {}, {30, 30}, Color::White(), "Pictures/clock");
   clockHolder->AddComponent<PanelClockIcon>()->_trClockIcon = clock->gameObject();
   bar->_textTime = MakeLabel("TextTime", i_canvas, 606, 96, 30, Color::White());
   bar->_sliderTime = MakeBar("SliderTime", i_canvas, 590, 120, Color::Hex(0x81c784));
@@ -170,10 +170,12 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
 
   // The score pop-up, moved to each cleared chain.
   RectTransform* scoreRoot = MakeRect("UIPanelScore", i_canvas, {}, {160, 80});
-  Image* glow0 = MakeImage("RtGlow0", scoreRoot->gameObject(), {}, {120, 120}, Color::Hex(0xfff176, 0.25f), "Pictures/glow");
-  Image* glow1 = MakeImage("RtGlow1", scoreRoot->gameObject(), {}, {90, 90}, Color::Hex(0xffffff, 0.2f), "Pictures/glow");
-  Text* shadow = MakeText("TextScoreShadow", scoreRoot->gameObject(), {3, -3, 0}, {160, 70}, "", 46, Color::Hex(0x000000, 0.35f));
-  Text* scoreText = MakeText("TextScore", scoreRoot->gameObject(), {}, {160, 70}, "", 46, Color::Hex(0xfff176, 0.85f));
+  // It lands on the chain's centre, which a bent chain can put on a word that stays: faint
+  // enough to read that word through it.
+  Image* glow0 = MakeImage("RtGlow0", scoreRoot->gameObject(), {}, {110, 110}, Color::Hex(0xfff176, 0.18f), "Pictures/glow");
+  Image* glow1 = MakeImage("RtGlow1", scoreRoot->gameObject(), {}, {80, 80}, Color::Hex(0xffffff, 0.14f), "Pictures/glow");
+  Text* shadow = MakeText("TextScoreShadow", scoreRoot->gameObject(), {2, -2, 0}, {160, 60}, "", 40, Color::Hex(0x000000, 0.25f));
+  Text* scoreText = MakeText("TextScore", scoreRoot->gameObject(), {}, {160, 60}, "", 40, Color::Hex(0xfff176, 0.65f));
   auto* score = scoreRoot->gameObject()->AddComponent<UIPanelScore>();
   score->_objRoot = scoreRoot->gameObject();
   score->_rtRoot = scoreRoot;
