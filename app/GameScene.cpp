@@ -1,7 +1,8 @@
 #include "app/GameScene.h"
 
 #include "app/GameCommands.h"
-#include "app/GameHud.h"
+#include "app/GameHudBuild.h"
+#include "app/GamePanelsBuild.h"
 #include "app/TypingPanelBuild.h"
 #include "platform/UiBuild.h"
 #include "board/CellManager.h"
@@ -9,11 +10,18 @@
 #include "board/WordBlock.h"
 #include "core/GameManager.h"
 #include "platform/Scene.h"
+#include "screens/UIGame.h"
+#include "screens/UIGameMessage.h"
+#include "screens/UIPanelCombo.h"
+#include "screens/UIPanelScore.h"
+#include "screens/UIGameMenuBar.h"
 
 namespace wf {
 namespace {
 
 constexpr int kEffectSortingOrder = 10;
+constexpr int kPopupSortingOrder = 15;  // over the effects
+constexpr int kPanelSortingOrder = 20;  // over everything
 
 // A one-shot effect at a world position: a picture that grows and fades, then goes.
 void RegisterEffect(const char* i_name, const char* i_picture, float i_size, float i_life, Color i_color, float i_spin = 0,
@@ -40,9 +48,11 @@ void RegisterTemplates() {
   const float cw = GameLayout::CellWidth(), ch = GameLayout::CellHeight();
 
   Templates::Register("Prefabs/Cell", [=](GameObject* parent) {
-    RectTransform* rt = ui::MakeRect("Cell", parent, {}, {cw - 4, ch - 4});
-    GameObject* root = rt->gameObject();
-    ui::MakeImage("Slot", root, {}, {cw - 4, ch - 4}, Color(1, 1, 1, 0.9f), "Pictures/cell");
+    // The cell's slot picture sits on the cell's own object: a board of cells is many objects,
+    // and every component costs each frame.
+    Image* slot = ui::MakeImage("Cell", parent, {}, {cw - 4, ch - 4}, Color(1, 1, 1, 0.9f), "Pictures/cell");
+    GameObject* root = slot->gameObject();
+    RectTransform* rt = root->GetComponent<RectTransform>();
     Image* stone = ui::MakeImage("Stone", root, {}, {cw - 2, ch - 2}, Color::White(), "Pictures/stone");
     stone->gameObject()->SetActive(false);  // a cell is open until the level's area says otherwise
     auto* cell = root->AddComponent<Cell>();
@@ -127,7 +137,24 @@ void BuildGameScene() {
   managers->AddComponent<GameEventLog>()->_game = game;
 
   UIInputPanel* panel = BuildTypingPanel(canvas);
-  BuildGameHud(canvas, game, panel);
+
+  // The heads-up display comes after the core, so its components find the core when they are
+  // created and have subscribed before the core starts its first game.
+  GameObject* hudCanvas = ui::MakeCanvas("HudCanvas");
+  const GameHudParts hud = BuildGameTopBar(hudCanvas);
+  const GamePopupParts popups = BuildGamePopups(ui::MakeCanvas("PopupCanvas", kPopupSortingOrder));
+  const GamePanelParts panels = BuildGamePanels(ui::MakeCanvas("PanelCanvas", kPanelSortingOrder));
+  hud.menuBar->_objPanelMenu = panels.menu;
+
+  auto* conductor = GameObject::Create("UIGame", hudCanvas)->AddComponent<UIGame>();
+  conductor->_menuBar = hud.menuBar;
+  conductor->_gameMessage = popups.message;
+  conductor->_inputPanel = panel;
+  conductor->_comboPanel = popups.combo;
+  conductor->_scorePanel = popups.score;
+  conductor->_objPanelLevelUp = popups.levelUp;
+  conductor->_objPanelGameOver = panels.result;
+  conductor->_objPanelTutorial = panels.tutorial;
 }
 
 }  // namespace

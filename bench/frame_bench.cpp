@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Widgets.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace {
@@ -21,6 +22,10 @@ std::unique_ptr<wf::Engine> FullBoard() {
   wf::RegisterGame();
   engine->LoadSceneNow("Game");
   engine->RunFrame();
+  // Every game opens on the tutorial; closing it starts the play (0.4 s, within the frames below).
+  for (wf::GameObject* root : engine->Roots())
+    if (wf::GameObject* close = root->FindDescendant("ButtonTutorialClose"))
+      if (auto* button = close->GetComponent<wf::Button>()) button->Press();
   wf::GameManager* game = wf::GameManager::Instance();
   game->_curLevel = 20;  // the widest block area
   game->InitLevel();

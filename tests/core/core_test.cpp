@@ -40,7 +40,8 @@ class Core : public test::GameTest {
 };
 
 TEST_F(Core, ANewGameResetsAndAppliesLevelOne) {
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"TutorialStart"}));
+  // The game screen answers the tutorial's start by pausing.
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"TutorialStart", "Paused"}));
   EXPECT_TRUE(_game->_isGameStart);
   EXPECT_EQ(_game->_curLevel, 1);
   ASSERT_NE(_game->_curLevelInfo, nullptr);
@@ -184,7 +185,7 @@ TEST_F(Core, RestartStartsAFreshGameAndTheOldBlocksStayUntilTheFill) {
   std::vector<Ref<WordBlock>> old = _game->_listBlock;
   _log->Take();
   _game->RestartGame();
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"TutorialStart", "GameRestart"}));
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"TutorialStart", "Paused", "GameRestart"}));
   EXPECT_EQ(_game->_score, 0);
   EXPECT_FLOAT_EQ(_game->_gameTimeMax, 300 + _game->_curLevelInfo->bonusTime());
   EXPECT_GT(_board->_initTime, 0);

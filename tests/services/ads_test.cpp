@@ -16,6 +16,7 @@
 #include "services/AdsOperator.h"
 #include "services/AdsOperatorMain.h"
 #include "services/AdsPlatformAdMob.h"
+#include "tests/support/SkipTutorial.h"
 #include "tests/support/TestEngine.h"
 
 namespace wf {
@@ -106,6 +107,7 @@ class AdsTest : public test::EngineTest {
     RegisterGame();
     _engine->LoadSceneNow("Game");
     Frames(1);
+    test::SkipTutorial(*_engine);
   }
 
   std::vector<GameObject*> ShownNamed(const std::string& i_name) const {

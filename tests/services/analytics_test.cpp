@@ -14,6 +14,7 @@
 #include "board/CellManager.h"
 #include "core/GameManager.h"
 #include "core/LevelInfo.h"
+#include "tests/support/SkipTutorial.h"
 #include "platform/Analytics.h"
 #include "platform/GameServices.h"
 #include "platform/SaveStore.h"
@@ -219,6 +220,7 @@ class AnalyticsGame : public AnalyticsTest {
     RegisterGame();
     _engine->LoadSceneNow("Game");
     Frames(1);
+    test::SkipTutorial(*_engine);
     _startTime = _engine->Now();
     _game = GameManager::Instance();
     ASSERT_NE(_game, nullptr);

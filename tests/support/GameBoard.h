@@ -17,6 +17,7 @@
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "tests/support/SkipTutorial.h"
 #include "tests/support/TestEngine.h"
 
 namespace wf::test {
@@ -52,7 +53,10 @@ class GameBoardTest : public EngineTest {
     _board = CellManager::Instance();
     ASSERT_NE(_game, nullptr);
     ASSERT_NE(_board, nullptr);
+    if (_skipTutorial) SkipTutorial(*_engine);
   }
+
+  bool _skipTutorial = true;  // screen tests keep the tutorial to close it themselves
 
   // Ends the start countdown: the board's first fill happens in this frame.
   void SkipCountdown() {

@@ -1,0 +1,190 @@
+#include "app/GameHudBuild.h"
+
+#include "platform/UiBuild.h"
+#include "screens/PanelClockIcon.h"
+#include "screens/UIGameLevelUp.h"
+#include "screens/UIGameMenuBar.h"
+#include "screens/UIGameMessage.h"
+#include "screens/UIItemGauge.h"
+#include "screens/UIPanelCombo.h"
+#include "screens/UIPanelRotate.h"
+#include "screens/UIPanelScore.h"
+#include "screens/UIStartCountdown.h"
+
+namespace wf {
+
+namespace {
+
+// The top bar: between the 50-unit banner strip and the board (top-left canvas units, y down).
+constexpr float kBarTop = 52, kBarBottom = 128;
+constexpr float kBarCentreY = (kBarTop + kBarBottom) / 2;
+constexpr float kUpperRowY = 74;   // labels
+constexpr float kLowerRowY = 109;  // bars under them
+
+// The score label holds two lines (the score, and the best at its fixed size 38); it is built
+// at twice its drawn size and halved, so both lines fit the bar's height.
+constexpr float kScoreScale = 0.5f;
+constexpr int kScoreFontSize = 60;
+
+// Where the pop-ups go, apart from one another and off the board's words. The board's rows
+// are 100 units apart from its top at 132, each word at its row's centre: a line up to about
+// 64 high centred on the line between two rows leaves both rows' words clear.
+constexpr float kMessageY = 432;    // between the third and fourth rows
+constexpr float kCountdownY = 332;  // between the second and third rows; the board fills as it ends
+// The level-up banner takes the top bar's place for its two seconds; the combo sits at the
+// right end of the typed line, which a submit has just emptied.
+constexpr float kComboX = 612, kComboY = 775;
+
+constexpr Color kBarColor = Color::Hex(0x262e45);
+constexpr Color kTrackColor = Color::Hex(0x11151f);
+
+// A display bar: a slider nobody drags, without a handle.
+Slider* MakeBar(const std::string& i_name, GameObject* i_parent, float i_x, float i_width, Color i_fill) {
+  Slider* s = ui::MakeSlider(i_name, i_parent, ui::FromTopLeft(i_x, kLowerRowY), {i_width, 10}, 0, 1, 0);
+  s->_interactable = false;
+  if (Image* track = s->gameObject()->GetComponent<Image>()) track->_color = kTrackColor;
+  if (GameObject* fill = s->gameObject()->FindChild("Fill"))
+    if (Image* img = fill->GetComponent<Image>()) img->_color = i_fill;
+  // A bar has no handle: gone rather than hidden, so no frame spends time on it.
+  if (GameObject* handle = s->gameObject()->FindChild("Handle")) handle->Destroy();
+  return s;
+}
+
+Text* MakeLabel(const std::string& i_name, GameObject* i_parent, float i_x, float i_width, int i_size, Color i_color) {
+  Text* t = ui::MakeText(i_name, i_parent, ui::FromTopLeft(i_x, kUpperRowY), {i_width, 36}, "", i_size, i_color);
+  t->_outline = true;
+  t->_outlineColor = Color::Hex(0x0b0e16, 0.8f);
+  return t;
+}
+
+}  // namespace
+
+GameHudParts BuildGameTopBar(GameObject* i_canvas) {
+  using namespace ui;
+  Image* back = MakeImage("UIGameMenuBar", i_canvas, FromTopLeft(360, kBarCentreY), {712, kBarBottom - kBarTop}, kBarColor,
+                          "Pictures/panel");
+  back->_slice = 18;
+  GameObject* root = back->gameObject();
+  auto* bar = root->AddComponent<UIGameMenuBar>();
+
+  // The menu button at the left end; Escape is the keyboard's menu key, so focus never goes here.
+  Button* menu = MakeButton("ButtonMenu", i_canvas, FromTopLeft(38, kBarCentreY), {54, 54}, "", 10, Color::White(),
+                            "Pictures/icon_menu");
+  menu->_navigable = false;
+  if (GameObject* label = menu->gameObject()->FindChild("Label")) label->Destroy();  // the icon says it all
+  menu->_onClick.AddFor(bar, [bar] { bar->OnClickMenu(); });
+
+  // Level and its progress.
+  bar->_textLevel = MakeLabel("TextLevel", i_canvas, 128, 120, 28, Color::Hex(0x90caf9));
+  bar->_sliderLevel = MakeBar("SliderLevel", i_canvas, 128, 116, Color::Hex(0x64b5f6));
+
+  // The score with the best under it.
+  Text* score = MakeText("TextScore", i_canvas, FromTopLeft(286, kBarCentreY), {190 / kScoreScale, 74 / kScoreScale}, "0",
+                         kScoreFontSize, Color::White());
+  score->_outline = true;
+  score->_outlineWidth = 3;
+  score->gameObject()->_localScale = {kScoreScale, kScoreScale, 1};
+  bar->_textScore = score;
+
+  // Typing speed, and the item gauge under it with an item's icon to say what fills.
+  bar->_textSpeed = MakeLabel("TextSpeed", i_canvas, 446, 130, 30, Color::Hex(0xffe082));
+  MakeImage("ItemGaugeIcon", i_canvas, FromTopLeft(392, kLowerRowY), {20, 20}, Color::White(), "Pictures/item_boomarea");
+  Image* track = MakeImage("UIItemGauge", i_canvas, FromTopLeft(454, kLowerRowY), {96, 10}, kTrackColor);
+  track->gameObject()->AddComponent<UIItemGauge>();
+  Image* gauge = MakeImage("ImageItemGauge", track->gameObject(), {}, {96, 10}, Color::Hex(0xffb74d), "Pictures/white");
+  gauge->_fillMethod = FillMethod::Horizontal;
+  gauge->_fillAmount = 0;
+  bar->_imageItemGauge = gauge;
+
+  // Time left, with the clock that shakes through the last ten seconds.
+  GameObject* clockHolder = GameObject::Create("PanelClockIcon", i_canvas);
+  clockHolder->_localPosition = FromTopLeft(540, kUpperRowY);
+  Image* clock = MakeImage("TrClockIcon", clockHolder, {}, {30, 30}, Color::White(), "Pictures/clock");
+  clockHolder->AddComponent<PanelClockIcon>()->_trClockIcon = clock->gameObject();
+  bar->_textTime = MakeLabel("TextTime", i_canvas, 606, 96, 30, Color::White());
+  bar->_sliderTime = MakeBar("SliderTime", i_canvas, 590, 120, Color::Hex(0x81c784));
+
+  // A developer's button: one area blast at the centre of the screen.
+  Button* test = MakeButton("ButtonTest", i_canvas, FromTopLeft(686, kBarCentreY), {34, 34}, "", 10, Color(1, 1, 1, 0.6f),
+                            "Pictures/item_boomarea");
+  if (GameObject* label = test->gameObject()->FindChild("Label")) label->Destroy();
+  test->_navigable = false;
+  test->_onClick.AddFor(bar, [bar] { bar->OnClickTest(); });
+
+  return {bar};
+}
+
+GamePopupParts BuildGamePopups(GameObject* i_canvas) {
+  using namespace ui;
+  GamePopupParts parts;
+
+  // The board's start countdown.
+  Text* countdown = MakeText("TextCountdown", i_canvas, FromTopLeft(360, kCountdownY), {300, 110}, "", 96, Color::Hex(0xffd54f, 0.9f));
+  countdown->_outline = true;
+  countdown->_outlineWidth = 4;
+  countdown->_outlineColor = Color::Hex(0x1a1200, 0.6f);
+  GameObject* countdownHolder = GameObject::Create("UIStartCountdown", i_canvas);
+  countdownHolder->AddComponent<UIStartCountdown>()->_textCountdown = countdown;
+
+  // The message line on a faint band.
+  Image* band = MakeImage("UIGameMessage", i_canvas, FromTopLeft(360, kMessageY), {700, 60}, Color::Hex(0x0b0e16, 0.3f));
+  Text* message = MakeText("TextMessage", band->gameObject(), {}, {680, 60}, "", 50, Color(1, 1, 1, 0.9f));
+  message->_outline = true;
+  message->_outlineWidth = 3;
+  message->_outlineColor = Color::Hex(0x0b0e16, 0.7f);
+  auto* line = band->gameObject()->AddComponent<UIGameMessage>();
+  line->_textMessage = message;
+  parts.message = line;
+
+  // The level-up banner grows in as it shows.
+  const Vec2 bannerSize{712, kBarBottom - kBarTop};
+  RectTransform* banner = MakeRect("UIGameLevelUp", i_canvas, FromTopLeft(360, kBarCentreY), bannerSize);
+  GameObject* bannerRoot = banner->gameObject();
+  bannerRoot->AddComponent<UIGameLevelUp>();
+  MakeImage("Plate", bannerRoot, {}, bannerSize, Color::Hex(0x5c3d99));
+  Text* levelUp = MakeText("TextLevelUp", bannerRoot, {}, {700, 70}, "LEVEL UP!", 56, Color::Hex(0xffe082));
+  levelUp->_outline = true;
+  levelUp->_outlineWidth = 3;
+  levelUp->_outlineColor = Color::Hex(0x2a1650, 0.8f);
+  auto* rotate = bannerRoot->AddComponent<UIPanelRotate>();
+  rotate->_trRoot = bannerRoot;
+  rotate->_rot = 0;  // a banner grows in without turning
+  rotate->_scaleDelay = 0;
+  rotate->_scaleRate = 0.25f;
+  bannerRoot->SetActive(false);
+  parts.levelUp = bannerRoot;
+
+  // The combo pop-up.
+  RectTransform* comboRoot = MakeRect("UIPanelCombo", i_canvas, FromTopLeft(kComboX, kComboY), {160, 80});
+  Image* comboGlow = MakeImage("RtGlow", comboRoot->gameObject(), {}, {110, 110}, Color::Hex(0xff8a65, 0.35f), "Pictures/glow");
+  Text* comboText = MakeText("TextCombo", comboRoot->gameObject(), {}, {160, 80}, "", 72, Color::Hex(0xff8a65));
+  comboText->_outline = true;
+  comboText->_outlineWidth = 3;
+  comboText->_outlineColor = Color::Hex(0x2b0d00, 0.7f);
+  auto* combo = comboRoot->gameObject()->AddComponent<UIPanelCombo>();
+  combo->_objRoot = comboRoot->gameObject();
+  combo->_rtRoot = comboRoot;
+  combo->_rtGlow = comboGlow->gameObject()->GetComponent<RectTransform>();
+  combo->_textCombo = comboText;
+  parts.combo = combo;
+
+  // The score pop-up, moved to each cleared chain.
+  RectTransform* scoreRoot = MakeRect("UIPanelScore", i_canvas, {}, {160, 80});
+  // It lands on the chain's centre, which a bent chain can put on a word that stays: faint
+  // enough to read that word through it.
+  Image* glow0 = MakeImage("RtGlow0", scoreRoot->gameObject(), {}, {110, 110}, Color::Hex(0xfff176, 0.18f), "Pictures/glow");
+  Image* glow1 = MakeImage("RtGlow1", scoreRoot->gameObject(), {}, {80, 80}, Color::Hex(0xffffff, 0.14f), "Pictures/glow");
+  Text* shadow = MakeText("TextScoreShadow", scoreRoot->gameObject(), {2, -2, 0}, {160, 60}, "", 40, Color::Hex(0x000000, 0.25f));
+  Text* scoreText = MakeText("TextScore", scoreRoot->gameObject(), {}, {160, 60}, "", 40, Color::Hex(0xfff176, 0.65f));
+  auto* score = scoreRoot->gameObject()->AddComponent<UIPanelScore>();
+  score->_objRoot = scoreRoot->gameObject();
+  score->_rtRoot = scoreRoot;
+  score->_textScore = scoreText;
+  score->_textScoreShadow = shadow;
+  score->_rtGlow = {glow0->gameObject()->GetComponent<RectTransform>(), glow1->gameObject()->GetComponent<RectTransform>()};
+  parts.score = score;
+
+  return parts;
+}
+
+}  // namespace wf

@@ -1,0 +1,175 @@
+#include "app/GamePanelsBuild.h"
+
+#include <array>
+#include <string>
+
+#include "platform/UiBuild.h"
+#include "screens/ScaleAnimation.h"
+#include "screens/UIGameMenuPanel.h"
+#include "screens/UIGameResult.h"
+#include "screens/UIPanelTutorial.h"
+
+namespace wf {
+
+namespace {
+
+constexpr Color kDim = Color(0, 0, 0, 0.62f);
+constexpr Color kPanelColor = Color::Hex(0x2b3350);
+constexpr Color kCaptionColor = Color::Hex(0x9fa8c0);
+constexpr float kButtonSlice = 30;
+
+// A full-screen dimmer that takes the presses meant for what is under it.
+GameObject* MakeOverlay(const std::string& i_name, GameObject* i_canvas) {
+  Image* dim = ui::MakeImage(i_name, i_canvas, {}, {720, 1280}, kDim);
+  dim->_raycastTarget = true;
+  return dim->gameObject();
+}
+
+// A fill under the picture's see-through middle: nothing under a panel shows through its text.
+Image* MakePanel(GameObject* i_parent, float i_centreY, Vec2 i_size) {
+  ui::MakeImage("PanelFill", i_parent, ui::FromTopLeft(360, i_centreY), {i_size.x - 16, i_size.y - 16}, kPanelColor);
+  Image* panel = ui::MakeImage("Panel", i_parent, ui::FromTopLeft(360, i_centreY), i_size, kPanelColor, "Pictures/panel");
+  panel->_slice = 30;
+  return panel;
+}
+
+Button* MakeWideButton(const std::string& i_name, GameObject* i_parent, float i_x, float i_y, float i_width,
+                       const std::string& i_label, Color i_color) {
+  Button* b = ui::MakeButton(i_name, i_parent, ui::FromTopLeft(i_x, i_y), {i_width, 96}, i_label, 38, i_color, "Pictures/button");
+  if (Image* img = b->gameObject()->GetComponent<Image>()) img->_slice = kButtonSlice;
+  return b;
+}
+
+// A small word block as the board shows it, for the tutorial's pictures.
+void MakeMiniBlock(GameObject* i_parent, float i_x, float i_y, const char* i_colour, const char* i_word, bool i_selected) {
+  const Vec2 size{84, 58};
+  Image* face = ui::MakeImage(std::string("Block_") + i_word, i_parent, ui::FromTopLeft(i_x, i_y), size, Color::White(),
+                              std::string("Pictures/block_") + i_colour);
+  if (i_selected)
+    ui::MakeImage("Select", face->gameObject(), {}, {size.x + 8, size.y + 8}, Color::White(), std::string("Pictures/select_") + i_colour);
+  Text* word = ui::MakeText("Word", face->gameObject(), {0, -1, 0}, {size.x - 8, size.y - 14}, i_word, 17);
+  word->_bestFit = true;
+  word->_minSize = 9;
+  word->_outline = true;
+  word->_outlineColor = Color(0.05f, 0.05f, 0.1f, 0.85f);
+}
+
+Text* MakeLine(GameObject* i_parent, float i_y, const std::string& i_text) {
+  Text* t = ui::MakeText("Line", i_parent, ui::FromTopLeft(440, i_y), {330, 104}, i_text, 23, Color::White(), TextAnchor::MiddleLeft);
+  return t;
+}
+
+// How to play, in four small pictures with a line each.
+GameObject* BuildTutorial(GameObject* i_canvas) {
+  using namespace ui;
+  GameObject* root = MakeOverlay("UIPanelTutorial", i_canvas);
+  MakePanel(root, 640, {660, 1000});
+  MakeText("Title", root, FromTopLeft(360, 200), {600, 70}, "HOW TO PLAY", 50, Color::Hex(0xffd54f));
+
+  // 1. Typing a word picks its block.
+  constexpr float kRow1 = 320;
+  MakeMiniBlock(root, 165, kRow1 - 30, "blue", "APPLE", true);
+  Text* typed = MakeText("Typed", root, FromTopLeft(165, kRow1 + 30), {200, 34}, "APPLE", 22, Color::Hex(0xb3e5fc));
+  typed->_outline = true;
+  MakeLine(root, kRow1, "Type a word to pick\nits block.");
+
+  // 2. Touching words of one colour chain; three ignite.
+  constexpr float kRow2 = 475;
+  MakeMiniBlock(root, 120, kRow2 - 32, "red", "SUN", false);
+  MakeMiniBlock(root, 210, kRow2 - 32, "red", "MAP", false);
+  MakeMiniBlock(root, 165, kRow2 + 32, "red", "INK", false);
+  MakeLine(root, kRow2, "Touching words of one\ncolour chain.\nThree of them ignite!");
+
+  // 3. The fuse, or an empty Enter, clears them for points.
+  constexpr float kRow3 = 630;
+  MakeImage("Burst", root, FromTopLeft(165, kRow3), {150, 150}, Color(1, 1, 1, 0.8f), "Pictures/eff_die");
+  Text* points = MakeText("Points", root, FromTopLeft(165, kRow3), {180, 60}, "+7", 44, Color::Hex(0xfff176));
+  points->_outline = true;
+  points->_outlineWidth = 3;
+  MakeLine(root, kRow3, "When the fuse runs out,\nor on an empty Enter,\nthey clear for points.");
+
+  // 4. Items.
+  constexpr float kRow4 = 790;
+  const std::array<const char*, 3> items{"Pictures/item_boomarea", "Pictures/item_timebonus", "Pictures/item_boomcolor"};
+  for (std::size_t i = 0; i < items.size(); ++i)
+    MakeImage("Item" + std::to_string(i), root, FromTopLeft(95 + 70 * static_cast<float>(i), kRow4), {56, 56}, Color::White(), items[i]);
+  MakeLine(root, kRow4, "Items: an area blast,\nbonus time, and a blast\nof one colour.");
+
+  Button* close = MakeWideButton("ButtonTutorialClose", root, 360, 1040, 340, "START", Color::Hex(0x66bb6a));
+  auto* tutorial = root->AddComponent<UIPanelTutorial>();
+  close->_onClick.AddFor(tutorial, [tutorial] { tutorial->OnClickClose(); });
+  // Escape stays the game's back key here, so the scope takes none.
+  root->AddComponent<FocusScope>()->_defaultButton = close;
+  root->SetActive(false);
+  return root;
+}
+
+GameObject* BuildPauseMenu(GameObject* i_canvas) {
+  using namespace ui;
+  GameObject* root = MakeOverlay("UIGameMenuPanel", i_canvas);
+  MakePanel(root, 620, {520, 460});
+  MakeText("Title", root, FromTopLeft(360, 470), {460, 90}, "PAUSED", 72, Color::White());
+  Button* resume = MakeWideButton("ButtonResume", root, 360, 600, 340, "RESUME", Color::Hex(0x66bb6a));
+  Button* exit = MakeWideButton("ButtonGameExit", root, 360, 720, 340, "EXIT", Color::Hex(0xef5350));
+  auto* menu = root->AddComponent<UIGameMenuPanel>();
+  resume->_onClick.AddFor(menu, [menu] { menu->OnClickResume(); });
+  exit->_onClick.AddFor(menu, [menu] { menu->OnClickGameExit(); });
+  root->AddComponent<FocusScope>()->_defaultButton = resume;
+  root->SetActive(false);
+  return root;
+}
+
+GameObject* BuildResult(GameObject* i_canvas) {
+  using namespace ui;
+  GameObject* root = MakeOverlay("UIGameResult", i_canvas);
+  Image* light = MakeImage("TrLight", root, FromTopLeft(360, 600), {980, 980}, Color::Hex(0xfff3c4, 0.35f), "Pictures/light");
+  MakePanel(root, 620, {620, 760});
+  Text* level = MakeText("TextLevel", root, FromTopLeft(360, 330), {560, 80}, "", 56, Color::Hex(0xffd54f));
+
+  // Three lines against the bests: caption, value with the best after it, and the new-best badge.
+  const std::array<const char*, 3> captions{"LETTERS", "SPEED", "SCORE"};
+  const std::array<const char*, 3> names{"TextTotal", "TextSpeed", "TextScore"};
+  std::array<Text*, 3> values{};
+  std::array<GameObject*, 3> icons{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const float y = 460 + 100 * static_cast<float>(i);
+    MakeText(std::string("Caption") + captions[i], root, FromTopLeft(150, y), {170, 40}, captions[i], 24, kCaptionColor,
+             TextAnchor::MiddleLeft);
+    values[i] = MakeText(names[i], root, FromTopLeft(430, y), {360, 64}, "", 54, Color::White(), TextAnchor::MiddleLeft);
+    values[i]->_bestFit = true;
+    values[i]->_minSize = 24;
+    Image* badge = MakeImage("ObjNewIcon" + std::to_string(i), root, FromTopLeft(200, y - 34), {76, 34}, Color::White(),
+                             "Pictures/badge_new");
+    auto* pulse = badge->gameObject()->AddComponent<ScaleAnimation>();
+    pulse->_trTarget = badge->gameObject();
+    icons[i] = badge->gameObject();
+  }
+
+  Button* restart = MakeWideButton("ButtonRestart", root, 360, 820, 380, "RESTART", Color::Hex(0x42a5f5));
+  Button* quit = MakeWideButton("ButtonQuit", root, 360, 930, 380, "TITLE", Color::Hex(0x78909c));
+
+  auto* result = root->AddComponent<UIGameResult>();
+  result->_textTotal = values[0];
+  result->_textSpeed = values[1];
+  result->_textScore = values[2];
+  result->_textLevel = level;
+  result->_objNewIcon = {icons[0], icons[1], icons[2]};
+  result->_trLight = light->gameObject();
+  restart->_onClick.AddFor(result, [result] { result->OnClickRestart(); });
+  quit->_onClick.AddFor(result, [result] { result->OnClickQuit(); });
+  root->AddComponent<FocusScope>()->_defaultButton = restart;  // Enter plays again
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace
+
+GamePanelParts BuildGamePanels(GameObject* i_canvas) {
+  GamePanelParts parts;
+  parts.result = BuildResult(i_canvas);
+  parts.menu = BuildPauseMenu(i_canvas);
+  parts.tutorial = BuildTutorial(i_canvas);
+  return parts;
+}
+
+}  // namespace wf

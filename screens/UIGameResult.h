@@ -1,0 +1,49 @@
+// The result panel: the finished game against the player's bests (characters, speed, score) and
+// the level reached, with a restart button and a way back to the title.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+
+namespace wf {
+
+class UIGameResult : public Component {
+ public:
+  Ref<Text> _textTotal;
+  Ref<Text> _textSpeed;
+  Ref<Text> _textScore;
+  Ref<Text> _textLevel;
+  std::array<Ref<GameObject>, 3> _objNewIcon;  // characters, speed, score
+  Ref<GameObject> _trLight;
+  std::int32_t _newCharCount = 0;
+  float _newCharPerMin = 0;
+  std::int32_t _newScore = 0;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+  void Init();
+  // The game has just ended: remember the bests it is measured against, then store its own at
+  // once, so that leaving the game any way at all (even the app being killed) keeps them.
+  void StoreFinishedGame();
+  void OnClickRestart();
+  void OnClickQuit();
+
+ private:
+  void SaveValue();
+  void RestartGame();
+  void ReadNewValues();
+
+  // The bests from before the finished game, while it is the one on show.
+  bool _isBestsHeld = false;
+  std::int32_t _heldCharCount = 0;
+  float _heldCharPerMin = 0;
+  std::int32_t _heldScore = 0;
+};
+
+}  // namespace wf

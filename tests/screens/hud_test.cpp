@@ -1,0 +1,330 @@
+// The game screen's heads-up display: the top bar, the message line, the pop-ups, the level-up
+// banner, the tutorial and the pause menu, driven by the game core's events.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/InitManager.h"
+#include "screens/SceneChanger.h"
+#include "screens/UIGame.h"
+#include "screens/UIGameMenuBar.h"
+#include "screens/UIGameMessage.h"
+#include "screens/UIPanelCombo.h"
+#include "screens/UIPanelScore.h"
+#include "tests/screens/game_screen_fixture.h"
+
+namespace wf {
+namespace {
+
+using nlohmann::json;
+using test::FramesFor;
+
+constexpr const char* kClickSound = "SoundPlay : 100, False";
+constexpr const char* kLevelUpSound = "SoundPlay : 220, False";
+
+class Hud : public test::GameScreenTest {
+ protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    _bar = Get<UIGameMenuBar>("UIGameMenuBar");
+    ASSERT_NE(_bar, nullptr);
+  }
+  std::string ScoreText() const { return _bar->_textScore->GetText(); }
+  std::string Message() const { return Get<UIGameMessage>("UIGameMessage")->_textMessage->GetText(); }
+  std::vector<json> Analytics() const {
+    std::vector<json> out;
+    std::ifstream in(_saveDir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
+    return out;
+  }
+  UIGameMenuBar* _bar = nullptr;
+};
+
+TEST_F(Hud, TheScreenOpensPausedOnTheTutorialOverThePauseMenu) {
+  EXPECT_TRUE(_game->_isGamePause);
+  EXPECT_TRUE(Shown("UIPanelTutorial"));
+  EXPECT_TRUE(Shown("UIGameMenuPanel")) << "every Paused(true) shows the menu, the tutorial's too";
+  const GameObject* tutorial = Find("UIPanelTutorial");
+  EXPECT_EQ(tutorial->Parent(), Find("UIGameMenuPanel")->Parent());
+  EXPECT_GT(tutorial->SiblingIndex(), Find("UIGameMenuPanel")->SiblingIndex()) << "the tutorial is drawn above the menu";
+  EXPECT_EQ(Get<FocusScope>("UIPanelTutorial")->_defaultButton.Get(), Get<Button>("ButtonTutorialClose"));
+  EXPECT_EQ(Get<FocusScope>("UIPanelTutorial")->_onBack.Count(), 0u) << "Escape stays the game's back key";
+  EXPECT_FALSE(Get<Button>("ButtonMenu")->_navigable);
+  EXPECT_FALSE(Get<Button>("ButtonTest")->_navigable);
+  // Pop-ups wait hidden; the message line, built shown with no time left, hid in its first frame.
+  EXPECT_FALSE(Shown("UIPanelCombo"));
+  EXPECT_FALSE(Shown("UIPanelScore"));
+  EXPECT_FALSE(Shown("UIGameMessage"));
+  EXPECT_FALSE(Shown("UIGameLevelUp"));
+  EXPECT_FALSE(Shown("UIGameResult"));
+  EXPECT_EQ(_bar->_textLevel->GetText(), "Lv.1");
+  EXPECT_EQ(ScoreText(), "0\n<size=38>0</size>");
+  // The core sets its first level up after the bar was made; the bar looks again 0.5 s later.
+  Frames(FramesFor(0.5f));
+  EXPECT_GT(_game->CurTotalScore(), 0);
+  EXPECT_EQ(_bar->_sliderLevel->_minValue, static_cast<float>(_game->_beforeTotalScore));
+  EXPECT_EQ(_bar->_sliderLevel->_maxValue, static_cast<float>(_game->CurTotalScore()));
+}
+
+TEST_F(Hud, TheBestScoreLineIsReadOnceWhenTheScreenOpens) {
+  InitManager::GetUserData()->SetScore(12345);
+  ASSERT_TRUE(InitManager::GetUserData()->Save());
+  NewRun();
+  RegisterGame();
+  _engine->LoadSceneNow("Game");
+  Frames(1);
+  _game = GameManager::Instance();
+  _bar = Get<UIGameMenuBar>("UIGameMenuBar");
+  EXPECT_EQ(ScoreText(), "0\n<size=38>12,345</size>");
+  InitManager::GetUserData()->SetScore(99999);
+  _game->_score = 3;
+  Frames(3);
+  EXPECT_EQ(ScoreText(), "3\n<size=38>12,345</size>");
+}
+
+TEST_F(Hud, ClosingTheTutorialStartsThePlayWithGameStartForTwoSeconds) {
+  Debug::Clear();
+  Click("ButtonTutorialClose");
+  EXPECT_TRUE(Debug::Contains(kClickSound));
+  Frames(FramesFor(0.4f) - 4);
+  EXPECT_TRUE(_game->_isGamePause) << "closes only 0.4 s after the click";
+  EXPECT_TRUE(Shown("UIPanelTutorial"));
+  Frames(4);
+  EXPECT_FALSE(_game->_isGamePause);
+  EXPECT_FALSE(Shown("UIPanelTutorial"));
+  EXPECT_FALSE(Shown("UIGameMenuPanel")) << "Paused(false) takes the menu away";
+  EXPECT_TRUE(Shown("UIGameMessage"));
+  EXPECT_EQ(Message(), "GameStart");
+  Frames(114);
+  EXPECT_TRUE(Shown("UIGameMessage"));
+  Frames(8);
+  EXPECT_FALSE(Shown("UIGameMessage"));
+}
+
+TEST_F(Hud, TheScoreCountsUpByATenthOfTheGapAndAtLeastOne) {
+  CloseTutorial();
+  Hold(true);  // the bar reads the core every frame either way
+  _game->_score = 1000;
+  std::vector<int> shown;
+  for (int f = 0; f < 200 && _bar->_curScore != 1000; ++f) {
+    Frames(1);
+    shown.push_back(_bar->_curScore);
+  }
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0], 100);
+  EXPECT_EQ(shown[1], 190);
+  EXPECT_EQ(shown[2], 271);
+  EXPECT_EQ(shown.back(), 1000);
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    const int gapBefore = 1000 - shown[i - 1];
+    const int expected = gapBefore / 10 < 2 ? 1 : gapBefore / 10;
+    EXPECT_EQ(shown[i] - shown[i - 1], expected) << "step " << i;
+  }
+  EXPECT_EQ(ScoreText(), "1,000\n<size=38>0</size>");
+  EXPECT_EQ(_bar->_sliderLevel->Value(), std::min(1000.0f, _bar->_sliderLevel->_maxValue));
+}
+
+TEST_F(Hud, TheTimeReadsMinutesAndTwoDigitSeconds) {
+  Hold(true);
+  const struct {
+    float left;
+    const char* text;
+  } cases[] = {{59.9f, "0 : 59"}, {60.0f, "1 : 00"}, {0.4f, "0 : 00"}, {125.7f, "2 : 05"}, {300.0f, "5 : 00"}};
+  for (const auto& c : cases) {
+    _game->_gameTimeMax = 300;
+    _game->_gameTime = 300 - c.left;
+    Frames(1);
+    EXPECT_EQ(_bar->_textTime->GetText(), c.text) << c.left;
+    EXPECT_NEAR(_bar->_sliderTime->Value(), c.left / 300, 1e-5) << c.left;
+  }
+  // No time limit: the display stays as it was.
+  _game->_gameTimeMax = 0;
+  Frames(1);
+  EXPECT_EQ(_bar->_textTime->GetText(), "5 : 00");
+}
+
+TEST_F(Hud, TheSpeedIsCharactersPerMinuteAndZeroWithNoTime) {
+  Hold(true);
+  _game->_totalChar = 40;
+  _game->_gameTime = 0;
+  Frames(1);
+  EXPECT_EQ(_bar->_textSpeed->GetText(), "0<size=28>/m</size>");
+  _game->_gameTime = 25;
+  Frames(1);
+  EXPECT_EQ(_bar->_textSpeed->GetText(), "96<size=28>/m</size>");
+}
+
+TEST_F(Hud, TheItemGaugeEasesTowardsTheCoreAndRestartEmptiesTheBar) {
+  CloseTutorial();
+  Hold(true);
+  UseRow(Row(1, 3, 2, 1, 10));
+  _game->_itemGauge = 10;  // a full gauge
+  Frames(1);
+  EXPECT_NEAR(_bar->_imageItemGauge->_fillAmount, 0.1f, 1e-5);
+  Frames(1);
+  EXPECT_NEAR(_bar->_imageItemGauge->_fillAmount, 0.19f, 1e-5);
+  _game->_score = 50;
+  Frames(40);
+  ASSERT_EQ(_bar->_curScore, 50);
+
+  _game->RestartGame();  // as the result panel's restart does
+  EXPECT_EQ(ScoreText(), "0\n<size=38>0</size>");
+  EXPECT_EQ(_bar->_curScore, 0);
+  EXPECT_EQ(_bar->_itemGaugeRate, 0);
+  EXPECT_EQ(_bar->_imageItemGauge->_fillAmount, 0);
+  EXPECT_EQ(_bar->_textLevel->GetText(), "Lv.1");
+  EXPECT_TRUE(Shown("UIPanelTutorial")) << "every new game opens on the tutorial";
+}
+
+TEST_F(Hud, TheComboPopUpGrowsWithTheComboAndClosesWithItsFirstDelay) {
+  _game->_delCombo.Raise(5, Vec3{1, 2, 0});
+  auto* combo = Get<UIPanelCombo>("UIPanelCombo");
+  const Vec3 placed = combo->gameObject()->_localPosition;
+  EXPECT_TRUE(Shown("UIPanelCombo"));
+  EXPECT_EQ(combo->_textCombo->GetText(), "x5");
+  EXPECT_EQ(combo->_textCombo->_fontSize, 80);
+  EXPECT_EQ(combo->gameObject()->_localPosition, placed) << "the combo keeps the layout's place";
+  const float spin = combo->_rtGlow->gameObject()->_localRotation;
+  Frames(3);
+  EXPECT_FLOAT_EQ(combo->_rtGlow->gameObject()->_localRotation, spin - 30);
+
+  Frames(60 - 3);  // a second combo one second after the first
+  _game->_delCombo.Raise(2, Vec3{});
+  EXPECT_EQ(combo->_textCombo->GetText(), "x2");
+  EXPECT_EQ(combo->_textCombo->_fontSize, 74);
+  Frames(FramesFor(0.5f) - 4);
+  EXPECT_TRUE(Shown("UIPanelCombo"));
+  Frames(4);
+  EXPECT_FALSE(Shown("UIPanelCombo")) << "closed 1.5 s after the first show";
+}
+
+TEST_F(Hud, TheScorePopUpShowsThePointsWhereTheChainWas) {
+  _game->_delScore.Raise(7, Vec3{1.5f, -0.5f, 0});
+  auto* score = Get<UIPanelScore>("UIPanelScore");
+  EXPECT_TRUE(Shown("UIPanelScore"));
+  EXPECT_EQ(score->_textScore->GetText(), "+7");
+  EXPECT_EQ(score->_textScoreShadow->GetText(), "+7");
+  const Vec3 at = score->_rtRoot->gameObject()->Position();
+  EXPECT_NEAR(at.x, 1.5f, 1e-4);
+  EXPECT_NEAR(at.y, -0.5f, 1e-4);
+  const float r0 = score->_rtGlow[0]->gameObject()->_localRotation, r1 = score->_rtGlow[1]->gameObject()->_localRotation;
+  Frames(2);
+  EXPECT_FLOAT_EQ(score->_rtGlow[0]->gameObject()->_localRotation, r0 - 10);
+  EXPECT_FLOAT_EQ(score->_rtGlow[1]->gameObject()->_localRotation, r1 - 6);
+  Frames(FramesFor(1.5f) - 2);
+  EXPECT_FALSE(Shown("UIPanelScore"));
+}
+
+TEST_F(Hud, ALevelUpShowsTheBannerForTwoSecondsAndUpdatesTheBar) {
+  CloseTutorial();
+  Hold(true);
+  Debug::Clear();
+  _game->GameLevelUp();
+  EXPECT_TRUE(Shown("UIGameLevelUp"));
+  EXPECT_TRUE(Debug::Contains(kLevelUpSound));
+  EXPECT_EQ(_bar->_textLevel->GetText(), "Lv.2");
+  EXPECT_EQ(_bar->_sliderLevel->_minValue, static_cast<float>(_game->_beforeTotalScore));
+  EXPECT_EQ(_bar->_sliderLevel->_maxValue, static_cast<float>(_game->CurTotalScore()));
+  Frames(FramesFor(2) - 4);
+  EXPECT_TRUE(Shown("UIGameLevelUp"));
+  Frames(4);
+  EXPECT_FALSE(Shown("UIGameLevelUp"));
+  // Shown again at the next level: hidden again two seconds later.
+  _game->GameLevelUp();
+  EXPECT_TRUE(Shown("UIGameLevelUp"));
+  Frames(FramesFor(2));
+  EXPECT_FALSE(Shown("UIGameLevelUp"));
+}
+
+TEST_F(Hud, TheBackKeyPausesAndPressingItAgainKeepsTheMenu) {
+  CloseTutorial();
+  ASSERT_FALSE(_game->_isGamePause);
+  Debug::Clear();
+  PressBack();
+  EXPECT_TRUE(Debug::Contains(kClickSound));
+  EXPECT_TRUE(_game->_isGamePause);
+  EXPECT_TRUE(Shown("UIGameMenuPanel"));
+  Find("UIGameMenuPanel")->SetActive(false);  // even if the menu went away, the back key brings it back
+  PressBack();
+  EXPECT_TRUE(_game->_isGamePause) << "the back key only pauses";
+  EXPECT_TRUE(Shown("UIGameMenuPanel"));
+
+  Click("ButtonResume");
+  Frames(FramesFor(0.4f) - 4);
+  EXPECT_TRUE(_game->_isGamePause);
+  Frames(4);
+  EXPECT_FALSE(_game->_isGamePause);
+  EXPECT_FALSE(Shown("UIGameMenuPanel"));
+}
+
+TEST_F(Hud, ExitDuringAGameKeepsItAndLogsTheTimeLeft) {
+  CloseTutorial();
+  SkipCountdown();
+  _game->_gameTimeMax = 300;
+  _game->_gameTime = 40;
+  _game->_score = 77;
+  Click("ButtonMenu");
+  Frames(1);
+  ASSERT_TRUE(Shown("UIGameMenuPanel"));
+  Click("ButtonGameExit");
+  EXPECT_TRUE(_game->_boardData->IsSaved());
+  const std::vector<json> events = Analytics();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back()["name"], "game_exit");
+  EXPECT_EQ(events.back()["parameters"][0], json::parse(R"({"name":"score","type":"int","value":77})"));
+  EXPECT_EQ(events.back()["parameters"][1]["name"], "game_time");
+  EXPECT_EQ(events.back()["parameters"][1]["type"], "double");
+  EXPECT_DOUBLE_EQ(events.back()["parameters"][1]["value"].get<double>(), 260.0);
+  EXPECT_TRUE(_game->_isGamePause) << "the exit does not unpause";
+  Frames(FramesFor(0.4f) - 4);
+  EXPECT_EQ(SceneChanger::Instance()->_curScene, SceneChanger::SCENETAG::NONE);
+  Frames(4);
+  EXPECT_EQ(SceneChanger::Instance()->_curScene, SceneChanger::SCENETAG::TITLE);
+}
+
+TEST_F(Hud, AfterTheGameTheBackKeyStillOpensTheMenuAndExitSavesNoSnapshot) {
+  CloseTutorial();
+  SkipCountdown();
+  EndGame();
+  ASSERT_TRUE(_game->_isGameOver);
+  EXPECT_TRUE(Shown("UIGameMessage"));
+  EXPECT_EQ(Message(), "TimeOver");
+  PressBack();
+  EXPECT_TRUE(Shown("UIGameMenuPanel"));
+  Click("ButtonGameExit");
+  EXPECT_FALSE(_game->_boardData->IsSaved());
+  ASSERT_FALSE(Analytics().empty());
+  EXPECT_EQ(Analytics().back()["name"], "game_exit");
+}
+
+TEST_F(Hud, TimeOverThenTheResultPanelOneAndAHalfSecondsLater) {
+  CloseTutorial();
+  SkipCountdown();
+  EndGame();
+  EXPECT_EQ(Message(), "TimeOver");
+  Frames(FramesFor(1.5f) - 4);
+  EXPECT_FALSE(Shown("UIGameResult"));
+  Frames(4);
+  EXPECT_TRUE(Shown("UIGameResult"));
+  EXPECT_TRUE(Shown("UIGameMessage")) << "the message is still up";
+  EXPECT_EQ(Get<FocusScope>("UIGameResult")->_defaultButton.Get(), Get<Button>("ButtonRestart"));
+}
+
+TEST_F(Hud, TheShuffleHasItsMessage) {
+  _game->_delShuffle.Raise();
+  EXPECT_EQ(Message(), "Shuffle");
+  EXPECT_TRUE(Shown("UIGameMessage"));
+}
+
+TEST_F(Hud, TheTestButtonMakesOneAreaBlastAtTheOrigin) {
+  const std::size_t before = test::RootsNamed(*_engine, "Prefabs/EffBoomArea").size();
+  Click("ButtonTest");
+  const auto after = test::RootsNamed(*_engine, "Prefabs/EffBoomArea");
+  ASSERT_EQ(after.size(), before + 1);
+  EXPECT_EQ(after.back()->Position(), (Vec3{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace wf
