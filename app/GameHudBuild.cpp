@@ -172,10 +172,13 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   RectTransform* scoreRoot = MakeRect("UIPanelScore", i_canvas, {}, {160, 80});
   // It lands on the chain's centre, which a bent chain can put on a word that stays: faint
   // enough to read that word through it.
-  Image* glow0 = MakeImage("RtGlow0", scoreRoot->gameObject(), {}, {110, 110}, Color::Hex(0xfff176, 0.18f), "Pictures/glow");
+  Image* glow0 = MakeImage("RtGlow0", scoreRoot->gameObject(), {}, {110, 110}, Color::Hex(0xfff176, 0.25f), "Pictures/glow");
   Image* glow1 = MakeImage("RtGlow1", scoreRoot->gameObject(), {}, {80, 80}, Color::Hex(0xffffff, 0.14f), "Pictures/glow");
-  Text* shadow = MakeText("TextScoreShadow", scoreRoot->gameObject(), {2, -2, 0}, {160, 60}, "", 40, Color::Hex(0x000000, 0.25f));
-  Text* scoreText = MakeText("TextScore", scoreRoot->gameObject(), {}, {160, 60}, "", 40, Color::Hex(0xfff176, 0.65f));
+  // The chain under the pop-up is the one clearing, so the number may be bold; the glows stay faint.
+  Text* shadow = MakeText("TextScoreShadow", scoreRoot->gameObject(), {3, -3, 0}, {160, 60}, "", 50, Color::Hex(0x000000, 0.45f));
+  Text* scoreText = MakeText("TextScore", scoreRoot->gameObject(), {}, {160, 60}, "", 50, Color::Hex(0xfff176, 0.95f));
+  scoreText->_outline = true;
+  scoreText->_outlineColor = Color::Hex(0x3a2a00, 0.8f);
   auto* score = scoreRoot->gameObject()->AddComponent<UIPanelScore>();
   score->_objRoot = scoreRoot->gameObject();
   score->_rtRoot = scoreRoot;

@@ -122,7 +122,7 @@ GameObject* BuildPauseMenu(GameObject* i_canvas) {
 GameObject* BuildResult(GameObject* i_canvas) {
   using namespace ui;
   GameObject* root = MakeOverlay("UIGameResult", i_canvas);
-  Image* light = MakeImage("TrLight", root, FromTopLeft(360, 600), {980, 980}, Color::Hex(0xfff3c4, 0.35f), "Pictures/light");
+  Image* light = MakeImage("TrLight", root, FromTopLeft(360, 600), {1150, 1150}, Color::Hex(0xffe9a8, 0.45f), "Pictures/light");
   MakePanel(root, 620, {620, 760});
   Text* level = MakeText("TextLevel", root, FromTopLeft(360, 330), {560, 80}, "", 56, Color::Hex(0xffd54f));
 
@@ -135,11 +135,14 @@ GameObject* BuildResult(GameObject* i_canvas) {
     const float y = 460 + 100 * static_cast<float>(i);
     MakeText(std::string("Caption") + captions[i], root, FromTopLeft(150, y), {170, 40}, captions[i], 24, kCaptionColor,
              TextAnchor::MiddleLeft);
-    values[i] = MakeText(names[i], root, FromTopLeft(430, y), {360, 64}, "", 54, Color::White(), TextAnchor::MiddleLeft);
+    values[i] = MakeText(names[i], root, FromTopLeft(420, y), {340, 64}, "", 54, Color::White(), TextAnchor::MiddleLeft);
     values[i]->_bestFit = true;
     values[i]->_minSize = 24;
-    Image* badge = MakeImage("ObjNewIcon" + std::to_string(i), root, FromTopLeft(200, y - 34), {76, 34}, Color::White(),
+    Image* badge = MakeImage("ObjNewIcon" + std::to_string(i), root, FromTopLeft(626, y), {64, 64}, Color::White(),
                              "Pictures/badge_new");
+    Text* label = MakeText("Label", badge->gameObject(), {0, 1, 0}, {64, 30}, "NEW", 18, Color::White());
+    label->_outline = true;
+    label->_outlineColor = Color::Hex(0x7a2e00, 0.9f);
     auto* pulse = badge->gameObject()->AddComponent<ScaleAnimation>();
     pulse->_trTarget = badge->gameObject();
     icons[i] = badge->gameObject();
