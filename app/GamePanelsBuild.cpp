@@ -122,7 +122,7 @@ GameObject* BuildPauseMenu(GameObject* i_canvas) {
 GameObject* BuildResult(GameObject* i_canvas) {
   using namespace ui;
   GameObject* root = MakeOverlay("UIGameResult", i_canvas);
-  Image* light = MakeImage("TrLight", root, FromTopLeft(360, 600), {1150, 1150}, Color::Hex(0xffe9a8, 0.45f), "Pictures/light");
+  Image* light = MakeImage("TrLight", root, FromTopLeft(360, 600), {1300, 1300}, Color::Hex(0xffe9a8, 0.8f), "Pictures/light");
   MakePanel(root, 620, {620, 760});
   Text* level = MakeText("TextLevel", root, FromTopLeft(360, 330), {560, 80}, "", 56, Color::Hex(0xffd54f));
 

@@ -231,7 +231,7 @@ void BuildTitleScene() {
     b->_onClick.AddFor(title, [title, click = icons[i].click] { (title->*click)(); });
   }
 
-  ui::MakeText("KeysHint", canvas, ui::FromTopLeft(360, kHintY), {680, 36}, "Enter: start   Tab: move", 24, kDim);
+  ui::MakeText("KeysHint", canvas, ui::FromTopLeft(360, kHintY), {680, 36}, "Tab: move   Enter: press", 24, kDim);
 
   auto* scope = canvas->AddComponent<FocusScope>();
   scope->_defaultButton = start;

@@ -134,6 +134,65 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport) {
   SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
+namespace {
+
+// One edge of the output: keeps the side where Inside is true, cutting the polygon where it
+// crosses (position and picture coordinates interpolated along the cut edge).
+template <class Inside, class Cross>
+void ClipPolygon(std::vector<SDL_Vertex>& io_poly, std::vector<SDL_Vertex>& o_scratch, Inside i_inside, Cross i_cross) {
+  o_scratch.clear();
+  for (std::size_t i = 0; i < io_poly.size(); ++i) {
+    const SDL_Vertex& a = io_poly[i];
+    const SDL_Vertex& b = io_poly[(i + 1) % io_poly.size()];
+    const bool ina = i_inside(a), inb = i_inside(b);
+    if (ina) o_scratch.push_back(a);
+    if (ina != inb) {
+      const float t = i_cross(a, b);
+      SDL_Vertex v = a;
+      v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+      v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+      o_scratch.push_back(v);
+    }
+  }
+  io_poly.swap(o_scratch);
+}
+
+}  // namespace
+
+bool Painter::CutToOutput(const int* i_indices, int i_indexCount) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  bool outside = false;
+  for (const SDL_Vertex& v : _vertices)
+    outside = outside || v.position.x < 0 || v.position.y < 0 || v.position.x > fw || v.position.y > fh;
+  // SDL's software triangle filler samples the picture wrongly for triangles that reach past
+  // the output (a big turning picture shows streaks of other pictures): cut them to it first.
+  if (!outside) return false;
+  const std::vector<SDL_Vertex> source = _vertices;
+  const int triangles = i_indices ? i_indexCount / 3 : static_cast<int>(source.size()) / 3;
+  _vertices.clear();
+  std::vector<SDL_Vertex> poly, scratch;
+  for (int t = 0; t < triangles; ++t) {
+    poly.clear();
+    for (int k = 0; k < 3; ++k) poly.push_back(source[static_cast<std::size_t>(i_indices ? i_indices[t * 3 + k] : t * 3 + k)]);
+    ClipPolygon(poly, scratch, [](const SDL_Vertex& v) { return v.position.x >= 0; },
+                [](const SDL_Vertex& a, const SDL_Vertex& b) { return a.position.x / (a.position.x - b.position.x); });
+    ClipPolygon(poly, scratch, [fw](const SDL_Vertex& v) { return v.position.x <= fw; },
+                [fw](const SDL_Vertex& a, const SDL_Vertex& b) { return (fw - a.position.x) / (b.position.x - a.position.x); });
+    ClipPolygon(poly, scratch, [](const SDL_Vertex& v) { return v.position.y >= 0; },
+                [](const SDL_Vertex& a, const SDL_Vertex& b) { return a.position.y / (a.position.y - b.position.y); });
+    ClipPolygon(poly, scratch, [fh](const SDL_Vertex& v) { return v.position.y <= fh; },
+                [fh](const SDL_Vertex& a, const SDL_Vertex& b) { return (fh - a.position.y) / (b.position.y - a.position.y); });
+    for (std::size_t k = 1; k + 1 < poly.size(); ++k) {
+      _vertices.push_back(poly[0]);
+      _vertices.push_back(poly[k]);
+      _vertices.push_back(poly[k + 1]);
+    }
+  }
+  return true;
+}
+
 void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport) {
   if (i_mesh.vertices.empty()) return;
   const int count = static_cast<int>(i_mesh.vertices.size());
@@ -156,12 +215,19 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
                                    color, SDL_FPoint{v.uv.x, v.uv.y}});
   }
   const int* indices = i_mesh.indices.empty() ? nullptr : i_mesh.indices.data();
-  const int indexCount = static_cast<int>(i_mesh.indices.size());
+  int indexCount = static_cast<int>(i_mesh.indices.size());
+  int vertexCount = count;
+  if (_software && texture && CutToOutput(indices, indexCount)) {
+    // The clipped triangles replace the mesh: one list, three vertices a triangle.
+    indices = nullptr;
+    indexCount = 0;
+    vertexCount = static_cast<int>(_vertices.size());
+  }
 
   auto draw = [&]() {
     int result = 0;
     if (!_software || texture) {
-      result = SDL_RenderGeometry(_renderer, texture, _vertices.data(), count, indices, indexCount);
+      result = SDL_RenderGeometry(_renderer, texture, _vertices.data(), vertexCount, indices, indexCount);
     } else if (indices) {
       // SDL's software renderer turns two triangles that make an upright rectangle into a
       // rectangle fill, which ignores the draw blend mode (an untextured flash would cover

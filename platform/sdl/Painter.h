@@ -57,6 +57,9 @@ class Painter {
   std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
   std::unordered_set<std::string> _logged;
   std::vector<SDL_Vertex> _vertices;
+  // Cuts the mesh's triangles in _vertices to the output when any vertex lies past it; true
+  // when _vertices then holds the cut triangles, three vertices each.
+  bool CutToOutput(const int* i_indices, int i_indexCount);
 };
 
 }  // namespace wf

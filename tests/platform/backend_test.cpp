@@ -515,3 +515,46 @@ TEST_F(BackendTest, LetterboxKeepsThePortraitCanvasCentred) {
 
 }  // namespace
 }  // namespace wf
+
+namespace wf {
+namespace {
+
+// A picture turned and far larger than the canvas, as the result panel's light is: SDL's software
+// triangle filler read past the picture for such triangles (streaks of other memory, or a
+// crash), so the painter cuts them to the canvas. Tinted red on blue, every pixel must stay a
+// mix of the two, the picture's centre red, and outside the turned square the clear colour.
+TEST_F(BackendTest, PainterDrawsATurnedPictureThatReachesPastTheCanvas) {
+  TextRenderer text;
+  DrawList frame;
+  frame.clearColor = Color(0, 0, 1, 1);
+  DrawItem item;
+  item.mesh.picture = "Pictures/light";
+  item.mesh.color = Color(1, 0, 0, 1);
+  const Vec2 centre{360, 640};
+  const float half = 700, turn = 0.5f;  // radians
+  const float c = std::cos(turn), s = std::sin(turn);
+  const Vec2 corners[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+  const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i)
+    item.mesh.vertices.push_back(
+        {{centre.x + corners[i].x * c - corners[i].y * s, centre.y + corners[i].x * s + corners[i].y * c}, uvs[i]});
+  item.mesh.indices = {0, 1, 2, 0, 2, 3};
+  frame.items.push_back(item);
+  const SurfacePtr surface = RenderToSurface(frame, text);
+  ASSERT_TRUE(surface);
+  int foreign = 0, outsideWrong = 0;
+  for (int y = 0; y < 1280; y += 8)
+    for (int x = 0; x < 720; x += 8) {
+      const Rgba p = PixelAt(surface.get(), x, y);
+      foreign += p.g > 8 || p.r + p.b < 240;
+      const float dx = static_cast<float>(x) + 0.5f - centre.x, dy = static_cast<float>(y) + 0.5f - centre.y;
+      const float edge = std::max(std::abs(dx * c + dy * s), std::abs(-dx * s + dy * c));
+      if (edge > half + 2) outsideWrong += !Near(p, 0, 0, 255, 4);
+    }
+  EXPECT_EQ(foreign, 0);
+  EXPECT_EQ(outsideWrong, 0);
+  EXPECT_GT(PixelAt(surface.get(), 360, 640).r, 100);
+}
+
+}  // namespace
+}  // namespace wf
