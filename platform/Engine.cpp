@@ -404,8 +404,6 @@ void Engine::RunFrame() {
   _scheduler.Tick(_time, _frame);
   RunDeferred();
   FlushDestroyed();
-  // A panel that came up or went this frame moves the focus before the next keys arrive.
-  _focus.Sync(Roots());
   // 7. (a headless run draws only when a screenshot asks for it)
   if (!_backend->IsHeadless()) {
     _lastFrame = BuildDrawList();
@@ -651,22 +649,49 @@ bool Overlaps(const ClipRect& i_a, const ClipRect& i_b) {
 
 void EmitTree(DrawList& io_list, GameObject* o, Backend& backend, EmitClip i_clip) {
   if (!o->IsActiveSelf()) return;
-  const auto* rt = o->GetComponent<RectTransform>();
+  // One pass over the components sorts out what this object draws: the draw list walks every
+  // shown object each frame, so each component is looked at once.
+  const RectTransform* rt = nullptr;
+  const Button* button = nullptr;
+  const ScrollRect* scroll = nullptr;
+  const Image* images[4] = {};
+  const Text* texts[4] = {};
+  std::size_t imageCount = 0, textCount = 0;
+  bool more = false;  // more than four pictures or labels on one object: the slow path below
+  for (const auto& c : o->Components()) {
+    const Component* comp = c.get();
+    if (const auto* r = dynamic_cast<const RectTransform*>(comp)) {
+      if (!rt) rt = r;
+    } else if (const auto* img = dynamic_cast<const Image*>(comp)) {
+      if (!img->IsEnabled()) continue;
+      if (imageCount < 4) images[imageCount++] = img;
+      else more = true;
+    } else if (const auto* txt = dynamic_cast<const Text*>(comp)) {
+      if (!txt->IsEnabled()) continue;
+      if (textCount < 4) texts[textCount++] = txt;
+      else more = true;
+    } else if (const auto* b = dynamic_cast<const Button*>(comp)) {
+      if (!button) button = b;
+    } else if (const auto* sr = dynamic_cast<const ScrollRect*>(comp)) {
+      if (!scroll) scroll = sr;
+    }
+  }
   // Inside a viewport, a widget wholly outside it costs nothing; one that meets it is clipped.
   const bool culled = i_clip.on && rt && !Overlaps(CanvasBounds(*rt), i_clip.rect);
   if (!culled) {
     const std::size_t first = io_list.items.size();
     Color tint = Color::White();
-    if (const auto* b = o->GetComponent<Button>(); b && b->IsHeld()) tint = b->_pressedTint;
-    if (rt) {
-      for (const auto& c : o->Components()) {
-        if (!c->IsEnabled()) continue;
-        if (const auto* img = dynamic_cast<const Image*>(c.get())) EmitImage(io_list, *img, *rt, tint);
-      }
-    }
-    for (const auto& c : o->Components()) {
-      if (!c->IsEnabled()) continue;
-      if (const auto* txt = dynamic_cast<const Text*>(c.get())) EmitText(io_list, *txt, backend);
+    if (button && button->IsHeld()) tint = button->_pressedTint;
+    if (!more) {
+      if (rt)
+        for (std::size_t i = 0; i < imageCount; ++i) EmitImage(io_list, *images[i], *rt, tint);
+      for (std::size_t i = 0; i < textCount; ++i) EmitText(io_list, *texts[i], backend);
+    } else {
+      if (rt)
+        for (const auto& c : o->Components())
+          if (const auto* img = dynamic_cast<const Image*>(c.get()); img && img->IsEnabled()) EmitImage(io_list, *img, *rt, tint);
+      for (const auto& c : o->Components())
+        if (const auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->IsEnabled()) EmitText(io_list, *txt, backend);
     }
     if (i_clip.on)
       for (std::size_t i = first; i < io_list.items.size(); ++i) {
@@ -674,7 +699,7 @@ void EmitTree(DrawList& io_list, GameObject* o, Backend& backend, EmitClip i_cli
         io_list.items[i].clip = i_clip.rect;
       }
   }
-  if (const auto* scroll = o->GetComponent<ScrollRect>(); scroll && rt && scroll->IsEnabled() && scroll->_clipContent) {
+  if (scroll && rt && scroll->IsEnabled() && scroll->_clipContent) {
     const ClipRect own = CanvasBounds(*rt);
     i_clip.rect = i_clip.on ? Intersect(i_clip.rect, own) : own;
     i_clip.on = true;
@@ -688,9 +713,13 @@ DrawList Engine::BuildDrawList() {
   DrawList list;
   const std::vector<GameObject*> roots = Roots();
   for (GameObject* r : roots) EmitTree(list, r, *_backend, EmitClip{});
-  // The focus ring lies over everything, so it is the frame's last item.
-  _focus.Sync(roots);
-  _focus.AppendRing(list);
+  // The focus ring lies over everything, so it is the frame's last item. Only a player on the
+  // keyboard sees it, so only then is the focus brought up to date here (keys, the pointer and
+  // FocusedButton bring it up to date themselves).
+  if (_focus.IsKeyboardMode()) {
+    _focus.Sync(roots);
+    _focus.AppendRing(list);
+  }
   return list;
 }
 
