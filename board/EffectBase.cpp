@@ -13,8 +13,23 @@ void EffectBase::Start() {
 
 void EffectBase::Close() { gameObject()->Destroy(); }
 
+// An effect made during a frame's timed steps (a block's delayed clearing) is drawn in that
+// frame, before it starts: its picture must already show its first look then. Built as it is,
+// the picture is sized in canvas units inside a world-space effect, a hundred times too big,
+// and would cover the whole screen with its middle for one frame.
+void EffectSprite::Awake() { TakeLook(); }
+
 void EffectSprite::Start() {
-  if (Image* img = _image.Get()) _alpha = img->_color.a;
+  TakeLook();
+  Apply();
+}
+
+void EffectSprite::TakeLook() {
+  if (_isLookTaken) return;
+  Image* img = _image.Get();
+  if (!img) return;  // wired after it was made: the look is taken when it starts
+  _isLookTaken = true;
+  _alpha = img->_color.a;
   _age = 0;
   Apply();
 }

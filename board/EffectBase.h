@@ -31,11 +31,14 @@ class EffectSprite : public Component {
   float _scaleTo = 1.4f;
   float _spin = 0;  // degrees per second
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
  private:
+  void TakeLook();
   void Apply();
+  bool _isLookTaken = false;
   float _age = 0;
   float _alpha = 1;
 };
