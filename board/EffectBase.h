@@ -16,9 +16,11 @@ class EffectBase : public Component {
   float _scale = 1;
   float _lifeTimeMax = 2;
 
+  void Awake() override;
   void Start() override;
 
  private:
+  void ApplyScale();
   void Close();
 };
 
