@@ -1,4 +1,4 @@
-// One-shot effects: an effect object scales itself when it starts and removes itself after its
+// One-shot effects: an effect object takes its scale as soon as it is made and removes itself after its
 // life time, so whoever creates it keeps no reference. EffectSprite gives an effect its look
 // (it grows and fades over the effect's life).
 #pragma once

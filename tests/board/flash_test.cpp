@@ -315,9 +315,9 @@ TEST_F(FlashTest, HitFlashLightsOnlyTheHitBlockAndPasses) {
   for (WordBlock* b : {hit.Get(), other.Get()}) {
     GameObject* face = b->_imageBack->gameObject();
     face->AddComponent<MeshRenderer>()->_sharedMaterials = {std::make_shared<Material>()};
-    effect = face->AddComponent<ObjHitEffect>();
+    auto* onFace = face->AddComponent<ObjHitEffect>();
+    if (b == hit.Get()) effect = onFace;
   }
-  effect = hit->_imageBack->gameObject()->GetComponent<ObjHitEffect>();
   Frames(60);
   const Box hitBox = BoxOf(*hit->_imageBack->gameObject()->GetComponent<RectTransform>(), 4);
   const Box otherBox = BoxOf(*other->_imageBack->gameObject()->GetComponent<RectTransform>(), 4);
