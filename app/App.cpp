@@ -35,6 +35,8 @@ std::string DefaultScene() { return "Title"; }
 
 namespace {
 
+const char* const kLogFileName = "wordfuse.log";
+
 std::filesystem::path DefaultSaveDir() {
   char* pref = SDL_GetPrefPath("Wordfuse", "wordfuse");
   if (!pref) return std::filesystem::current_path();
@@ -42,6 +44,24 @@ std::filesystem::path DefaultSaveDir() {
   SDL_free(pref);
   return p;
 }
+
+// A player's terminal is no place for the debug log (it names every dealt word): a window run
+// keeps it in the save folder, and echoes it only when asked. Headless runs are read by scripts
+// and keep it on standard error.
+void StartLog(const CommandLine& i_cl, const std::filesystem::path& i_saveDir) {
+  if (i_cl.headless) return;
+  Debug::SetEcho(i_cl.verbose);
+  const std::filesystem::path file = i_saveDir / kLogFileName;
+  if (!Debug::OpenFile(file)) std::cerr << "wordfuse: cannot write the log file " << file.string() << "\n";
+}
+
+void EndLog(const CommandLine& i_cl) {
+  if (i_cl.headless) return;
+  Debug::CloseFile();
+  Debug::SetEcho(true);
+}
+
+int RunEngine(const CommandLine& cl, EngineOptions options);
 
 }  // namespace
 
@@ -63,6 +83,16 @@ int RunApp(const std::vector<std::string>& i_args, const char* i_argv0) {
   EngineOptions options;
   options.dataDir = cl.dataDir.empty() ? DefaultDataDir(i_argv0) : std::filesystem::path(cl.dataDir);
   options.saveDir = cl.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(cl.saveDir);
+
+  StartLog(cl, options.saveDir);
+  const int status = RunEngine(cl, std::move(options));
+  EndLog(cl);
+  return status;
+}
+
+namespace {
+
+int RunEngine(const CommandLine& cl, EngineOptions options) {
   options.seedGiven = cl.seed.has_value();
   options.seed = cl.seed.value_or(0);
   options.version = WORDFUSE_VERSION;
@@ -101,7 +131,7 @@ int RunApp(const std::vector<std::string>& i_args, const char* i_argv0) {
       }
       status = runner.Run(in);
     }
-  } else if (cl.headless) {
+  } else if (cl.headless || cl.frames >= 0) {
     const long frames = cl.frames < 0 ? 600 : cl.frames;
     for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame();
   } else {
@@ -111,5 +141,7 @@ int RunApp(const std::vector<std::string>& i_args, const char* i_argv0) {
   engine.NotifyQuit();
   return status;
 }
+
+}  // namespace
 
 }  // namespace wf

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace wf {
 namespace {
@@ -24,8 +26,12 @@ bool ValidDate(const std::string& s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
     if (s[i] < '0' || s[i] > '9') return false;
+  const int y = std::atoi(s.substr(0, 4).c_str());
   const int m = std::atoi(s.substr(5, 2).c_str()), d = std::atoi(s.substr(8, 2).c_str());
-  return m >= 1 && m <= 12 && d >= 1 && d <= 31;
+  if (m < 1 || m > 12 || d < 1) return false;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
 }  // namespace
@@ -42,29 +48,43 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
+    // A folder given as "" would quietly fall back to the default one.
+    auto folder = [&](std::string& out) {
+      if (value(out) && out.empty()) cl.error = a + " needs a folder name";
+    };
     std::string v;
     if (a == "--help" || a == "-h") cl.help = true;
     else if (a == "--version") cl.version = true;
     else if (a == "--headless") cl.headless = true;
-    else if (a == "--script") { if (value(cl.script)) cl.headless = true; }
+    else if (a == "--verbose") cl.verbose = true;
+    else if (a == "--script") {
+      if (value(cl.script)) {
+        cl.headless = true;
+        std::error_code ec;
+        if (cl.script.empty()) cl.error = "--script needs a file";
+        else if (cl.script != "-" && std::filesystem::is_directory(cl.script, ec))
+          cl.error = "--script needs a file, not a folder: " + cl.script;
+      }
+    }
     else if (a == "--scene") value(cl.scene);
-    else if (a == "--save-dir") value(cl.saveDir);
-    else if (a == "--data-dir") value(cl.dataDir);
+    else if (a == "--save-dir") folder(cl.saveDir);
+    else if (a == "--data-dir") folder(cl.dataDir);
     else if (a == "--seed") {
       std::uint64_t s = 0;
       if (value(v) && ParseNumber(v, s)) cl.seed = s;
       else if (cl.error.empty()) cl.error = "--seed needs a whole number";
     } else if (a == "--dt") {
       double d = 0;
-      if (value(v) && ParseDouble(v, d) && d > 0 && d <= 1) cl.dt = d;
-      else if (cl.error.empty()) cl.error = "--dt needs seconds between 0 and 1";
+      // Shorter frames than a millisecond make "seconds" scripts run for ever.
+      if (value(v) && ParseDouble(v, d) && d >= kMinFrameTime && d <= kMaxFrameTime) cl.dt = d;
+      else if (cl.error.empty()) cl.error = "--dt needs seconds between 0.001 and 1";
     } else if (a == "--frames") {
       long n = 0;
       if (value(v) && ParseNumber(v, n) && n >= 0) cl.frames = n;
       else if (cl.error.empty()) cl.error = "--frames needs a whole number";
     } else if (a == "--date") {
       if (value(v) && ValidDate(v)) cl.date = v;
-      else if (cl.error.empty()) cl.error = "--date needs YYYY-MM-DD";
+      else if (cl.error.empty()) cl.error = "--date needs a real date as YYYY-MM-DD";
     } else if (a == "--window") {
       int w = 0, h = 0;
       if (value(v)) {
@@ -96,12 +116,16 @@ std::string HelpText() {
          "  --script FILE       run the commands of FILE headless ('-' reads standard input)\n"
          "  --scene NAME        the scene to open first\n"
          "  --seed N            seed of the random source (same seed, same game)\n"
-         "  --dt S              seconds per frame on the headless clock (default 1/60)\n"
-         "  --frames N          headless without a script: run N frames, then quit\n"
+         "  --dt S              seconds per frame on the headless clock, 0.001 to 1 (default 1/60)\n"
+         "  --frames N          without a script: run N frames, then quit\n"
+         "  --verbose           a window run also prints its debug log on the terminal\n"
          "  --save-dir DIR      folder for the save files (default: the user's data folder)\n"
          "  --data-dir DIR      the game's data folder (default: found next to the program)\n"
          "  --date YYYY-MM-DD   the local date the game sees (records)\n"
          "  --window WxH        initial window size in pixels (default 450x800)\n"
+         "\n"
+         "A window run writes its debug log to wordfuse.log in the save folder (the run before keeps\n"
+         "wordfuse.log.1); headless runs write it to standard error.\n"
          "\n"
          "Script commands (one per line; blank lines and lines starting with # are skipped):\n"
          "  frames N | seconds S | tap X Y | click NAME | keys TEXT | wheel LINES | slide NAME VALUE\n"

@@ -12,6 +12,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool verbose = false;      // a window run echoes its debug log to the terminal
   std::string script;        // file, or "-" for standard input
   std::string scene;         // launch scene
   std::optional<std::uint64_t> seed;
@@ -20,9 +21,13 @@ struct CommandLine {
   std::string dataDir;
   std::string date;          // YYYY-MM-DD
   int windowWidth = 450, windowHeight = 800;
-  long frames = -1;          // headless without a script: frames to run
+  long frames = -1;          // without a script: frames to run (-1: headless 600, a window until closed)
   std::string error;         // set when the line could not be read
 };
+
+// The range --dt accepts, in seconds.
+constexpr double kMinFrameTime = 0.001;
+constexpr double kMaxFrameTime = 1.0;
 
 CommandLine ParseCommandLine(const std::vector<std::string>& i_args);
 std::string HelpText();

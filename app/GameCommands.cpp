@@ -125,13 +125,12 @@ void AddGameCommands(ScriptRunner& io_runner) {
     if (l.args.size() != 1) return "savefile needs a file name";
     const std::string& name = l.args[0];
     if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") return "savefile needs a bare file name";
-    const SaveSettings settings{name};
-    const bool exists = SaveStore::FileExists(settings);
+    // Only looks: a file that is not a save file is reported as none, not set aside.
+    const auto found = SaveStore::Inspect(SaveSettings{name});
     nlohmann::json entries = nlohmann::json::object();
-    if (exists)
-      for (const auto& e : SaveStore::Entries(settings))
-        std::visit([&](const auto& v) { entries[e.key] = v; }, e.value);
-    r.Emit({{"savefile", name}, {"exists", exists}, {"entries", entries}});
+    if (found)
+      for (const auto& e : *found) std::visit([&](const auto& v) { entries[e.key] = v; }, e.value);
+    r.Emit({{"savefile", name}, {"exists", found.has_value()}, {"entries", entries}});
     return "";
   });
   io_runner.AddCommand("type", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
@@ -178,7 +177,13 @@ void AddGameCommands(ScriptRunner& io_runner) {
     GameManager* g = NeedGame(error);
     if (!g) return error;
     CellManager* board = g->_cellManager.Get();
-    if (!board || !board->GetCell(static_cast<int>(x), static_cast<int>(y))) return "place: no cell there";
+    const Cell* cell = board ? board->GetCell(static_cast<int>(x), static_cast<int>(y)) : nullptr;
+    if (!cell) return "place: no cell there";
+    // A second block would hide the first one's word and leave it off the board's scans.
+    if (cell->IsBlocked()) return "place: the cell is stone";
+    // A block already going (clear-board destroys at the end of the frame) leaves room.
+    const WordBlock* there = cell->_block.Get();
+    if (there && !there->gameObject()->IsDestroying()) return "place: the cell holds a block";
     const std::string& word = l.args[3];
     bool held = false;
     for (const auto& w : g->_listWord) held = held || w->_word == word;

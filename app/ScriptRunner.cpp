@@ -3,7 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -31,6 +35,24 @@ Slider* FindShownSlider(GameObject* o, const std::string& name) {
   for (std::size_t i = 0; i < o->ChildCount(); ++i)
     if (Slider* s = FindShownSlider(o->Child(i), name)) return s;
   return nullptr;
+}
+
+// Whether a whole PNG stands in the file: its signature first and its end chunk last. The
+// picture library answers success before the bytes are flushed, so a full disk (or /dev/full)
+// only shows here. A file that is not a regular one cannot be read back and counts as unwritten.
+bool WholePngAt(const std::string& i_file) {
+  static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  static constexpr char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', '\xae', 'B', '`', '\x82'};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(i_file, ec)) return false;
+  const std::uintmax_t size = std::filesystem::file_size(i_file, ec);
+  if (ec || size < sizeof kSignature + sizeof kEnd) return false;
+  std::ifstream in(i_file, std::ios::binary);
+  char head[sizeof kSignature] = {}, tail[sizeof kEnd] = {};
+  in.read(head, sizeof head);
+  in.seekg(-static_cast<std::streamoff>(sizeof tail), std::ios::end);
+  in.read(tail, sizeof tail);
+  return in.good() && std::memcmp(head, kSignature, sizeof head) == 0 && std::memcmp(tail, kEnd, sizeof tail) == 0;
 }
 
 // Canvas numbers to a tenth: enough to tap at, short to read.
@@ -302,7 +324,11 @@ void ScriptRunner::AddBuiltins() {
   AddCommand("screenshot", [](const Line& l, ScriptRunner& r) -> std::string {
     const std::string file = l.rest.substr(0, l.rest.find_last_not_of(" \t") + 1);
     if (file.empty()) return "screenshot needs a file";
-    const bool ok = r.GetEngine().Screenshot(file);
+    bool ok = r.GetEngine().Screenshot(file);
+    if (ok && !WholePngAt(file)) {
+      Debug::Log("Screenshot Failed : " + file + " (the file does not hold the whole picture)");
+      ok = false;
+    }
     r.Emit({{"screenshot", file}, {"written", ok}});
     return "";
   });

@@ -22,6 +22,12 @@ void CellManager::Init() {
 }
 
 void CellManager::CreateAllGrid(int i_width, int i_height) {
+  // Every cell is an object and every scan walks them all: a size beyond any board is refused.
+  if (i_width < 1 || i_height < 1 || i_width > kMaxSide || i_height > kMaxSide) {
+    Debug::Log("CellManager : grid size out of range " + std::to_string(i_width) + " x " + std::to_string(i_height));
+    i_width = _widthMax;
+    i_height = _heightMax;
+  }
   _width = i_width;
   _height = i_height;
   _listCell.clear();

@@ -14,6 +14,7 @@ namespace wf {
 class CellManager : public Component {
  public:
   static CellManager* Instance() { return _instance.Get(); }
+  static constexpr int kMaxSide = 64;  // cells on one side of the largest grid that is built
 
   Template _prefCell;
   Ref<RectTransform> _rtRoot;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -15,7 +16,12 @@ namespace {
 struct Cache {
   std::unique_ptr<GameConfig> config;
   int loads = 0;
+  bool failed = false;
+  int failedInScene = 0;  // the engine's scene-load count when the last read failed
 };
+
+// Which scene load the app is in; 0 with no engine running.
+int SceneLoadNow() { return Engine::Exists() ? Engine::Get().SceneLoads() : 0; }
 
 Cache& TheCache() {
   static Cache c;
@@ -24,12 +30,14 @@ Cache& TheCache() {
 
 void LogBadValue(const char* i_key) { Debug::Log(std::string("GameConfig Bad Value : ") + i_key); }
 
-void ReadFloat(const nlohmann::json& i_json, const char* i_key, float& io_value) {
+// The value must also lie within [i_min, i_max]: sizes and speeds far outside what a board can
+// use would hang or break the game (a row count of 2147483647 walks the restacking for ever).
+void ReadFloat(const nlohmann::json& i_json, const char* i_key, float& io_value, float i_min, float i_max) {
   const auto it = i_json.find(i_key);
   if (it == i_json.end()) return;
   if (it->is_number()) {
     const float v = static_cast<float>(it->get<double>());
-    if (std::isfinite(v)) {
+    if (std::isfinite(v) && v >= i_min && v <= i_max) {
       io_value = v;
       return;
     }
@@ -37,18 +45,19 @@ void ReadFloat(const nlohmann::json& i_json, const char* i_key, float& io_value)
   LogBadValue(i_key);
 }
 
-void ReadInt(const nlohmann::json& i_json, const char* i_key, std::int32_t& io_value) {
+void ReadInt(const nlohmann::json& i_json, const char* i_key, std::int32_t& io_value, std::int32_t i_min,
+             std::int32_t i_max) {
   const auto it = i_json.find(i_key);
   if (it == i_json.end()) return;
   if (it->is_number_unsigned()) {
     const auto v = it->get<std::uint64_t>();
-    if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    if (v <= static_cast<std::uint64_t>(i_max) && static_cast<std::int64_t>(v) >= i_min) {
       io_value = static_cast<std::int32_t>(v);
       return;
     }
   } else if (it->is_number_integer()) {
     const auto v = it->get<std::int64_t>();
-    if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+    if (v >= i_min && v <= i_max) {
       io_value = static_cast<std::int32_t>(v);
       return;
     }
@@ -56,8 +65,8 @@ void ReadInt(const nlohmann::json& i_json, const char* i_key, std::int32_t& io_v
   LogBadValue(i_key);
 }
 
-// A picture list takes only strings; any other entry refuses the whole list (a dropped entry
-// would shift every later colour onto the wrong picture).
+// A picture list takes only strings, at most kMaxPictures of bounded length; any other entry
+// refuses the whole list (a dropped entry would shift every later colour onto the wrong picture).
 void ReadNames(const nlohmann::json& i_json, const char* i_key, std::vector<std::string>& io_value) {
   const auto it = i_json.find(i_key);
   if (it == i_json.end()) return;
@@ -65,7 +74,7 @@ void ReadNames(const nlohmann::json& i_json, const char* i_key, std::vector<std:
     std::vector<std::string> names;
     bool ok = true;
     for (const auto& e : *it) {
-      if (!e.is_string()) {
+      if (!e.is_string() || names.size() >= GameConfig::kMaxPictures || e.get_ref<const std::string&>().size() > GameConfig::kMaxNameBytes) {
         ok = false;
         break;
       }
@@ -84,12 +93,12 @@ void ReadNames(const nlohmann::json& i_json, const char* i_key, std::vector<std:
 std::optional<GameConfig> GameConfig::FromJson(const nlohmann::json& i_json) {
   if (!i_json.is_object()) return std::nullopt;
   GameConfig c;
-  ReadFloat(i_json, "_blockFallSpeed", c._blockFallSpeed);
-  ReadFloat(i_json, "_initTime", c._initTime);
-  ReadInt(i_json, "_boradWidthMax", c._boradWidthMax);
-  ReadInt(i_json, "_boradHeightMax", c._boradHeightMax);
+  ReadFloat(i_json, "_blockFallSpeed", c._blockFallSpeed, kMinFallSpeed, kMaxFallSpeed);
+  ReadFloat(i_json, "_initTime", c._initTime, 0, kMaxSeconds);
+  ReadInt(i_json, "_boradWidthMax", c._boradWidthMax, 1, kMaxBoardCells);
+  ReadInt(i_json, "_boradHeightMax", c._boradHeightMax, 1, kMaxBoardCells);
   ReadNames(i_json, "_sprBlock", c._sprBlock);
-  ReadFloat(i_json, "_itemBpnusTime", c._itemBpnusTime);
+  ReadFloat(i_json, "_itemBpnusTime", c._itemBpnusTime, 0, kMaxSeconds);
   ReadNames(i_json, "_sprItem", c._sprItem);
   ReadNames(i_json, "_sprSelect", c._sprSelect);
   return c;
@@ -98,6 +107,10 @@ std::optional<GameConfig> GameConfig::FromJson(const nlohmann::json& i_json) {
 GameConfig* GameConfig::Instance() {
   Cache& cache = TheCache();
   if (cache.config) return cache.config.get();
+  // Every block asks for the configuration each frame: a file that failed is read again only
+  // once the next scene loads, not thousands of times a minute.
+  const int scene = SceneLoadNow();
+  if (cache.failed && cache.failedInScene == scene) return nullptr;
   ++cache.loads;
   // Read and parse here rather than through Resources::LoadJson so that a failure is one line.
   std::optional<GameConfig> loaded;
@@ -106,8 +119,11 @@ GameConfig* GameConfig::Instance() {
       loaded = FromJson(nlohmann::json::parse(*text, nullptr, false));  // a parse failure is not an object
   if (!loaded) {
     Debug::Log("GameConfig Load Failed");
+    cache.failed = true;
+    cache.failedInScene = scene;
     return nullptr;
   }
+  cache.failed = false;
   cache.config = std::make_unique<GameConfig>(std::move(*loaded));
   return cache.config.get();
 }
@@ -115,6 +131,7 @@ GameConfig* GameConfig::Instance() {
 void GameConfig::ResetForTests() {
   TheCache().config.reset();
   TheCache().loads = 0;
+  TheCache().failed = false;
 }
 
 int GameConfig::LoadCount() { return TheCache().loads; }

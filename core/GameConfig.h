@@ -1,9 +1,10 @@
 // The game's tuning: block fall speed, the first level's time, the board's largest size, the
 // block, item and selection pictures. Read once from the JSON resource "GameConfig"; the keys are
-// the field names. A missing key keeps the default below; a key of the wrong type is logged and
-// keeps the default.
+// the field names. A missing key keeps the default below; a key of the wrong type or outside its
+// range below is logged and keeps the default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +20,18 @@ class GameConfig {
 
   GameConfig() = default;
 
+  // The ranges a read value must lie in. A board has at most a few dozen cells on a side; a
+  // fall speed of 0 would leave blocks hanging, a huge one skips cells.
+  static constexpr float kMinFallSpeed = 0.01f;
+  static constexpr float kMaxFallSpeed = 10000;      // world units per second squared
+  static constexpr float kMaxSeconds = 3600;         // the countdown, the time-bonus item
+  static constexpr std::int32_t kMaxBoardCells = 64;  // on one side
+  static constexpr std::size_t kMaxPictures = 64;     // in one picture list
+  static constexpr std::size_t kMaxNameBytes = 256;   // one picture name
+
   // The configuration, loaded on first use and kept. When the resource is missing or is not a
-  // JSON object: one line "GameConfig Load Failed", none, and the next call tries again.
+  // JSON object: one line "GameConfig Load Failed", none, and it is read again at the first call
+  // after the next scene load (not before: blocks ask for it every frame).
   static GameConfig* Instance();
   // Forgets the kept configuration and the load count. Tests only: they point the data folder
   // elsewhere and need the next Instance() to read again.

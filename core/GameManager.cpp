@@ -1,6 +1,9 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "board/CellManager.h"
 #include "board/WordBlock.h"
@@ -152,42 +155,92 @@ void GameManager::OnApplicationQuit() {
 
 // ---- the word list ----
 
+namespace {
+
+// What one list may bring in. The shipped lists are a few thousand short words; a damaged file
+// must not fill the memory or put a text on a block that no layout can show.
+constexpr std::size_t kMaxWordListBytes = 1u << 20;
+constexpr std::size_t kMaxWordListLines = 100000;
+constexpr std::size_t kLongestBlockWord = 12;  // letters: the longest word a block can show
+
+}  // namespace
+
 void GameManager::LoadWordList(const std::string& i_fileName) {
-  const auto text = Resources::LoadText("Tables\\" + i_fileName);
+  const auto text = Resources::LoadText("Tables\\" + i_fileName, kMaxWordListBytes);
   if (!text) {
     Debug::Log("Word List File Open Failed");
     return;
   }
-  std::vector<std::string> pieces;
+  const std::string_view all = *text;
+  const std::size_t pieces = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
+  Debug::Log("wordlist : " + std::to_string(pieces));
+  // The words already dealt from, so repeats across lists are seen too.
+  std::unordered_set<std::string> known;
+  for (const WordRef& w : _listWord) known.insert(w->_word);
+  std::size_t tooLong = 0, empty = 0, repeated = 0, dropped = 0;
   std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text->find('\n', start);
-    pieces.push_back(text->substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
+  for (std::size_t i = 0; i < pieces; ++i) {
+    const std::size_t end = std::min(all.find('\n', start), all.size());
+    const std::string_view piece = all.substr(start, end - start);
     start = end + 1;
-  }
-  Debug::Log("wordlist : " + std::to_string(pieces.size()));
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i >= kMaxWordListLines) {
+      ++dropped;
+      continue;
+    }
+    const std::size_t letters = piece.size() - static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\r'));
+    if (letters > kLongestBlockWord) {
+      ++tooLong;
+      continue;
+    }
     auto info = std::make_shared<WordInfo>();
     std::string word;
-    for (char c : pieces[i])
+    word.reserve(letters);
+    for (char c : piece)
       if (c != '\r') word += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    // The piece after a file's last line end is no entry of its author's.
+    const bool lastLineEnd = i + 1 == pieces && piece.empty() && pieces > 1;
+    if (word.empty()) empty += lastLineEnd ? 0 : 1;
+    else if (!known.insert(word).second) ++repeated;
     info->_word = std::move(word);
     info->_index = static_cast<std::int32_t>(i);
     info->_mark = false;
     _listWord.push_back(std::move(info));
   }
+  if (tooLong > 0)
+    Debug::Log("Word List Long Words Skipped : " + i_fileName + " : " + std::to_string(tooLong) + " longer than " +
+               std::to_string(kLongestBlockWord) + " letters");
+  if (dropped > 0)
+    Debug::Log("Word List Too Long : " + i_fileName + " : " + std::to_string(dropped) + " lines after line " +
+               std::to_string(kMaxWordListLines) + " skipped");
+  if (empty > 0 || repeated > 0)
+    Debug::Log("Word List Entries Not Dealt : " + i_fileName + " : " + std::to_string(empty) + " empty, " +
+               std::to_string(repeated) + " repeated");
 }
 
 WordRef GameManager::AllocWord() {
   const std::size_t n = _listWord.size();
-  // With every entry in use a draw would never end: answer none instead.
-  if (std::none_of(_listWord.begin(), _listWord.end(), [](const WordRef& w) { return !w->_mark; })) return nullptr;
+  // Only the first entry of each word is dealt, and only while no block shows that word: an
+  // empty word can never be typed, and one word on two blocks makes the typed word ambiguous.
+  std::unordered_set<std::string_view> shown, seen;
+  for (const WordRef& w : _listWord)
+    if (w->_mark) shown.insert(w->_word);
+  std::vector<char> dealable(n, 0);
+  std::size_t free = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const WordInfo& w = *_listWord[i];
+    const bool first = seen.insert(w._word).second;
+    if (!w._mark && first && !w._word.empty() && !shown.count(w._word)) {
+      dealable[i] = 1;
+      ++free;
+    }
+  }
+  // With nothing left to deal a draw would never end: answer none instead.
+  if (free == 0) return nullptr;
   while (true) {
-    const WordRef& w = _listWord[static_cast<std::size_t>(Random::Int(0, static_cast<int>(n) - 1))];
-    if (!w->_mark) {
-      w->SetMark(true);
-      return w;
+    const auto i = static_cast<std::size_t>(Random::Int(0, static_cast<int>(n) - 1));
+    if (dealable[i]) {
+      _listWord[i]->SetMark(true);
+      return _listWord[i];
     }
   }
 }

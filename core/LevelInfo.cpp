@@ -40,6 +40,24 @@ bool LevelInfo::Read(const DataRecord& i_record, std::string& o_error) {
     o_error = std::string(i_record.Has(bad) ? "bad value in column " : "missing column ") + bad;
     return false;
   }
+  // Values the game cannot play with: a row that held them would overflow the level bar's
+  // arithmetic, open a board of millions of cells or never fire its fuse.
+  const auto outside = [](auto v, auto lo, auto hi) { return !(v >= lo && v <= hi); };
+  if (outside(r._id, 1, kMaxLevel)) bad = "id";
+  else if (outside(r._levelScore, 0, kMaxScore)) bad = "levelScore";
+  else if (outside(r._totalScore, r._levelScore, kMaxScore)) bad = "totalScore";
+  else if (outside(r._blockNum, 1, kMaxColors)) bad = "blockNum";
+  else if (outside(r._boardWidth, 1, kMaxBoardSide)) bad = "boardWidth";
+  else if (outside(r._boardHeight, 1, kMaxBoardSide)) bad = "boardHeight";
+  else if (outside(r._ignitionTime, kMinSeconds, kMaxSeconds)) bad = "ignitionTime";
+  else if (outside(r._bonusTime, 0.0f, kMaxSeconds)) bad = "bonusTime";
+  else if (outside(r._comboScore, 0, kMaxComboScore)) bad = "comboScore";
+  else if (outside(r._itemGauge, 0.0f, kMaxItemGauge)) bad = "itemGauge";
+  else if (r._openWord.size() > kMaxNameBytes) bad = "openWord";
+  if (bad) {
+    o_error = std::string("value out of range in column ") + bad;
+    return false;
+  }
   *this = std::move(r);
   return true;
 }

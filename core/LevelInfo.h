@@ -2,6 +2,7 @@
 // Rows come from the level table "Tables/LevelInfo"; the columns are named like the accessors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,18 @@ namespace wf {
 class LevelInfo : public DataRow {
  public:
   static constexpr const char* kTableResource = "Tables/LevelInfo";
+
+  // What a row may hold; a row with a value outside is skipped with one log line. The score
+  // bounds keep every sum and difference of two scores within int32.
+  static constexpr std::int32_t kMaxLevel = 999;
+  static constexpr std::int32_t kMaxScore = 100000000;
+  static constexpr std::int32_t kMaxColors = 7;      // the block colours there are
+  static constexpr std::int32_t kMaxBoardSide = 64;  // cells
+  static constexpr float kMinSeconds = 0.01f;        // a fuse that can burn at all
+  static constexpr float kMaxSeconds = 3600;
+  static constexpr std::int32_t kMaxComboScore = 1000000;
+  static constexpr float kMaxItemGauge = 1000000;
+  static constexpr std::size_t kMaxNameBytes = 256;  // the word list's name
 
   LevelInfo() = default;
   LevelInfo(std::int32_t i_id, std::int32_t i_levelScore, std::int32_t i_totalScore, std::int32_t i_blockNum,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -263,13 +264,16 @@ void DataTableStore::Load(Table& io_table) {
   io_table.sheet = io_table.makeSheet();
   const std::string& res = io_table.resource;
 
-  const std::optional<std::string> loaded = Resources::LoadText(res);
-  if (!loaded) {
-    Debug::Log("Table Load Failed : " + res);
+  // The size is looked at before a byte is read: a huge file is never brought into memory.
+  const auto file = Resources::Resolve(res, Resources::TextExtensions());
+  std::error_code ec;
+  if (file && std::filesystem::file_size(*file, ec) > kMaxTableBytes && !ec) {
+    Debug::Log("Table Too Large : " + res);
     return;
   }
-  if (loaded->size() > kMaxTableBytes) {
-    Debug::Log("Table Too Large : " + res);
+  const std::optional<std::string> loaded = file ? Resources::ReadFile(*file, kMaxTableBytes) : std::nullopt;
+  if (!loaded) {
+    Debug::Log("Table Load Failed : " + res);
     return;
   }
   std::string_view text = *loaded;

@@ -181,6 +181,7 @@ void Engine::ApplySceneLoad() {
   }
   for (std::size_t i = before; i < _roots.size(); ++i) fresh.emplace_back(_roots[i].get());
   _activeScene = name;
+  ++_sceneLoads;
   for (auto& r : fresh)
     if (GameObject* o = r.Get()) Awaken(o);
 }

@@ -76,6 +76,9 @@ class Engine {
   bool HasScene(std::string_view i_name) const;
   void QueueScene(std::string_view i_name);
   const std::string& ActiveScene() const { return _activeScene; }
+  // How many scene loads have been applied in this run (data that failed to load is tried again
+  // once per scene load).
+  int SceneLoads() const { return _sceneLoads; }
   std::vector<std::string> SceneNames() const;
   // Loads a scene now (only between frames: start-up and tests).
   void LoadSceneNow(std::string_view i_name);
@@ -145,6 +148,7 @@ class Engine {
   std::string _activeScene;
   std::string _queuedScene;
   bool _sceneQueued = false;
+  int _sceneLoads = 0;
   std::vector<PlatformEvent> _injected;
   std::vector<std::pair<std::uint64_t, std::function<void()>>> _deferred;
   DrawList _lastFrame;

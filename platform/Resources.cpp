@@ -74,10 +74,17 @@ std::optional<std::string> Resources::ReadFile(const fs::path& i_file, std::size
   return out;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view i_name) {
-  const auto file = Resolve(i_name, {".txt", ".csv", ".json", ".bytes"});
+std::optional<std::string> Resources::LoadText(std::string_view i_name) { return LoadText(i_name, kDefaultLimit); }
+
+std::optional<std::string> Resources::LoadText(std::string_view i_name, std::size_t i_limit) {
+  const auto file = Resolve(i_name, TextExtensions());
   if (!file) return std::nullopt;
-  return ReadFile(*file);
+  return ReadFile(*file, i_limit);
+}
+
+const std::vector<std::string>& Resources::TextExtensions() {
+  static const std::vector<std::string> kExtensions = {".txt", ".csv", ".json", ".bytes"};
+  return kExtensions;
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view i_name) {

@@ -24,6 +24,8 @@ class Resources {
                                                       const std::vector<std::string>& i_extensions);
 
   static std::optional<std::string> LoadText(std::string_view i_name);       // .txt, .csv, .json
+  // The same, refusing (with one debug-log line) a file of more than i_limit bytes.
+  static std::optional<std::string> LoadText(std::string_view i_name, std::size_t i_limit);
   static std::optional<nlohmann::json> LoadJson(std::string_view i_name);    // .json
   static std::optional<std::filesystem::path> PicturePath(std::string_view i_name);  // .png
   static std::optional<std::filesystem::path> ClipPath(std::string_view i_name);     // .wav, .ogg
@@ -32,8 +34,11 @@ class Resources {
   static std::optional<std::filesystem::path> MapName(std::string_view i_name);
 
   // Reads a whole file, at most i_limit bytes (outside input is bounded).
+  static constexpr std::size_t kDefaultLimit = 64u << 20;
   static std::optional<std::string> ReadFile(const std::filesystem::path& i_file,
-                                             std::size_t i_limit = 64u << 20);
+                                             std::size_t i_limit = kDefaultLimit);
+  // The extensions LoadText tries.
+  static const std::vector<std::string>& TextExtensions();
 };
 
 // The data folder next to the executable, or the source tree's one for builds that are run

@@ -755,6 +755,36 @@ bool SaveStore::FileExists(const SaveSettings& i_settings) {
   return OpenFile(i_settings.path, false, "Save File Unreadable") != nullptr;
 }
 
+namespace {
+
+// Steps a statement of all entries (key, type, value) to its end, collecting the readable ones.
+int CollectEntries(const std::string& i_name, sqlite3_stmt* i_s, std::vector<SaveStore::Entry>& o_out) {
+  int rc;
+  while ((rc = sqlite3_step(i_s)) == SQLITE_ROW) {
+    const auto* k = sqlite3_column_text(i_s, 0);
+    const int kn = sqlite3_column_bytes(i_s, 0);
+    std::string key = k ? std::string(reinterpret_cast<const char*>(k), static_cast<std::size_t>(std::max(kn, 0))) : std::string();
+    const auto kind = ParseType(sqlite3_column_text(i_s, 1), sqlite3_column_bytes(i_s, 1));
+    auto v = kind && key.size() <= kMaxValueBytes ? Decode(*kind, i_s, 2) : std::nullopt;
+    if (!v) {
+      Debug::Log("Save Value Damaged : " + i_name + " " + Clip(key));
+      continue;
+    }
+    o_out.push_back({std::move(key), std::move(*v)});
+  }
+  return rc;
+}
+
+// A rollback-journal database header, as every file this store writes has (not write-ahead).
+bool RollbackJournalFormat(const fs::path& i_path) {
+  std::ifstream in(i_path, std::ios::binary);
+  char h[20] = {};
+  in.read(h, sizeof h);
+  return in.gcount() == static_cast<std::streamsize>(sizeof h) && h[18] == 1 && h[19] == 1;
+}
+
+}  // namespace
+
 std::vector<SaveStore::Entry> SaveStore::Entries(const SaveSettings& i_settings) {
   std::vector<Entry> out;
   const std::string& name = i_settings.path;
@@ -765,23 +795,46 @@ std::vector<SaveStore::Entry> SaveStore::Entries(const SaveSettings& i_settings)
   int rc;
   {
     StmtUse use{f->stmt[kAll]};
-    while ((rc = sqlite3_step(use.s)) == SQLITE_ROW) {
-      const auto* k = sqlite3_column_text(use.s, 0);
-      const int kn = sqlite3_column_bytes(use.s, 0);
-      std::string key = k ? std::string(reinterpret_cast<const char*>(k), static_cast<std::size_t>(std::max(kn, 0))) : std::string();
-      const auto kind = ParseType(sqlite3_column_text(use.s, 1), sqlite3_column_bytes(use.s, 1));
-      auto v = kind && key.size() <= kMaxValueBytes ? Decode(*kind, use.s, 2) : std::nullopt;
-      if (!v) {
-        Debug::Log("Save Value Damaged : " + name + " " + Clip(key));
-        continue;
-      }
-      out.push_back({std::move(key), std::move(*v)});
-    }
+    rc = CollectEntries(name, use.s, out);
   }
   if (rc != SQLITE_DONE) {
     ReadFailed(name, *f, rc);
     out.clear();
   }
+  return out;
+}
+
+std::optional<std::vector<SaveStore::Entry>> SaveStore::Inspect(const SaveSettings& i_settings) {
+  const std::string& name = i_settings.path;
+  if (!CheckName(name)) return std::nullopt;
+  const fs::path path = FilePath(name);
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return std::nullopt;
+  // Anything SQLite would have to repair or convert first is reported, never touched.
+  if (!AcceptableFile(path) || !RollbackJournalFormat(path) || HotJournalBeside(path)) {
+    Debug::Log("Save File Not Inspected : " + name + " : not a save file as it stands");
+    return std::nullopt;
+  }
+  int rc = SQLITE_OK;
+  sqlite3* db = OpenRaw(path, SQLITE_OPEN_READONLY, rc);
+  if (!db) {
+    Debug::Log("Save File Not Inspected : " + name + " : " + sqlite3_errstr(rc));
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<std::vector<Entry>> out;
+  if (Validate(db, error) != Check::Ok) {
+    Debug::Log("Save File Not Inspected : " + name + " : " + (error.empty() ? "not a save file" : error));
+  } else {
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, kStmtSql[kAll], -1, &st, nullptr);
+    std::vector<Entry> entries;
+    if (rc == SQLITE_OK) rc = CollectEntries(name, st, entries);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE) out = std::move(entries);
+    else Debug::Log("Save File Not Inspected : " + name + " : " + ErrorText(db, rc));
+  }
+  sqlite3_close_v2(db);
   return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -54,6 +55,11 @@ class SaveStore {
 
   // Every key of a file with its stored value, in key order (scripted runs and tests).
   static std::vector<Entry> Entries(const SaveSettings& i_settings);
+  // The same through a read-only connection of its own, for looking without touching: nothing
+  // on the disk changes, whatever the file is. None (with one log line) when the file is not a
+  // save file as it stands (foreign, damaged, or with a journal to play back); none without a
+  // line when there is no such file.
+  static std::optional<std::vector<Entry>> Inspect(const SaveSettings& i_settings);
 
   // Closes every open file (tests, and before the save folder changes).
   static void CloseAll();

@@ -25,6 +25,15 @@ bool SoundData::Read(const DataRecord& i_record, std::string& o_error) {
     o_error = std::string(i_record.Has(bad) ? "bad value in column " : "missing column ") + bad;
     return false;
   }
+  // Each channel is a player object: a pool of millions would be built one sound at a time.
+  if (r._maxChannel < 0 || r._maxChannel > kMaxChannels) bad = "maxChannel";
+  else if (r._name.size() > kMaxTextBytes) bad = "name";
+  else if (r._volumeType.size() > kMaxTextBytes) bad = "volumeType";
+  else if (r._resPath.size() > kMaxTextBytes) bad = "resPath";
+  if (bad) {
+    o_error = std::string("value out of range in column ") + bad;
+    return false;
+  }
   *this = std::move(r);
   return true;
 }

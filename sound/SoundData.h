@@ -3,6 +3,7 @@
 // named like the accessors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace wf {
 class SoundData : public DataRow {
  public:
   static constexpr const char* kTableResource = "Tables/SoundData";
+  // What a row may hold; a row with a value outside is skipped with one log line.
+  static constexpr std::int32_t kMaxChannels = 32;
+  static constexpr std::size_t kMaxTextBytes = 256;
 
   SoundData() = default;
   SoundData(std::int32_t i_id, std::string i_name, std::int32_t i_maxChannel, std::string i_volumeType,

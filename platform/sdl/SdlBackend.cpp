@@ -102,8 +102,11 @@ void SdlBackend::OpenWindow() {
 }
 
 void SdlBackend::OpenAudio() {
+  // The game plays on silent; the player is told once, in the game's words rather than SDL's.
+  const auto soundOff = [] { Debug::Notice("wordfuse: sound is off (no audio device could be opened)"); };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Debug::Log(std::string("Audio Open Failed : ") + SDL_GetError());
+    soundOff();
     return;
   }
   Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; OGG when the library has one
@@ -111,6 +114,7 @@ void SdlBackend::OpenAudio() {
     Debug::Log(std::string("Audio Open Failed : ") + Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    soundOff();
     return;
   }
   const int channels = Mix_AllocateChannels(kChannels);

@@ -203,14 +203,31 @@ TEST(GameConfigRead, MissingKeysKeepDefaultsAndWrongTypesAreLogged) {
       {"int_as_null", R"({"_boradWidthMax": null})", kDefaults, {"GameConfig Bad Value : _boradWidthMax"}},
       {"pictures_not_array", R"({"_sprBlock": "Pictures/block_red"})", kDefaults, {"GameConfig Bad Value : _sprBlock"}},
       {"pictures_with_a_number", R"({"_sprSelect": ["a", 3, "c"]})", kDefaults, {"GameConfig Bad Value : _sprSelect"}},
+      // Out of range: one line and the default, the rest read as given.
+      {"rows_beyond_any_board", R"({"_boradHeightMax": 2147483647})", kDefaults, {"GameConfig Bad Value : _boradHeightMax"}},
+      {"columns_beyond_any_board", R"({"_boradWidthMax": 65})", kDefaults, {"GameConfig Bad Value : _boradWidthMax"}},
+      {"no_rows", R"({"_boradHeightMax": 0})", kDefaults, {"GameConfig Bad Value : _boradHeightMax"}},
+      {"negative_columns", R"({"_boradWidthMax": -2147483648})", kDefaults, {"GameConfig Bad Value : _boradWidthMax"}},
+      {"largest_board", R"({"_boradWidthMax": 64, "_boradHeightMax": 1})", "10|4|64|1|[]|10|[]|[]", {}},
+      {"negative_countdown", R"({"_initTime": -1})", kDefaults, {"GameConfig Bad Value : _initTime"}},
+      {"countdown_of_days", R"({"_initTime": 1e6})", kDefaults, {"GameConfig Bad Value : _initTime"}},
+      {"no_countdown", R"({"_initTime": 0})", "10|0|7|6|[]|10|[]|[]", {}},
+      {"blocks_that_never_fall", R"({"_blockFallSpeed": 0})", kDefaults, {"GameConfig Bad Value : _blockFallSpeed"}},
+      {"falling_upwards", R"({"_blockFallSpeed": -30})", kDefaults, {"GameConfig Bad Value : _blockFallSpeed"}},
+      {"fall_past_every_cell", R"({"_blockFallSpeed": 1e9})", kDefaults, {"GameConfig Bad Value : _blockFallSpeed"}},
+      {"negative_bonus", R"({"_itemBpnusTime": -5})", kDefaults, {"GameConfig Bad Value : _itemBpnusTime"}},
+      {"endless_picture_list", nullptr, kDefaults, {"GameConfig Bad Value : _sprBlock"}},
       {"one_bad_key_keeps_the_rest", R"({"_initTime": "x", "_boradWidthMax": 6, "_sprItem": [[]]})",
        "10|4|6|6|[]|10|[]|[]", {"GameConfig Bad Value : _initTime", "GameConfig Bad Value : _sprItem"}},
   };
   Debug::SetEcho(false);
+  // 65 names: more than any list of block colours or items.
+  nlohmann::json manyPictures = nlohmann::json::object();
+  for (int i = 0; i < 65; ++i) manyPictures["_sprBlock"].push_back("Pictures/block_red");
   for (const ConfigCase& c : cases) {
     SCOPED_TRACE(c.label);
     Debug::Clear();
-    const auto json = nlohmann::json::parse(c.json);
+    const auto json = c.json ? nlohmann::json::parse(c.json) : manyPictures;
     const auto config = GameConfig::FromJson(json);
     ASSERT_TRUE(config.has_value());
     EXPECT_EQ(Describe(*config), c.expected);
@@ -251,13 +268,11 @@ TEST_F(DataFolder, UnusableConfigAnswersNoneAndIsTriedAgain) {
     else fs::remove(_dir / "GameConfig.json");
     EXPECT_EQ(GameConfig::Instance(), nullptr);
     EXPECT_EQ(Debug::Drain(), std::vector<std::string>{"GameConfig Load Failed"});
-    EXPECT_EQ(GameConfig::Instance(), nullptr);
-    EXPECT_EQ(GameConfig::LoadCount(), 2);  // the failure was not kept
-
+    // Not read again before the next scene load (data_ranges_test follows it through scenes).
     Write("GameConfig.json", R"({"_initTime": 5})");
-    ASSERT_NE(GameConfig::Instance(), nullptr);
-    EXPECT_FLOAT_EQ(GameConfig::Instance()->initTime(), 5);
-    EXPECT_EQ(GameConfig::LoadCount(), 3);
+    EXPECT_EQ(GameConfig::Instance(), nullptr);
+    EXPECT_EQ(GameConfig::LoadCount(), 1);
+    EXPECT_TRUE(Debug::Drain().empty());
   }
 }
 

@@ -1,6 +1,9 @@
 // The word list: loading list files and handing out free words.
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/Resources.h"
 #include "tests/core/game_fixture.h"
@@ -88,6 +91,88 @@ TEST_F(WordList, RestartStartsAgainFromTheBaseList) {
   GameManagerProbe::LoadWordList(*_game, "wordlist_eng5");
   _game->RestartGame();
   EXPECT_EQ(_game->_listWord.size(), base);
+}
+
+TEST_F(WordList, DealingSkipsEmptyAndRepeatedWordsWithOneLineAtLoad) {
+  _game->_listWord.clear();
+  WriteList("dups", "tea\n\nsun\ntea\n\nSUN\n");
+  Debug::Clear();
+  GameManagerProbe::LoadWordList(*_game, "dups");
+  EXPECT_EQ(Words(), (std::vector<std::string>{"TEA", "", "SUN", "TEA", "", "SUN", ""})) << "every piece is kept";
+  EXPECT_EQ(Debug::Drain(),
+            (std::vector<std::string>{"wordlist : 7", "Word List Entries Not Dealt : dups : 2 empty, 2 repeated"}));
+  std::set<std::string> dealt;
+  for (int i = 0; i < 2; ++i) {
+    const WordRef w = _game->AllocWord();
+    ASSERT_TRUE(w);
+    dealt.insert(w->_word);
+  }
+  EXPECT_EQ(dealt, (std::set<std::string>{"TEA", "SUN"}));
+  EXPECT_EQ(_game->AllocWord(), nullptr) << "no empty word and no second TEA or SUN";
+}
+
+TEST_F(WordList, AWordShownByAnyEntryIsNotDealtAgain) {
+  _game->_listWord.clear();
+  WriteList("base", "tea\nsun\n");
+  WriteList("more", "sun\nmoon\n");
+  GameManagerProbe::LoadWordList(*_game, "base");
+  Debug::Clear();
+  GameManagerProbe::LoadWordList(*_game, "more");
+  EXPECT_TRUE(Debug::Contains("Word List Entries Not Dealt : more : 0 empty, 1 repeated")) << "repeats across lists";
+  _game->_listWord[3]->SetMark(true);  // the second SUN, as a restored board may have taken it
+  std::set<std::string> dealt;
+  while (const WordRef w = _game->AllocWord()) dealt.insert(w->_word);
+  EXPECT_EQ(dealt, (std::set<std::string>{"TEA", "MOON"}));
+}
+
+TEST_F(WordList, ACleanListLogsOnlyItsCount) {
+  for (const char* list : {"wordlist_eng3", "wordlist_eng5", "wordlist_eng6", "wordlist_eng7"}) {
+    SCOPED_TRACE(list);
+    _game->_listWord.clear();
+    Debug::Clear();
+    GameManagerProbe::LoadWordList(*_game, list);
+    const auto lines = Debug::Drain();
+    ASSERT_EQ(lines.size(), 1u) << lines.back();
+    EXPECT_EQ(lines[0].rfind("wordlist : ", 0), 0u);
+  }
+}
+
+TEST_F(WordList, WordsTooLongForABlockAndHugeFilesAreLeftOut) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> words;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"longest_shown", "abcdefghijkl\ncat", {"ABCDEFGHIJKL", "CAT"}, {"wordlist : 2"}},
+      {"one_letter_too_many",
+       "abcdefghijklm\r\ncat",
+       {"CAT"},
+       {"wordlist : 2", "Word List Long Words Skipped : case : 1 longer than 12 letters"}},
+      {"a_line_of_half_a_megabyte",
+       "dog\n" + std::string(500000, 'x') + "\ncat",
+       {"DOG", "CAT"},
+       {"wordlist : 3", "Word List Long Words Skipped : case : 1 longer than 12 letters"}},
+      {"a_file_of_ten_megabytes", std::string(10u << 20, 'y'), {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    _game->_listWord.clear();
+    WriteList("case", c.bytes);
+    Debug::Clear();
+    GameManagerProbe::LoadWordList(*_game, "case");
+    EXPECT_EQ(Words(), c.words);
+    const auto lines = Debug::Drain();
+    if (c.log.empty()) {
+      EXPECT_EQ(lines.back(), "Word List File Open Failed");
+      EXPECT_EQ(lines.front().rfind("File Too Large : ", 0), 0u);
+    } else {
+      EXPECT_EQ(lines, c.log);
+    }
+  }
+  const WordRef kept = _game->AllocWord();
+  EXPECT_EQ(kept, nullptr) << "the refused file added nothing";
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+// The command line: what it refuses (with a message and exit status 2), and where a window run's
+// debug log goes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "core/GameConfig.h"
+#include "core/InitManager.h"
+#include "platform/Log.h"
+
+namespace wf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Refused {
+  std::vector<std::string> args;
+  const char* why;
+};
+
+class CommandLineRefuses : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(CommandLineRefuses, WithAMessageAndStatusTwo) {
+  Debug::SetEcho(false);
+  const CommandLine cl = ParseCommandLine(GetParam().args);
+  EXPECT_FALSE(cl.error.empty()) << GetParam().why;
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  const int status = RunApp(GetParam().args, nullptr);
+  ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2) << GetParam().why;
+  EXPECT_EQ(err.rfind("wordfuse: ", 0), 0u) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineRefuses,
+    ::testing::Values(Refused{{"--save-dir", ""}, "an empty save folder"},
+                      Refused{{"--data-dir", ""}, "an empty data folder"},
+                      Refused{{"--script", WORDFUSE_TEST_SOURCE_DIR}, "a folder as script"},
+                      Refused{{"--script", ""}, "an empty script name"},
+                      Refused{{"--date", "2026-02-30"}, "February has no 30th"},
+                      Refused{{"--date", "2026-02-29"}, "2026 is no leap year"},
+                      Refused{{"--date", "2100-02-29"}, "2100 is no leap year"},
+                      Refused{{"--date", "2026-04-31"}, "April has 30 days"},
+                      Refused{{"--date", "2026-13-01"}, "no month 13"},
+                      Refused{{"--date", "2026-01-00"}, "no day 0"},
+                      Refused{{"--dt", "1e-7"}, "a frame far below a millisecond"},
+                      Refused{{"--dt", "0.0009"}, "just below a millisecond"},
+                      Refused{{"--dt", "1.5"}, "more than a second"},
+                      Refused{{"--dt", "nan"}, "not a number"},
+                      Refused{{"--dt", "inf"}, "infinite"}));
+
+TEST(CommandLine, AcceptsTheEdgesOfItsRanges) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--date", "2024-02-29"},
+                                                               {"--date", "2000-02-29"},
+                                                               {"--date", "2026-12-31"},
+                                                               {"--dt", "0.001"},
+                                                               {"--dt", "1"},
+                                                               {"--dt", "0.0166"},
+                                                               {"--verbose"},
+                                                               {"--frames", "3"}}) {
+    const CommandLine cl = ParseCommandLine(args);
+    EXPECT_EQ(cl.error, "") << args[0] << " " << args.back();
+  }
+  EXPECT_TRUE(ParseCommandLine({"--verbose"}).verbose);
+  EXPECT_EQ(ParseCommandLine({"--date", "2024-02-29"}).date, "2024-02-29");
+}
+
+std::string ReadAll(const fs::path& i_file) {
+  std::ifstream in(i_file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A short run in a window (the test environment's dummy video driver).
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetEcho(false);
+    Debug::Clear();
+    _dir = fs::path(::testing::TempDir()) / ("wf-window-" + std::to_string(::getpid()));
+    fs::remove_all(_dir);
+    fs::create_directories(_dir);
+  }
+  void TearDown() override {
+    InitManager::Reset();
+    GameConfig::ResetForTests();
+    Debug::SetEcho(false);
+    std::error_code ec;
+    fs::remove_all(_dir, ec);
+  }
+  // Runs the app; answers what it printed on standard error.
+  std::string Run(std::vector<std::string> i_extra) {
+    std::vector<std::string> args = {"--save-dir", _dir.string(), "--data-dir", WORDFUSE_TEST_DATA_DIR,
+                                     "--scene", "Game", "--seed", "3", "--frames", "5"};
+    args.insert(args.end(), i_extra.begin(), i_extra.end());
+    ::testing::internal::CaptureStderr();
+    _status = RunApp(args, nullptr);
+    return ::testing::internal::GetCapturedStderr();
+  }
+  fs::path _dir;
+  int _status = -1;
+};
+
+TEST_F(WindowRun, KeepsTheDebugLogInTheSaveFolderAndOffTheTerminal) {
+  std::ofstream(_dir / "wordfuse.log") << "the run before\n";
+  const std::string err = Run({});
+  EXPECT_EQ(_status, 0);
+  const std::string log = ReadAll(_dir / "wordfuse.log");
+  EXPECT_NE(log.find("wordlist : "), std::string::npos) << log;
+  EXPECT_EQ(err.find("wordlist : "), std::string::npos) << err;
+  EXPECT_EQ(err.find("Save File Exist"), std::string::npos) << err;
+  EXPECT_EQ(ReadAll(_dir / "wordfuse.log.1"), "the run before\n");
+}
+
+TEST_F(WindowRun, VerboseAlsoPrintsTheLog) {
+  const std::string err = Run({"--verbose"});
+  EXPECT_EQ(_status, 0);
+  EXPECT_NE(err.find("wordlist : "), std::string::npos);
+  EXPECT_NE(ReadAll(_dir / "wordfuse.log").find("wordlist : "), std::string::npos);
+}
+
+TEST_F(WindowRun, SaysOnceThatSoundIsOffWhenNoDeviceOpens) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const std::string err = Run({});
+  if (before) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else ::unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(_status, 0);
+  const std::string line = "wordfuse: sound is off (no audio device could be opened)\n";
+  const auto at = err.find(line);
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find(line, at + 1), std::string::npos);
+  EXPECT_EQ(err.find("Audio Open Failed"), std::string::npos) << err;
+}
+
+TEST(HeadlessRun, KeepsTheLogOnStandardErrorAndWritesNoFile) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("wf-headless-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  Debug::SetEcho(true);  // as a fresh process starts
+  ::testing::internal::CaptureStderr();
+  const int status = RunApp({"--headless", "--save-dir", dir.string(), "--data-dir", WORDFUSE_TEST_DATA_DIR, "--scene",
+                             "Game", "--frames", "2"},
+                            nullptr);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  InitManager::Reset();
+  GameConfig::ResetForTests();
+  Debug::SetEcho(false);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(err.find("wordlist : "), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "wordfuse.log"));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace wf
