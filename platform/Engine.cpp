@@ -289,6 +289,12 @@ void HitTest(GameObject* o, Vec2 p, HitResult& io_hit) {
 
 }  // namespace
 
+Button* Engine::ButtonAt(Vec2 i_canvas) const {
+  HitResult hit;
+  for (GameObject* r : Roots()) HitTest(r, i_canvas, hit);
+  return hit.button;
+}
+
 void Engine::DispatchPointer(const PlatformEvent& e) {
   _pointerPos = e.pos;
   if (e.type == PlatformEvent::Type::PointerDown) {
