@@ -51,9 +51,10 @@ class Text : public Component {
   bool _richText = true;     // reads <size=N> … </size>
   bool _bestFit = false;     // shrinks the size (down to _minSize) until the widest line fits
   int _minSize = 10;
-  // With best fit: a line that does not fit even at _minSize is broken in two where its halves
-  // come out most even (at a space if it has one), at the largest size both halves fit, so a
-  // long word keeps a readable size. Only lines of one run (no size markup) are broken.
+  // 2 (or more): with best fit, a one-line text that does not fit even at _minSize is broken in
+  // two where the wider half is narrowest (at a space if it has one), at the largest size both
+  // halves fit across and one above the other, so a long word keeps a readable size. Only a
+  // line of one run (no size markup) is broken; it is never broken into more than two.
   int _maxLines = 1;
   // A one-line label wider than its rectangle shows its end: drawn from the rectangle's right
   // edge and cut at its left edge, so nothing shows outside the rectangle (an input field).
