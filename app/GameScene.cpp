@@ -67,14 +67,18 @@ void RegisterTemplates() {
     GameObject* root = rt->gameObject();
     Image* face = ui::MakeImage("Back", root, {}, size, Color::White(), "Pictures/block_red");
     Image* select = ui::MakeImage("Select", face->gameObject(), {}, {size.x + 8, size.y + 8}, Color::White(), "Pictures/select_red");
+    Image* item = ui::MakeImage("Item", face->gameObject(), {size.x * 0.5f - 17, -size.y * 0.5f + 17, 0}, {34, 34}, Color::White(),
+                                "Pictures/item_boomarea");
+    // The word is drawn over the item icon, so a word on two lines keeps every letter in sight.
+    // It shrinks no further than 25: a cap height of 18 canvas pixels in the bold face (0.73 of
+    // the size), next to 20 for a short word at the full 28. A longer word goes on two lines.
     Text* word = ui::MakeText("Word", face->gameObject(), {0, -2, 0}, {size.x - 10, size.y - 20}, "", 28);
     word->_bestFit = true;
-    word->_minSize = 12;
+    word->_minSize = 25;
+    word->_maxLines = 2;
     word->_outline = true;
     word->_outlineWidth = 2;
     word->_outlineColor = Color(0.05f, 0.05f, 0.1f, 0.85f);
-    Image* item = ui::MakeImage("Item", face->gameObject(), {size.x * 0.5f - 17, -size.y * 0.5f + 17, 0}, {34, 34}, Color::White(),
-                                "Pictures/item_boomarea");
     Image* twinkle = ui::MakeImage("Twinkle", face->gameObject(), {}, {size.x + 14, size.y + 14}, Color(1, 0.95f, 0.6f, 0.55f),
                                    "Pictures/eff_select");
     twinkle->gameObject()->SetActive(false);

@@ -21,6 +21,9 @@ constexpr float kPanelCentreY = (kPanelTop + kPanelBottom) / 2;
 // The typed-line bar.
 constexpr float kBarLeft = 40, kBarRight = 680, kBarTop = 735, kBarBottom = 815;
 constexpr int kLineFontSize = 44;
+// The typed line's field inside the bar: clear of the bar's rounded ends, with room for the
+// cursor beside a full line.
+constexpr float kLineWidth = kBarRight - kBarLeft - 44;
 
 // The keys.
 constexpr float kKeyWidth = 64, kKeyHeight = 96;
@@ -90,8 +93,9 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   MakeImage("InputBarFill", root, barCentre, {kBarRight - kBarLeft - 12, kBarBottom - kBarTop - 4}, Color::Hex(0x1c202e));
   Image* bar = MakeImage("InputBar", root, barCentre, {kBarRight - kBarLeft, kBarBottom - kBarTop}, Color::White(), "Pictures/panel");
   bar->_slice = 16;
-  Text* line = MakeText("TextInput", bar->gameObject(), {}, {kBarRight - kBarLeft - 20, kBarBottom - kBarTop}, "",
-                        kLineFontSize, Color::White());
+  Text* line = MakeText("TextInput", bar->gameObject(), {}, {kLineWidth, kBarBottom - kBarTop}, "", kLineFontSize, Color::White());
+  // A line longer than the field scrolls: its end and the cursor stay in view.
+  line->_keepEndInView = true;
   Image* cursorImage = MakeImage("Cursor", bar->gameObject(), {6, 0, 0}, {4, 44}, Color::White(), "Pictures/white");
   auto* cursor = cursorImage->gameObject()->AddComponent<UICursor>();
   cursor->_trRoot = cursorImage->gameObject();

@@ -290,6 +290,12 @@ void HitTest(GameObject* o, Vec2 p, HitResult& io_hit) {
 
 }  // namespace
 
+Button* Engine::ButtonAt(Vec2 i_canvas) const {
+  HitResult hit;
+  for (GameObject* r : Roots()) HitTest(r, i_canvas, hit);
+  return hit.button;
+}
+
 void Engine::DispatchPointer(const PlatformEvent& e) {
   _pointerPos = e.pos;
   if (e.type == PlatformEvent::Type::PointerDown) {
@@ -557,15 +563,30 @@ void EmitImage(DrawList& io_list, const Image& img, const RectTransform& rt, Col
   EmitQuad(io_list, img._sprite, m, r, {0, 0, 1, 1}, color, flash);
 }
 
+// The axis-aligned box a rectangle covers on the canvas, in canvas pixels.
+ClipRect CanvasBounds(const RectTransform& i_rt) {
+  Vec2 corners[4];
+  i_rt.CanvasCorners(corners);
+  float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const Vec2& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
 void EmitText(DrawList& io_list, const Text& t, Backend& backend) {
   if (t._text.empty() || t._color.a <= 0) return;
   const GameObject* o = t.gameObject();
   const auto* rt = o->GetComponent<RectTransform>();
   const Rect box = rt ? rt->LocalRect() : Rect{};
-  const int size = t.EffectiveSize();
+  const Text::Layout layout = t.GetLayout();
+  const int size = layout.size;
   // Runs are read at the label's own size and all shrink by the best-fit factor, as the fit
   // measured them: a run whose own size happens to equal the fitted size shrinks too.
-  const auto lines = Text::Parse(t._text, t._fontSize, t._richText);
+  const auto& lines = layout.lines;
   const float factor = t._fontSize > 0 ? static_cast<float>(size) / static_cast<float>(t._fontSize) : 1;
   const Affine m = o->WorldMatrix();
   const float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;  // canvas pixels per local unit
@@ -596,8 +617,10 @@ void EmitText(DrawList& io_list, const Text& t, Backend& backend) {
   const int a = static_cast<int>(t._alignment);
   const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
   float y = row == 0 ? box.yMax() : row == 1 ? box.y + box.height / 2 + total / 2 : box.y + total;
+  const std::size_t first = io_list.items.size();
   for (const auto& l : laid) {
     float x = col == 0 ? box.x : col == 1 ? box.x + (box.width - l.width) / 2 : box.xMax() - l.width;
+    if (layout.cutAtLeft) x = box.xMax() - l.width;
     for (const auto& [run, ts] : l.runs) {
       const float top = y - (l.ascent - ts.ascent);
       const Vec2 w = m.Apply(Vec2{x, top});
@@ -616,6 +639,11 @@ void EmitText(DrawList& io_list, const Text& t, Backend& backend) {
     }
     y -= l.height;
   }
+  if (layout.cutAtLeft && rt)
+    for (std::size_t i = first; i < io_list.items.size(); ++i) {
+      io_list.items[i].clipped = true;
+      io_list.items[i].clip = CanvasBounds(*rt);
+    }
 }
 
 // The clip that a scrolling viewport puts on everything under it; off outside any viewport.
@@ -623,20 +651,6 @@ struct EmitClip {
   bool on = false;
   ClipRect rect;
 };
-
-// The axis-aligned box a rectangle covers on the canvas, in canvas pixels.
-ClipRect CanvasBounds(const RectTransform& i_rt) {
-  Vec2 corners[4];
-  i_rt.CanvasCorners(corners);
-  float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-  for (const Vec2& c : corners) {
-    left = std::min(left, c.x);
-    right = std::max(right, c.x);
-    top = std::min(top, c.y);
-    bottom = std::max(bottom, c.y);
-  }
-  return {left, top, right - left, bottom - top};
-}
 
 ClipRect Intersect(const ClipRect& i_a, const ClipRect& i_b) {
   const float left = std::max(i_a.x, i_b.x), top = std::max(i_a.y, i_b.y);
@@ -696,8 +710,9 @@ void EmitTree(DrawList& io_list, GameObject* o, Backend& backend, EmitClip i_cli
     }
     if (i_clip.on)
       for (std::size_t i = first; i < io_list.items.size(); ++i) {
-        io_list.items[i].clipped = true;
-        io_list.items[i].clip = i_clip.rect;
+        DrawItem& item = io_list.items[i];
+        item.clip = item.clipped ? Intersect(item.clip, i_clip.rect) : i_clip.rect;  // a label may clip itself
+        item.clipped = true;
       }
   }
   if (scroll && rt && scroll->IsEnabled() && scroll->_clipContent) {

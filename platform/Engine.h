@@ -115,6 +115,10 @@ class Engine {
   // The focused button after bringing the focus up to date with what is shown now.
   Button* FocusedButton();
 
+  // The button a pointer press at a canvas point would take now: none when the point meets no
+  // button or a shown blocking widget (a backdrop, a button that is switched off) lies over it.
+  Button* ButtonAt(Vec2 i_canvas) const;
+
   // Builds the draw list of the current scene (also used for screenshots between frames).
   DrawList BuildDrawList();
   // Takes a screenshot of what the current scene shows now.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "Engine.h"
 #include "GameObject.h"
@@ -89,39 +90,137 @@ std::vector<std::vector<TextRun>> Text::Parse(const std::string& i_text, int i_b
 
 namespace {
 
+float MeasureWidth(std::string_view i_text, int i_size) {
+  if (!Engine::Exists()) return 0;
+  return Engine::Get().GetBackend().MeasureText(i_text, i_size).width;
+}
+
 float LineWidth(const std::vector<TextRun>& i_line, float i_factor) {
   float w = 0;
-  if (!Engine::Exists()) return 0;
-  for (const auto& run : i_line) {
-    const int size = std::max(1, static_cast<int>(std::lround(run.size * i_factor)));
-    w += Engine::Get().GetBackend().MeasureText(run.text, size).width;
-  }
+  for (const auto& run : i_line) w += MeasureWidth(run.text, std::max(1, static_cast<int>(std::lround(run.size * i_factor))));
   return w;
+}
+
+float Widest(const std::vector<std::vector<TextRun>>& i_lines, float i_factor) {
+  float widest = 0;
+  for (const auto& l : i_lines) widest = std::max(widest, LineWidth(l, i_factor));
+  return widest;
+}
+
+bool IsContinuation(char i_byte) { return (static_cast<unsigned char>(i_byte) & 0xC0) == 0x80; }
+
+// Where a tail of the text wider than the bound starts, found by measuring ever longer tails
+// (doubling), so only about as much as passes the bound is measured; 0 when the whole text is
+// no wider. o_width: the width of the tail from there.
+std::size_t TailPast(std::string_view i_text, int i_size, float i_bound, float& o_width) {
+  for (std::size_t take = 32;; take *= 2) {
+    if (take >= i_text.size()) {
+      o_width = MeasureWidth(i_text, i_size);
+      return 0;
+    }
+    std::size_t start = i_text.size() - take;
+    while (start > 0 && IsContinuation(i_text[start])) --start;
+    o_width = MeasureWidth(i_text.substr(start), i_size);
+    if (o_width > i_bound) return start;
+  }
+}
+
+// The one line of a single run in two, where the wider half is narrowest: at a space when the
+// line has one (the space goes), else between any two characters.
+std::vector<std::vector<TextRun>> BreakInTwo(const TextRun& i_run, float i_factor) {
+  const std::string& s = i_run.text;
+  const bool atSpaces = s.find(' ') != std::string::npos;
+  const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(i_run.size) * i_factor)));
+  std::size_t best = 0;
+  float bestWidth = 0;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if (atSpaces ? s[i] != ' ' : IsContinuation(s[i])) continue;
+    const std::size_t restAt = atSpaces ? i + 1 : i;
+    const float w = std::max(MeasureWidth(std::string_view(s).substr(0, i), size), MeasureWidth(std::string_view(s).substr(restAt), size));
+    if (best == 0 || w < bestWidth) {
+      best = i;
+      bestWidth = w;
+    }
+  }
+  if (best == 0) return {{i_run}};
+  const std::size_t restAt = atSpaces ? best + 1 : best;
+  return {{TextRun{s.substr(0, best), i_run.size}}, {TextRun{s.substr(restAt), i_run.size}}};
+}
+
+bool IsPlainLine(const std::string& i_text, bool i_rich) {
+  return i_text.find('\n') == std::string::npos && !(i_rich && i_text.find('<') != std::string::npos);
 }
 
 }  // namespace
 
-int Text::EffectiveSize() const {
-  if (!_bestFit || _fontSize <= _minSize) return _fontSize;
+Text::Layout Text::Fit() const {
+  Layout out;
+  out.size = _fontSize;
+  out.lines = Parse(_text, _fontSize, _richText);
   const auto* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
-  if (!rt) return _fontSize;
-  const auto lines = Parse(_text, _fontSize, _richText);
-  int size = _fontSize;
-  while (size > _minSize) {
-    const float factor = static_cast<float>(size) / static_cast<float>(_fontSize);
-    float widest = 0;
-    for (const auto& l : lines) widest = std::max(widest, LineWidth(l, factor));
-    if (widest <= rt->_size.x) break;
-    --size;
+  if (!_bestFit || _fontSize <= _minSize || !rt || !Engine::Exists()) return out;
+  const auto factor = [this](int i_size) { return static_cast<float>(i_size) / static_cast<float>(_fontSize); };
+  for (int size = _fontSize; size > _minSize; --size)
+    if (Widest(out.lines, factor(size)) <= rt->_size.x) {
+      out.size = size;
+      return out;
+    }
+  out.size = _minSize;
+  if (Widest(out.lines, factor(_minSize)) <= rt->_size.x) return out;
+  if (_maxLines < 2 || out.lines.size() != 1 || out.lines[0].size() != 1) return out;
+  // Too long for one line at the smallest size that still reads well: two lines, as large as
+  // they fit across and one above the other.
+  for (int size = _fontSize; size >= _minSize; --size) {
+    auto broken = BreakInTwo(out.lines[0][0], factor(size));
+    const float lineHeight = Engine::Get().GetBackend().MeasureText("", size).height;
+    if (size == _minSize ||
+        (Widest(broken, factor(size)) <= rt->_size.x && lineHeight * static_cast<float>(broken.size()) <= rt->_size.y)) {
+      out.size = size;
+      out.lines = std::move(broken);
+      return out;
+    }
   }
-  return size;
+  return out;
 }
 
-float Text::PreferredWidth() const {
-  const auto lines = Parse(_text, _fontSize, _richText);
-  float widest = 0;
-  for (const auto& l : lines) widest = std::max(widest, LineWidth(l, 1));
-  return widest;
+Text::Layout Text::GetLayout() const {
+  const auto* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (_keepEndInView && rt && IsPlainLine(_text, _richText)) {
+    // Only the end that fills the rectangle is laid out, however long the line.
+    Layout out;
+    out.size = _fontSize;
+    if (_text.empty()) return out;
+    float width = 0;
+    const std::size_t start = TailPast(_text, _fontSize, rt->_size.x, width);
+    out.lines.push_back({TextRun{_text.substr(start), _fontSize}});
+    out.cutAtLeft = width > rt->_size.x;
+    return out;
+  }
+  if (!_bestFit) return Fit();
+  const Vec2 box = rt ? rt->_size : Vec2{-1, -1};
+  if (_fitText != _text || _fitBox.x != box.x || _fitBox.y != box.y || _fitFontSize != _fontSize || _fitMinSize != _minSize ||
+      _fitMaxLines != _maxLines || _fitRich != _richText || _fitFontSize == 0) {
+    _curFit = Fit();
+    _fitText = _text;
+    _fitBox = box;
+    _fitFontSize = _fontSize;
+    _fitMinSize = _minSize;
+    _fitMaxLines = _maxLines;
+    _fitRich = _richText;
+  }
+  return _curFit;
+}
+
+int Text::EffectiveSize() const { return GetLayout().size; }
+
+float Text::PreferredWidth() const { return Widest(Parse(_text, _fontSize, _richText), 1); }
+
+float Text::PreferredWidthWithin(float i_bound) const {
+  if (!IsPlainLine(_text, _richText)) return PreferredWidth();
+  if (_text.empty()) return 0;
+  float width = 0;
+  TailPast(_text, _fontSize, i_bound, width);
+  return width;
 }
 
 float Text::PreferredHeight() const {

@@ -51,17 +51,48 @@ class Text : public Component {
   bool _richText = true;     // reads <size=N> … </size>
   bool _bestFit = false;     // shrinks the size (down to _minSize) until the widest line fits
   int _minSize = 10;
+  // 2 (or more): with best fit, a one-line text that does not fit even at _minSize is broken in
+  // two where the wider half is narrowest (at a space if it has one), at the largest size both
+  // halves fit across and one above the other, so a long word keeps a readable size. Only a
+  // line of one run (no size markup) is broken; it is never broken into more than two.
+  int _maxLines = 1;
+  // A one-line label wider than its rectangle shows its end: drawn from the rectangle's right
+  // edge and cut at its left edge, so nothing shows outside the rectangle (an input field).
+  bool _keepEndInView = false;
 
   void SetText(std::string i_text) { _text = std::move(i_text); }
   const std::string& GetText() const { return _text; }
   // The width the text needs on its widest line at its sizes, in local units.
   float PreferredWidth() const;
   float PreferredHeight() const;
+  // The preferred width as long as it is at most i_bound; above it, some width above i_bound.
+  // A plain line is measured from its end only as far as it takes to pass the bound, so a long
+  // line costs no more than one that fills the bound.
+  float PreferredWidthWithin(float i_bound) const;
 
   // The runs of one line, markup read: "a<size=20>b</size>" is "a" at _fontSize and "b" at 20.
   static std::vector<std::vector<TextRun>> Parse(const std::string& i_text, int i_baseSize, bool i_rich);
   // The size actually used after best fit.
   int EffectiveSize() const;
+
+  // How the label is drawn: the size after best fit and the lines (runs at their own sizes,
+  // before the best-fit factor), broken as best fit broke them. cutAtLeft: the one line is
+  // the end of a longer one that keeps its end in view; it is drawn right-aligned and clipped.
+  struct Layout {
+    int size = 0;
+    std::vector<std::vector<TextRun>> lines;
+    bool cutAtLeft = false;
+  };
+  Layout GetLayout() const;
+
+ private:
+  Layout Fit() const;
+  // The best fit is worked out again only when what it depends on changes.
+  mutable Layout _curFit;
+  mutable std::string _fitText;
+  mutable Vec2 _fitBox{-1, -1};
+  mutable int _fitFontSize = 0, _fitMinSize = 0, _fitMaxLines = 0;
+  mutable bool _fitRich = false;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };

@@ -1,6 +1,9 @@
 #include "screens/KeyboardInput.h"
 
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Widgets.h"
 
 namespace wf {
 
@@ -19,8 +22,10 @@ void KeyboardInput::OnTextTyped(const std::string& i_text) {
     else continue;
     UIInputPanel* panel = _panel.Get();
     if (!panel) return;
+    const auto it = _keys.find(letter);
+    if (it == _keys.end() || !IsReachable(it->second)) continue;
     panel->OnClickKey(std::string(1, letter));
-    if (auto it = _keys.find(letter); it != _keys.end()) Push(it->second);
+    Push(it->second);
   }
 }
 
@@ -29,16 +34,31 @@ void KeyboardInput::OnKeyPressed(PlatformEvent::Key i_key) {
   if (!panel) return;
   switch (i_key) {
     case PlatformEvent::Key::Backspace:
+      if (!IsReachable(_keyBack)) break;
       panel->OnClickBack();
       Push(_keyBack);
       break;
     case PlatformEvent::Key::Enter:
+      if (!IsReachable(_keySubmit)) break;
       panel->OnClickInput();
       Push(_keySubmit);
       break;
     default:  // Escape is the back key, handled by the screens
       break;
   }
+}
+
+bool KeyboardInput::IsReachable(const Ref<PushButton>& i_key) {
+  const PushButton* push = i_key.Get();
+  if (!push || !Engine::Exists()) return false;
+  GameObject* o = push->gameObject();
+  const auto* button = o->GetComponent<Button>();
+  const auto* rt = o->GetComponent<RectTransform>();
+  if (!button || !rt) return false;
+  Vec2 corners[4];
+  rt->CanvasCorners(corners);
+  const Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  return Engine::Get().ButtonAt(centre) == button;
 }
 
 void KeyboardInput::Push(const Ref<PushButton>& i_key) {

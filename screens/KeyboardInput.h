@@ -1,6 +1,8 @@
 // The physical keyboard on the typing panel: letters type, Backspace takes one back and Enter
 // submits, exactly as the on-screen keys do. The on-screen key of a typed letter shows its
-// pressed look too.
+// pressed look too. A physical key goes only where a tap could: while anything that stops taps
+// (the pause menu, the tutorial, the result panel, an overlay or an ad) lies over its on-screen
+// key, or that key is hidden or switched off, the physical key does nothing.
 #pragma once
 
 #include <map>
@@ -26,6 +28,8 @@ class KeyboardInput : public Component {
   void OnKeyPressed(PlatformEvent::Key i_key);
 
  private:
+  // Whether a tap at the centre of the on-screen key would press it now.
+  static bool IsReachable(const Ref<PushButton>& i_key);
   static void Push(const Ref<PushButton>& i_key);
 };
 

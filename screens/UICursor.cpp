@@ -1,5 +1,6 @@
 #include "screens/UICursor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Log.h"
@@ -11,7 +12,17 @@ constexpr float kCursorGap = 6.0f;  // canvas units between the text's right edg
 }
 
 void UICursor::OnEventInput(Text* i_label) {
-  const float width = i_label ? i_label->PreferredWidth() : 0.0f;
+  float width = 0;
+  if (i_label) {
+    const auto* rt = i_label->gameObject()->GetComponent<RectTransform>();
+    if (i_label->_keepEndInView && rt) {
+      // A line wider than its field shows its end at the field's right edge, and the cursor
+      // stays there; only as much of the line is measured as fills the field.
+      width = std::min(i_label->PreferredWidthWithin(rt->_size.x), rt->_size.x);
+    } else {
+      width = i_label->PreferredWidth();
+    }
+  }
   if (GameObject* root = _trRoot.Get()) root->_localPosition = {width * 0.5f + kCursorGap, 0, 0};
 }
 

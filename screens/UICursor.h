@@ -23,7 +23,8 @@ class UICursor : public Component {
   std::vector<Color> _color;   // the two blink colours
 
   // Places the cursor just right of the label's text, which is centred on the cursor's parent
-  // origin: half the text's width plus a small gap.
+  // origin: half the text's width plus a small gap. A label that keeps its end in view counts
+  // as no wider than its rectangle: the cursor then stands by the rectangle's right edge.
   void OnEventInput(Text* i_label);
 
   void Update() override;

@@ -339,6 +339,98 @@ TEST_F(TypingPanel, KeyboardLaysOutInsideTheCanvasWithoutOverlaps) {
   EXPECT_EQ(CursorPosition(), Vec3(6, 0, 0));
 }
 
+// ------------------------------------------------------------- a long line --
+
+struct CanvasBox {
+  float left, top, right, bottom;
+};
+
+CanvasBox BoxOf(const GameObject* i_object) {
+  Vec2 c[4];
+  i_object->GetComponent<RectTransform>()->CanvasCorners(c);
+  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+
+// A line longer than the field scrolls: the part shown ends at the cursor, inside the field,
+// and nothing of the line is drawn outside the field.
+TEST_F(TypingPanel, ALongLineShowsItsEndInsideTheFieldWithTheCursorBesideIt) {
+  const CanvasBox bar = BoxOf(_line->gameObject()->Parent());
+  const CanvasBox field = BoxOf(_line->gameObject());
+  const std::string letters = "WMQWERTYUIOPASDFGHJKLZXCVBNMWWMMWWMMWWMM";
+  ASSERT_EQ(letters.size(), 40u);
+  for (const std::size_t length : {std::size_t{8}, std::size_t{20}, std::size_t{34}, std::size_t{40}}) {
+    SCOPED_TRACE(length);
+    _line->SetText("");
+    for (std::size_t i = 0; i < length; ++i) _panel->OnClickKey(std::string(1, letters[i]));
+    const std::string typed = letters.substr(0, length);
+    ASSERT_EQ(_line->GetText(), typed);
+    const bool longer = _line->PreferredWidth() > field.right - field.left;
+    EXPECT_EQ(longer, length >= 20) << "the cases cover both a line that fits and one that does not";
+
+    const DrawList frame = _engine->BuildDrawList();
+    std::string shown;
+    float end = 0;
+    for (const DrawItem& item : frame.items) {
+      if (item.kind != DrawItem::Kind::Text || item.text.pos.y < bar.top || item.text.pos.y > bar.bottom) continue;
+      shown += item.text.text;
+      const float width = _headless->MeasureText(item.text.text, item.text.fontSize).width * item.text.scale;
+      end = item.text.pos.x + width;
+      if (longer) {
+        ASSERT_TRUE(item.clipped) << "a line wider than the field is cut at the field's edges";
+        EXPECT_GE(item.clip.x, field.left - 0.5f);
+        EXPECT_LE(item.clip.xMax(), field.right + 0.5f);
+        EXPECT_GE(item.clip.x, bar.left);
+        EXPECT_LE(item.clip.xMax(), bar.right);
+      } else {
+        EXPECT_GE(item.text.pos.x, field.left - 0.5f);
+        EXPECT_LE(end, field.right + 0.5f);
+      }
+    }
+    ASSERT_FALSE(shown.empty());
+    // What shows is the line's end, up to its last letter.
+    ASSERT_LE(shown.size(), typed.size());
+    EXPECT_EQ(typed.substr(typed.size() - shown.size()), shown);
+    if (longer) {
+      EXPECT_NEAR(end, field.right, 0.5f) << "the end of the line sits at the field's right edge";
+    }
+    // The cursor stands in the bar, just right of the last letter.
+    const CanvasBox cursor = BoxOf(CursorObject());
+    EXPECT_GE(cursor.left, end);
+    EXPECT_LE(cursor.left, end + 10);
+    EXPECT_LE(cursor.right, bar.right);
+    EXPECT_GE(cursor.left, bar.left);
+  }
+}
+
+// While the line fits, the cursor stands where it always has (half the line's width and six
+// units right of the field's centre); past the field's width it stays at the field's edge.
+TEST_F(TypingPanel, TheCursorFollowsTheLineAndStopsAtTheFieldsEdge) {
+  const float field = _line->gameObject()->GetComponent<RectTransform>()->_size.x;
+  int fitted = 0, longer = 0;
+  for (int i = 0; i < 60; ++i) {
+    _panel->OnClickKey(std::string(1, static_cast<char>('A' + (i * 7) % 26)));
+    const float width = _line->PreferredWidth();
+    SCOPED_TRACE(_line->GetText());
+    if (width <= field) {
+      ++fitted;
+      EXPECT_EQ(CursorPosition().x, width * 0.5f + 6);
+    } else {
+      ++longer;
+      EXPECT_EQ(CursorPosition().x, field * 0.5f + 6);
+    }
+    EXPECT_EQ(CursorPosition().y, 0);
+  }
+  for (int i = 0; i < 60; ++i) {
+    _panel->OnClickBack();
+    const float width = _line->PreferredWidth();
+    EXPECT_EQ(CursorPosition().x, std::min(width, field) * 0.5f + 6) << _line->GetText();
+  }
+  EXPECT_EQ(_line->GetText(), "");
+  EXPECT_EQ(CursorPosition(), Vec3(6, 0, 0));
+  EXPECT_GT(fitted, 10);
+  EXPECT_GT(longer, 10);
+}
+
 // -------------------------------------------------------------------- cursor --
 
 class TypingCursor : public test::EngineTest {
