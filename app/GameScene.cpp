@@ -72,9 +72,11 @@ void RegisterTemplates() {
     // The word is drawn over the item icon, so a word on two lines keeps every letter in sight.
     // It shrinks no further than 25: a cap height of 18 canvas pixels in the bold face (0.73 of
     // the size), next to 20 for a short word at the full 28. A longer word goes on two lines.
-    Text* word = ui::MakeText("Word", face->gameObject(), {0, -2, 0}, {size.x - 10, size.y - 20}, "", 28);
+    // The word may use the face up to its rounded corners: a four-letter word with a W (SNOW,
+    // WHOM) then still fits on one line at the smallest size.
+    Text* word = ui::MakeText("Word", face->gameObject(), {0, -2, 0}, {size.x - 4, size.y - 20}, "", 28);
     word->_bestFit = true;
-    word->_minSize = 25;
+    word->_minSize = 23;
     word->_maxLines = 2;
     word->_outline = true;
     word->_outlineWidth = 2;

@@ -13,9 +13,9 @@
 namespace wf {
 namespace {
 
-// Capitals of the bundled bold face stand 0.73 of the size high: 25 gives 18 canvas pixels,
-// close to the 20 of a short word at the block's full size.
-constexpr float kReadableSize = 25;
+// Capitals of the bundled bold face stand 0.73 of the size high: 23 gives 17 canvas pixels,
+// close to the 20 of a short word at the block's full size (a shrunk long word read 12).
+constexpr float kReadableSize = 23;
 
 struct ListWord {
   std::string list;
