@@ -54,6 +54,8 @@ void GameManager::ResetGame() {
   _gameTimeMax = 300;
   _combo = _comboSum = _totalChar = 0;
   _itemGauge = 0;
+  // A chain of the game before (still on its fuse when the time ran out) must not reach this one.
+  EndChain();
   _isGameStart = true;
   _isGameOver = false;
   if (CellManager* board = _cellManager.Get()) {
@@ -102,6 +104,9 @@ void GameManager::PauseGame(bool i_isPause) {
 void GameManager::GameOver(bool i_isGameWin) {
   if (_isGameOver) return;
   Debug::Log(std::string("GameOver : ") + (i_isGameWin ? "True" : "False"));
+  // A chain still on its fuse when the time runs out was never cleared: it scores nothing, so the
+  // record, the leaderboard and the result panel all show the score the time ended on.
+  EndChain();
   SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
   if (RecordData* records = InitManager::GetRecordData()) records->AddNewData(_score, _totalChar, _gameTime);
   _isGameOver = true;
@@ -211,9 +216,24 @@ void GameManager::PruneMatch() {
   std::erase_if(_listMatch, [](const Ref<WordBlock>& b) { return !b || b->_isDie; });
 }
 
+void GameManager::EndChain() {
+  for (const auto& ref : _listMatch)
+    if (WordBlock* b = ref.Get()) b->ResetStatus();
+  _listMatch.clear();
+  _isSelected = false;
+  _isIgnition = false;
+  _ignitionTime = 0;
+  _selColor = BlockColor::None;
+}
+
 bool GameManager::FindMatchedBlock(const std::string& i_word) {
   Debug::Log("FindMatchedBlock : " + i_word);
   if (!_isGameStart) return false;
+  // Once the time is up the game takes no more words, and during a start countdown the board
+  // holds no block of this game (only the frozen blocks of the game before, until the fill):
+  // a chain built of those would score the old board in the new game.
+  const CellManager* board = _cellManager.Get();
+  if (_isGameOver || (board && board->_initTime > 0)) return false;
   PruneMatch();
   if (i_word.empty() && _listMatch.size() >= 3) {
     ClearMatch();
@@ -441,7 +461,8 @@ void GameManager::SortBlockOrder() {
 }
 
 void GameManager::DeleteAllBlock() {
-  _listMatch.clear();
+  // The chain's blocks go with the board: the chain ends with them, flags and all.
+  EndChain();
   for (const auto& ref : _listBlock)
     if (WordBlock* b = ref.Get()) {
       if (b->_word) b->_word->_mark = false;

@@ -130,6 +130,8 @@ class GameManager : public Component {
   void LoadWordList(const std::string& i_fileName);
   void SelectBlock(WordBlock* i_block);
   void ClearMatch();
+  // Ends the chain without scoring it: no block stays selected, every chain flag is cleared.
+  void EndChain();
   void CheckMovable();
   bool IsBlockMoving() const;
   WordBlock* CreateBlock(int i_x, int i_y, WordRef i_word, BlockColor i_color);
