@@ -10,6 +10,9 @@
 #include "save/SaveKeys.h"
 
 namespace wf {
+namespace {
+const std::vector<std::string> kBlockPrefixes = {"wx_", "wy_", "wc_", "wi_", "ws_"};
+}  // namespace
 
 BoardData::BoardData() : _header("board.dat", 0.1f) {}
 
@@ -45,7 +48,7 @@ bool BoardData::LoadBlock() {
   const SaveSettings& s = _header.Use();
   const std::int32_t count = SaveStore::Load("count", std::int32_t{0}, s);
   if (count <= 0) return false;
-  const std::int32_t held = std::min(count, IndexedEntriesBound(s, {"wx_", "wy_", "wc_", "wi_", "ws_"}));
+  const std::int32_t held = std::min(count, IndexedEntriesBound(s, kBlockPrefixes));
   for (std::int32_t i = 0; i < held; ++i) LoadWordBlock(i);
   Debug::Log("Board Data is Loaded");
   return true;
@@ -96,7 +99,12 @@ bool BoardData::Save() {
   SaveStore::Save("combo", game->_combo, s);
   SaveStore::Save("combosum", game->_comboSum, s);
   SaveStore::Save("itemgauge", game->_itemGauge, s);
-  const std::int32_t n = static_cast<std::int32_t>(game->_listBlock.size());
+  // During a start countdown no block on the board belongs to this game (the frozen blocks of
+  // the game before wait there for the fill); a resumed game's own blocks are still the file's
+  // entries then, and stay.
+  const CellManager* board = game->_cellManager.Get();
+  const bool counting = board && board->_initTime > 0;
+  const std::int32_t n = counting ? 0 : static_cast<std::int32_t>(game->_listBlock.size());
   if (n >= 1) {
     SaveStore::Save("count", n, s);
     for (std::int32_t i = 0; i < n; ++i) SaveWordBlock(i, game->_listBlock[static_cast<std::size_t>(i)].Get());
@@ -120,9 +128,15 @@ void BoardData::SaveWordBlock(std::int32_t i_index, const WordBlock* i_block) {
 
 bool BoardData::Delete() {
   const SaveSettings& s = _header.Use();
+  // The block entries go with the snapshot, so no later snapshot of another game (one saved
+  // with an empty board) can bring them back.
+  std::vector<std::string> blockKeys;
+  for (const auto& e : SaveStore::Entries(s))
+    if (e.key == "count" || IsIndexedKey(e.key, kBlockPrefixes)) blockKeys.push_back(e.key);
   SaveStore::Transaction tx(s);
   _header.SaveHeader();
   SaveStore::Save("saved", false, s);
+  for (const auto& key : blockKeys) SaveStore::Remove(key, s);
   const bool ok = tx.Commit();
   Debug::Log("Board Data is Deleted");
   return ok;

@@ -10,6 +10,19 @@
 
 namespace wf {
 
+// Whether the key is one of an indexed list: a prefix followed by a decimal index written without
+// leading zeros ("wx_0", "wx_12").
+inline bool IsIndexedKey(const std::string& i_key, const std::vector<std::string>& i_prefixes) {
+  for (const auto& p : i_prefixes) {
+    if (i_key.size() <= p.size() || i_key.compare(0, p.size(), p) != 0) continue;
+    const std::string digits = i_key.substr(p.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (digits.size() > 1 && digits[0] == '0') continue;
+    return true;
+  }
+  return false;
+}
+
 // The entries a file really holds bound an indexed list: one past the highest index i found
 // under any of the prefixes ("score_" + i …). A stored count larger than that is not believed,
 // so a damaged or edited count can never make a load run long or take much memory.

@@ -172,5 +172,61 @@ TEST_F(Snapshot, ABogusBlockCountIsNotBelieved) {
   EXPECT_EQ(_game->_listBlock.size(), n);
 }
 
+// How a finished game gives way to the next one on the game screen.
+enum class NextGame { Restart, NewVisit };
+
+class SnapshotOfTheNextGame : public Snapshot, public ::testing::WithParamInterface<NextGame> {};
+
+TEST_P(SnapshotOfTheNextGame, SavedInItsCountdownResumesToAFreshFill) {
+  EndCountdown();
+  for (int level = 2; level <= 12; ++level) _game->GameLevelUp();
+  Frames(120);  // the larger area fills
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  const std::vector<BlockView> old = Blocks();
+  ASSERT_GT(old.size(), 20u);
+  _game->PauseGame(false);
+  _game->_gameTimeMax = 0;
+  Frames(1);
+  ASSERT_TRUE(_game->_isGameOver);
+  for (const auto& e : SaveStore::Entries(SaveSettings{"board.dat"}))
+    EXPECT_TRUE(e.key == "fileVer" || e.key == "saved" || e.key.find('_') == std::string::npos)
+        << e.key << " outlives the game it belongs to";
+  if (GetParam() == NextGame::Restart)
+    _game->RestartGame();
+  else
+    StartGameScreen();
+  ASSERT_GT(_board->_initTime, 0);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));  // in the new game's countdown
+  ASSERT_TRUE(Saved());
+  NextRun();
+  EXPECT_EQ(_game->_curLevel, 1);
+  EndCountdown();
+  const std::vector<BlockView> now = Blocks();
+  EXPECT_EQ(now.size(), 20u) << "a fresh level-1 fill";
+  EXPECT_NE(now, old);
+  const int colours = _game->_curLevelInfo->blockNum();
+  for (const auto& b : now) EXPECT_LE(b.color, colours) << "a colour level 1 does not have";
+}
+
+INSTANTIATE_TEST_SUITE_P(Snapshot, SnapshotOfTheNextGame, ::testing::Values(NextGame::Restart, NextGame::NewVisit),
+                         [](const auto& i) { return i.param == NextGame::Restart ? "Restart" : "NewVisit"; });
+
+TEST_F(Snapshot, AResumedGameInterruptedInItsCountdownKeepsItsOwnBlocks) {
+  EndCountdown();
+  Frames(30);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  const std::vector<BlockView> before = Blocks();
+  ASSERT_FALSE(before.empty());
+  NextRun();
+  ASSERT_GT(_board->_initTime, 0);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));  // again, before its blocks are back
+  NextRun();
+  EndCountdown();
+  EXPECT_EQ(Blocks(), before);
+  EXPECT_FALSE(Saved());
+  for (const auto& e : SaveStore::Entries(SaveSettings{"board.dat"}))
+    EXPECT_EQ(e.key.find("wx_"), std::string::npos) << "restored and deleted: its entries go with it";
+}
+
 }  // namespace
 }  // namespace wf
