@@ -438,7 +438,7 @@ WordBlock* GameManager::CreateBlock(int i_x, int i_y, WordRef i_word, BlockColor
   if (RectTransform* rt = block->_rtRoot.Get()) rt->_size = {board->_cellWidth - 4, board->_cellHeight - 4};
   block->SetWord(std::move(i_word));
   block->SetColor(i_color);
-  if (_curLevelInfo && _itemGauge >= _curLevelInfo->itemGauge()) {
+  if (!_isRestoringBoard && _curLevelInfo && _itemGauge >= _curLevelInfo->itemGauge()) {
     _itemGauge -= _curLevelInfo->itemGauge();
     block->SetItem(static_cast<ItemType>(Random::Int(1, 3)));
   }

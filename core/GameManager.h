@@ -138,6 +138,10 @@ class GameManager : public Component {
   // Drops chain blocks whose clearing has already run.
   void PruneMatch();
 
+  // Set while a snapshot's blocks come back: they bring their stored items, and the stored gauge
+  // is the gauge of the game as it was, so nothing is awarded from it.
+  bool _isRestoringBoard = false;
+
   static Ref<GameManager> _instance;
 };
 

@@ -1,5 +1,8 @@
 #include "save/BoardData.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/Cell.h"
 #include "board/CellManager.h"
 #include "board/WordBlock.h"
@@ -44,44 +47,73 @@ bool BoardData::LoadInfo() {
 }
 
 bool BoardData::LoadBlock() {
+  GameManager* game = GameManager::Instance();
+  CellManager* board = CellManager::Instance();
   if (!_header.LoadHeader()) return false;
   const SaveSettings& s = _header.Use();
   const std::int32_t count = SaveStore::Load("count", std::int32_t{0}, s);
   if (count <= 0) return false;
+  if (!game || !board) return false;
   const std::int32_t held = std::min(count, IndexedEntriesBound(s, kBlockPrefixes));
-  for (std::int32_t i = 0; i < held; ++i) LoadWordBlock(i);
+  std::vector<StoredBlock> blocks;
+  for (std::int32_t i = 0; i < held; ++i) {
+    auto b = LoadWordBlock(i);
+    // Two entries for one cell: the first one stays.
+    if (b && std::none_of(blocks.begin(), blocks.end(), [&](const StoredBlock& o) { return o.x == b->x && o.y == b->y; }))
+      blocks.push_back(std::move(*b));
+  }
+  // Every word shows on one block at most. Each stored word is claimed before any block is made,
+  // so a block that needs a free word cannot draw one that a later entry stores; a word already
+  // claimed (or in use) gives the later entry a free word instead.
+  std::vector<WordRef> claimed(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].word.empty()) continue;
+    const auto it = std::find_if(game->_listWord.begin(), game->_listWord.end(),
+                                 [&](const WordRef& w) { return w->_word == blocks[i].word; });
+    if (it != game->_listWord.end() && !(*it)->_mark) {
+      claimed[i] = *it;
+      (*it)->_mark = true;
+    }
+  }
+  game->_isRestoringBoard = true;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const StoredBlock& b = blocks[i];
+    if (claimed[i]) claimed[i]->_mark = false;  // block creation marks it again
+    WordBlock* block = game->CreateNewBlock(b.x, b.y, b.color, claimed[i] ? b.word : std::string());
+    if (block) block->SetItem(b.item);
+  }
+  game->_isRestoringBoard = false;
   Debug::Log("Board Data is Loaded");
   return true;
 }
 
-void BoardData::LoadWordBlock(std::int32_t i_index) {
-  GameManager* game = GameManager::Instance();
-  CellManager* board = CellManager::Instance();
-  if (!game || !board) return;
+std::optional<BoardData::StoredBlock> BoardData::LoadWordBlock(std::int32_t i_index) {
+  const CellManager* board = CellManager::Instance();
   const SaveSettings& s = _header.Use();
   const std::string n = std::to_string(i_index);
   const std::int32_t x = SaveStore::Load("wx_" + n, std::int32_t{0}, s);
   const std::int32_t y = SaveStore::Load("wy_" + n, std::int32_t{0}, s);
   const std::int32_t color = SaveStore::Load("wc_" + n, std::int32_t{0}, s);
   const std::int32_t item = SaveStore::Load("wi_" + n, std::int32_t{0}, s);
-  const std::string word = SaveStore::LoadString("ws_" + n, "", s);
-  const Cell* cell = board->GetCell(x, y);
+  std::string word = SaveStore::LoadString("ws_" + n, "", s);
+  const Cell* cell = board ? board->GetCell(x, y) : nullptr;
   if (!cell) {
     Debug::Log("Cell is Outside : " + std::to_string(x) + ", " + std::to_string(y));
-    return;
+    return std::nullopt;
   }
   if (cell->_isBlocked) {
     Debug::Log("Cell is Blocked");
-    return;
+    return std::nullopt;
   }
-  // Two entries for one cell: the first one stays (blocks of the game before are going).
-  if (const WordBlock* there = cell->_block.Get(); there && !there->gameObject()->IsDestroying()) return;
-  const int colour = color >= 0 && color <= 7 ? color : 0;
-  // A word the list does not hold (or none) gets a free word instead.
-  bool held = word.empty();
-  for (const auto& w : game->_listWord) held = held || w->_word == word;
-  WordBlock* block = game->CreateNewBlock(x, y, colour, held ? word : std::string());
-  if (block) block->SetItem(item >= 0 && item <= 3 ? static_cast<ItemType>(item) : ItemType::None);
+  // A live block there already (blocks of the game before are going) keeps its cell.
+  if (const WordBlock* there = cell->_block.Get(); there && !there->gameObject()->IsDestroying()) return std::nullopt;
+  StoredBlock b;
+  b.x = x;
+  b.y = y;
+  b.color = color >= 0 && color <= 7 ? color : 0;
+  b.item = item >= 0 && item <= 3 ? static_cast<ItemType>(item) : ItemType::None;
+  b.word = std::move(word);
+  return b;
 }
 
 bool BoardData::Save() {

@@ -172,6 +172,68 @@ TEST_F(Snapshot, ABogusBlockCountIsNotBelieved) {
   EXPECT_EQ(_game->_listBlock.size(), n);
 }
 
+TEST_F(Snapshot, AResumedBoardHasExactlyTheStoredGaugeAndItems) {
+  EndCountdown();
+  const float threshold = _game->_curLevelInfo->itemGauge();
+  ASSERT_GT(threshold, 0);
+  ASSERT_LT(threshold, 6.5f) << "the stored gauge is enough for an award";
+  _game->_itemGauge = 6.5f;
+  for (auto& b : _game->_listBlock) b->SetItem(ItemType::None);
+  _game->_listBlock[2]->SetItem(ItemType::TimeBonus);
+  _game->_listBlock[7]->SetItem(ItemType::BoomArea);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  const std::vector<BlockView> before = Blocks();
+  NextRun();
+  EXPECT_FLOAT_EQ(_game->_itemGauge, 6.5f);
+  EndCountdown();
+  EXPECT_FLOAT_EQ(_game->_itemGauge, 6.5f) << "re-creating the stored blocks spends nothing";
+  EXPECT_EQ(Blocks(), before) << "items as stored, no extra one";
+}
+
+// A snapshot written by hand: entry i in cell (i + 1, 1) with the given word.
+void WriteBlocks(const std::vector<std::string>& i_words) {
+  const SaveSettings f{"board.dat"};
+  SaveStore::Transaction tx(f);
+  SaveStore::Save("count", static_cast<std::int32_t>(i_words.size()), f);
+  for (std::size_t i = 0; i < i_words.size(); ++i) {
+    const std::string n = std::to_string(i);
+    SaveStore::Save("wx_" + n, static_cast<std::int32_t>(i + 1), f);
+    SaveStore::Save("wy_" + n, std::int32_t{1}, f);
+    SaveStore::Save("wc_" + n, std::int32_t{1}, f);
+    SaveStore::Save("wi_" + n, std::int32_t{0}, f);
+    SaveStore::Save("ws_" + n, i_words[i], f);
+  }
+  ASSERT_TRUE(tx.Commit());
+}
+
+TEST_F(Snapshot, ARestoredBoardShowsEveryWordOnOneBlockAtMost) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    bool onlyCatFree;  // every other word of the list is in use when the blocks come back
+  };
+  const Case cases[] = {
+      {"one word stored twice", {"CAT", "DOG", "CAT"}, false},
+      {"a free word drawn before a later entry stores it", {"ZZZQX", "CAT"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndCountdown();
+    _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+    NextRun([&] { WriteBlocks(c.words); });
+    if (c.onlyCatFree)
+      for (const auto& w : _game->_listWord) w->_mark = w->_word != "CAT";
+    EndCountdown();
+    std::map<std::string, int> shown;
+    for (const auto& b : Blocks()) ++shown[b.word];
+    for (const auto& [word, n] : shown) EXPECT_EQ(n, 1) << word;
+    const WordBlock* cat = _board->GetCell(c.onlyCatFree ? 2 : 1, 1)->_block.Get();
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->_word->_word, "CAT") << "the entry that stores the word keeps it";
+    NextRun();
+  }
+}
+
 // How a finished game gives way to the next one on the game screen.
 enum class NextGame { Restart, NewVisit };
 
