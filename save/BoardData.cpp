@@ -15,13 +15,53 @@
 namespace wf {
 namespace {
 const std::vector<std::string> kBlockPrefixes = {"wx_", "wy_", "wc_", "wi_", "ws_"};
+
+// No game runs longer than this, and no game gathers a gauge near the bound: values beyond them
+// were never written by one.
+constexpr float kTimeLimitMax = 24 * 60 * 60;
+constexpr float kItemGaugeMax = 1e6f;
+
+// The highest level the level table has a row for (20 without a table).
+std::int32_t LastLevel() {
+  const DataTableStore* data = InitManager::Data();
+  std::int32_t last = 0;
+  if (data)
+    for (const LevelInfo* row : data->GetRows<LevelInfo>()) last = std::max(last, row->Key());
+  return last > 0 ? last : 20;
+}
 }  // namespace
 
 BoardData::BoardData() : _header("board.dat", 0.1f) {}
 
 bool BoardData::IsSaved() {
   if (!_header.LoadHeader()) return false;
-  return SaveStore::Load("saved", false, _header.Use());
+  const SaveSettings& s = _header.Use();
+  if (!SaveStore::Load("saved", false, s)) return false;
+  // A snapshot holding a value no game writes would give a game without a level row or one that
+  // never ends: it is not resumed, and the file is set aside like any damaged file.
+  if (const std::string key = DamagedKey(); !key.empty()) {
+    SaveStore::SetAside(s, key + " out of range");
+    return false;
+  }
+  return true;
+}
+
+std::string BoardData::DamagedKey() {
+  const SaveSettings& s = _header.Use();
+  if (!InRange(SaveStore::Load("level", std::int32_t{1}, s), 1, LastLevel())) return "level";
+  const float limit = SaveStore::Load("timeMax", 0.0f, s);
+  if (!InRange(limit, 0.0f, kTimeLimitMax)) return "timeMax";
+  if (!InRange(SaveStore::Load("time", 0.0f, s), 0.0f, limit)) return "time";
+  for (const char* key : {"score", "totalchar", "combo", "combosum"})
+    if (SaveStore::Load(key, std::int32_t{0}, s) < 0) return key;
+  if (!InRange(SaveStore::Load("itemgauge", 0.0f, s), 0.0f, kItemGaugeMax)) return "itemgauge";
+  const std::int32_t held = std::min(SaveStore::Load("count", std::int32_t{0}, s), IndexedEntriesBound(s, kBlockPrefixes));
+  for (std::int32_t i = 0; i < held; ++i) {
+    const std::string n = std::to_string(i);
+    if (!InRange(SaveStore::Load("wc_" + n, std::int32_t{0}, s), 0, static_cast<std::int32_t>(BlockColor::Brown))) return "wc_" + n;
+    if (!InRange(SaveStore::Load("wi_" + n, std::int32_t{0}, s), 0, static_cast<std::int32_t>(ItemType::BoomColor))) return "wi_" + n;
+  }
+  return {};
 }
 
 bool BoardData::LoadInfo() {

@@ -35,6 +35,8 @@ class BoardData {
     std::string word;
   };
   std::optional<StoredBlock> LoadWordBlock(std::int32_t i_index);
+  // The first stored key whose value lies outside what a game can hold; empty when all are sound.
+  std::string DamagedKey();
   void SaveWordBlock(std::int32_t i_index, const WordBlock* i_block);
 };
 

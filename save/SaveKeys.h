@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,13 @@
 #include "platform/SaveStore.h"
 
 namespace wf {
+
+// Stored values no game writes (a NaN, an infinity, a value past its range) make the file
+// count as damaged: these answer whether a value read back is one the game could have written.
+inline bool InRange(float i_value, float i_min, float i_max) {
+  return std::isfinite(i_value) && i_value >= i_min && i_value <= i_max;
+}
+inline bool InRange(std::int32_t i_value, std::int32_t i_min, std::int32_t i_max) { return i_value >= i_min && i_value <= i_max; }
 
 // Whether the key is one of an indexed list: a prefix followed by a decimal index written without
 // leading zeros ("wx_0", "wx_12").
