@@ -70,7 +70,7 @@ void GameManager::ResetGame() {
 void GameManager::RestartGame() {
   _listWord.clear();
   LoadWordList("wordlist_eng3");
-  _boardData->Delete();
+  _isClearPending = !_boardData->Delete();
   ResetGame();
   InitLevel();
   _delGameRestart.Raise();
@@ -111,7 +111,7 @@ void GameManager::GameOver(bool i_isGameWin) {
   if (RecordData* records = InitManager::GetRecordData()) records->AddNewData(_score, _totalChar, _gameTime);
   _isGameOver = true;
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
-  _boardData->Delete();
+  _isClearPending = !_boardData->Delete();
   _delGameOver.Raise(i_isGameWin);
   if (auto* f = FirebaseManager::Instance()) f->LogEvent("game_over", "score", _score);
 }
@@ -148,11 +148,26 @@ void GameManager::OnApplicationPause(bool i_pause) {
   if (!i_pause) return;  // back in the foreground the game stays paused until resumed
   _isGamePause = true;
   _delGamePause.Raise(true);
-  if (_isGameStart && !_isGameOver) _boardData->Save();
+  if (_isGameStart && !_isGameOver) {
+    // A running game's snapshot replaces the one of the game before.
+    if (_boardData->Save()) _isClearPending = false;
+  } else {
+    RetryClear();
+  }
 }
 
 void GameManager::OnApplicationQuit() {
-  if (_isGameStart && !_isGameOver) _boardData->Save();
+  if (_isGameStart && !_isGameOver) {
+    if (_boardData->Save()) _isClearPending = false;
+  } else {
+    RetryClear();
+  }
+}
+
+void GameManager::OnDestroy() { RetryClear(); }
+
+void GameManager::RetryClear() {
+  if (_isClearPending) _isClearPending = !_boardData->Delete();
 }
 
 // ---- the word list ----

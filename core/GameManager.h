@@ -120,6 +120,7 @@ class GameManager : public Component {
   void Update() override;
   void OnApplicationPause(bool i_pause) override;
   void OnApplicationQuit() override;
+  void OnDestroy() override;
 
  private:
   friend struct GameManagerProbe;  // tests reach the private steps through it
@@ -141,6 +142,10 @@ class GameManager : public Component {
   // Set while a snapshot's blocks come back: they bring their stored items, and the stored gauge
   // is the gauge of the game as it was, so nothing is awarded from it.
   bool _isRestoringBoard = false;
+  // The snapshot of a game that has ended could not be cleared (a full disk, a read-only
+  // folder): it is cleared again at every later chance to write, so the game never comes back.
+  bool _isClearPending = false;
+  void RetryClear();
 
   static Ref<GameManager> _instance;
 };

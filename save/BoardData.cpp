@@ -37,6 +37,14 @@ bool BoardData::IsSaved() {
   if (!_header.LoadHeader()) return false;
   const SaveSettings& s = _header.Use();
   if (!SaveStore::Load("saved", false, s)) return false;
+  // Every game that ends adds a record; a snapshot taken before the last record was added belongs
+  // to a game that has ended since (its clearing failed): it is never resumed, and is cleared now.
+  const RecordData* records = InitManager::GetRecordData();
+  if (records && SaveStore::KeyExists("records", s) && SaveStore::Load("records", std::int32_t{0}, s) < records->Count()) {
+    Debug::Log("Board Data is Stale");
+    Delete();
+    return false;
+  }
   // A snapshot holding a value no game writes would give a game without a level row or one that
   // never ends: it is not resumed, and the file is set aside like any damaged file.
   if (const std::string key = DamagedKey(); !key.empty()) {
@@ -171,6 +179,7 @@ bool BoardData::Save() {
   SaveStore::Save("combo", game->_combo, s);
   SaveStore::Save("combosum", game->_comboSum, s);
   SaveStore::Save("itemgauge", game->_itemGauge, s);
+  if (const RecordData* records = InitManager::GetRecordData()) SaveStore::Save("records", records->Count(), s);
   // During a start countdown no block on the board belongs to this game (the frozen blocks of
   // the game before wait there for the fill); a resumed game's own blocks are still the file's
   // entries then, and stay.
@@ -210,7 +219,7 @@ bool BoardData::Delete() {
   SaveStore::Save("saved", false, s);
   for (const auto& key : blockKeys) SaveStore::Remove(key, s);
   const bool ok = tx.Commit();
-  Debug::Log("Board Data is Deleted");
+  Debug::Log(ok ? "Board Data is Deleted" : "Board Data Delete Failed");
   return ok;
 }
 
