@@ -57,6 +57,8 @@ void GameManager::ResetGame() {
   _gameTimeMax = 300;
   _combo = _comboSum = _totalChar = 0;
   _itemGauge = 0;
+  // A chain of the game before (still on its fuse when the time ran out) must not reach this one.
+  EndChain();
   _isGameStart = true;
   _isGameOver = false;
   if (CellManager* board = _cellManager.Get()) {
@@ -71,7 +73,7 @@ void GameManager::ResetGame() {
 void GameManager::RestartGame() {
   _listWord.clear();
   LoadWordList("wordlist_eng3");
-  _boardData->Delete();
+  _isClearPending = !_boardData->Delete();
   ResetGame();
   InitLevel();
   _delGameRestart.Raise();
@@ -105,11 +107,14 @@ void GameManager::PauseGame(bool i_isPause) {
 void GameManager::GameOver(bool i_isGameWin) {
   if (_isGameOver) return;
   Debug::Log(std::string("GameOver : ") + (i_isGameWin ? "True" : "False"));
+  // A chain still on its fuse when the time runs out was never cleared: it scores nothing, so the
+  // record, the leaderboard and the result panel all show the score the time ended on.
+  EndChain();
   SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
   if (RecordData* records = InitManager::GetRecordData()) records->AddNewData(_score, _totalChar, _gameTime);
   _isGameOver = true;
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
-  _boardData->Delete();
+  _isClearPending = !_boardData->Delete();
   _delGameOver.Raise(i_isGameWin);
   if (auto* f = FirebaseManager::Instance()) f->LogEvent("game_over", "score", _score);
 }
@@ -146,11 +151,26 @@ void GameManager::OnApplicationPause(bool i_pause) {
   if (!i_pause) return;  // back in the foreground the game stays paused until resumed
   _isGamePause = true;
   _delGamePause.Raise(true);
-  if (_isGameStart && !_isGameOver) _boardData->Save();
+  if (_isGameStart && !_isGameOver) {
+    // A running game's snapshot replaces the one of the game before.
+    if (_boardData->Save()) _isClearPending = false;
+  } else {
+    RetryClear();
+  }
 }
 
 void GameManager::OnApplicationQuit() {
-  if (_isGameStart && !_isGameOver) _boardData->Save();
+  if (_isGameStart && !_isGameOver) {
+    if (_boardData->Save()) _isClearPending = false;
+  } else {
+    RetryClear();
+  }
+}
+
+void GameManager::OnDestroy() { RetryClear(); }
+
+void GameManager::RetryClear() {
+  if (_isClearPending) _isClearPending = !_boardData->Delete();
 }
 
 // ---- the word list ----
@@ -264,9 +284,24 @@ void GameManager::PruneMatch() {
   std::erase_if(_listMatch, [](const Ref<WordBlock>& b) { return !b || b->_isDie; });
 }
 
+void GameManager::EndChain() {
+  for (const auto& ref : _listMatch)
+    if (WordBlock* b = ref.Get()) b->ResetStatus();
+  _listMatch.clear();
+  _isSelected = false;
+  _isIgnition = false;
+  _ignitionTime = 0;
+  _selColor = BlockColor::None;
+}
+
 bool GameManager::FindMatchedBlock(const std::string& i_word) {
   Debug::Log("FindMatchedBlock : " + i_word);
   if (!_isGameStart) return false;
+  // Once the time is up the game takes no more words, and during a start countdown the board
+  // holds no block of this game (only the frozen blocks of the game before, until the fill):
+  // a chain built of those would score the old board in the new game.
+  const CellManager* board = _cellManager.Get();
+  if (_isGameOver || (board && board->_initTime > 0)) return false;
   PruneMatch();
   if (i_word.empty() && _listMatch.size() >= 3) {
     ClearMatch();
@@ -471,7 +506,7 @@ WordBlock* GameManager::CreateBlock(int i_x, int i_y, WordRef i_word, BlockColor
   if (RectTransform* rt = block->_rtRoot.Get()) rt->_size = {board->_cellWidth - 4, board->_cellHeight - 4};
   block->SetWord(std::move(i_word));
   block->SetColor(i_color);
-  if (_curLevelInfo && _itemGauge >= _curLevelInfo->itemGauge()) {
+  if (!_isRestoringBoard && _curLevelInfo && _itemGauge >= _curLevelInfo->itemGauge()) {
     _itemGauge -= _curLevelInfo->itemGauge();
     block->SetItem(static_cast<ItemType>(Random::Int(1, 3)));
   }
@@ -494,7 +529,8 @@ void GameManager::SortBlockOrder() {
 }
 
 void GameManager::DeleteAllBlock() {
-  _listMatch.clear();
+  // The chain's blocks go with the board: the chain ends with them, flags and all.
+  EndChain();
   for (const auto& ref : _listBlock)
     if (WordBlock* b = ref.Get()) {
       if (b->_word) b->_word->_mark = false;

@@ -120,6 +120,7 @@ class GameManager : public Component {
   void Update() override;
   void OnApplicationPause(bool i_pause) override;
   void OnApplicationQuit() override;
+  void OnDestroy() override;
 
  private:
   friend struct GameManagerProbe;  // tests reach the private steps through it
@@ -130,11 +131,21 @@ class GameManager : public Component {
   void LoadWordList(const std::string& i_fileName);
   void SelectBlock(WordBlock* i_block);
   void ClearMatch();
+  // Ends the chain without scoring it: no block stays selected, every chain flag is cleared.
+  void EndChain();
   void CheckMovable();
   bool IsBlockMoving() const;
   WordBlock* CreateBlock(int i_x, int i_y, WordRef i_word, BlockColor i_color);
   // Drops chain blocks whose clearing has already run.
   void PruneMatch();
+
+  // Set while a snapshot's blocks come back: they bring their stored items, and the stored gauge
+  // is the gauge of the game as it was, so nothing is awarded from it.
+  bool _isRestoringBoard = false;
+  // The snapshot of a game that has ended could not be cleared (a full disk, a read-only
+  // folder): it is cleared again at every later chance to write, so the game never comes back.
+  bool _isClearPending = false;
+  void RetryClear();
 
   static Ref<GameManager> _instance;
 };

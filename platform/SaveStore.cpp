@@ -65,11 +65,12 @@ constexpr int kMaxDamagedCopies = 10000;
 constexpr const char* kCreateTable =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
 
-enum Stmt { kSelect, kExists, kInsert, kAll, kBegin, kBeginRead, kCommit, kRollback, kStmtCount };
+enum Stmt { kSelect, kExists, kInsert, kDelete, kAll, kBegin, kBeginRead, kCommit, kRollback, kStmtCount };
 constexpr std::array<const char*, kStmtCount> kStmtSql = {
     "SELECT type, value FROM entries WHERE key = ?1",
     "SELECT 1 FROM entries WHERE key = ?1",
     "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)",
+    "DELETE FROM entries WHERE key = ?1",
     "SELECT key, type, value FROM entries ORDER BY key",
     "BEGIN IMMEDIATE",
     "BEGIN",
@@ -304,8 +305,8 @@ Check Validate(sqlite3* i_db, std::string& o_error) {
 
 // Renames the file, and whatever journal files sit beside it, to the next free
 // "<name>.damaged-N", with one log line. Also used for journals left without their file.
-void MoveAside(const std::string& i_name) {
-  Debug::Log("Save File Damaged : " + i_name);
+void MoveAside(const std::string& i_name, const std::string& i_reason = "") {
+  Debug::Log("Save File Damaged : " + i_name + (i_reason.empty() ? "" : " : " + Clip(i_reason)));
   const fs::path path = FilePath(i_name);
   S().backupDue.erase(path.string());
   const char* const suffixes[] = {"", "-journal", "-wal", "-shm"};
@@ -552,8 +553,10 @@ void MarkScopeFailed(const std::string& i_name) {
   RollBack(it->second);
 }
 
+// One change of a key: i_stmt is kInsert (the file is made when missing) or kDelete (a missing
+// file has nothing to remove). i_bind binds the statement's parameters after the key.
 template <class Bind>
-bool Write(const std::string& i_key, Kind i_kind, const SaveSettings& i_settings, Bind i_bind) {
+bool Change(const std::string& i_key, Stmt i_stmt, const SaveSettings& i_settings, Bind i_bind) {
   const std::string& name = i_settings.path;
   if (!CheckName(name)) return false;
   if (i_key.size() > kMaxValueBytes) {
@@ -563,7 +566,10 @@ bool Write(const std::string& i_key, Kind i_kind, const SaveSettings& i_settings
   }
   // The scope already failed (and logged why): its later writes are not made.
   if (auto it = S().files.find(name); it != S().files.end() && it->second.failed) return false;
-  File* f = OpenFile(name, true, "Save Failed");
+  const bool create = i_stmt == kInsert;
+  std::error_code ec;
+  if (!create && fs::symlink_status(FilePath(name), ec).type() == fs::file_type::not_found) return true;
+  File* f = OpenFile(name, create, "Save Failed");
   if (!f) {
     MarkScopeFailed(name);
     return false;
@@ -581,9 +587,8 @@ bool Write(const std::string& i_key, Kind i_kind, const SaveSettings& i_settings
   }
   int rc = SQLITE_OK;
   {
-    StmtUse use{f->stmt[kInsert]};
-    if (!BindText(use.s, 1, i_key) || sqlite3_bind_text(use.s, 2, TypeName(i_kind), -1, SQLITE_STATIC) != SQLITE_OK ||
-        !i_bind(use.s))
+    StmtUse use{f->stmt[i_stmt]};
+    if (!BindText(use.s, 1, i_key) || !i_bind(use.s))
       rc = SQLITE_NOMEM;
     else
       rc = sqlite3_step(use.s);
@@ -593,6 +598,13 @@ bool Write(const std::string& i_key, Kind i_kind, const SaveSettings& i_settings
     return false;
   }
   return true;
+}
+
+template <class Bind>
+bool Write(const std::string& i_key, Kind i_kind, const SaveSettings& i_settings, Bind i_bind) {
+  return Change(i_key, kInsert, i_settings, [&](sqlite3_stmt* s) {
+    return sqlite3_bind_text(s, 2, TypeName(i_kind), -1, SQLITE_STATIC) == SQLITE_OK && i_bind(s);
+  });
 }
 
 // The value in column i_col of a row whose type column said i_kind; none when it is not a sound
@@ -711,6 +723,27 @@ bool SaveStore::Save(const std::string& i_key, const std::string& i_value, const
     return false;
   }
   return Write(i_key, Kind::String, i_settings, [&](sqlite3_stmt* s) { return BindText(s, 3, i_value); });
+}
+
+bool SaveStore::Remove(const std::string& i_key, const SaveSettings& i_settings) {
+  return Change(i_key, kDelete, i_settings, [](sqlite3_stmt*) { return true; });
+}
+
+void SaveStore::SetAside(const SaveSettings& i_settings, const std::string& i_reason) {
+  const std::string& name = i_settings.path;
+  if (!CheckName(name)) return;
+  Store& s = S();
+  if (auto it = s.files.find(name); it != s.files.end()) {
+    if (it->second.depth > 0) {
+      Debug::Log("Save File Set Aside Refused : " + name + " : inside a transaction");
+      return;
+    }
+    if (it->second.db) CloseConnection(it->second);
+    Forget(name);
+  }
+  std::error_code ec;
+  if (fs::symlink_status(FilePath(name), ec).type() == fs::file_type::not_found) return;
+  MoveAside(name, i_reason);
 }
 
 bool SaveStore::Load(const std::string& i_key, bool i_default, const SaveSettings& i_settings) {

@@ -40,6 +40,16 @@ class SaveStore {
     return Save(i_key, std::string(i_value), i_settings);
   }
 
+  // Removes the key (and its value) from the file; true when the key is gone, also when the file
+  // or the key was missing (a missing file is not made). Part of the open Transaction, like Save.
+  static bool Remove(const std::string& i_key, const SaveSettings& i_settings);
+
+  // Moves a file its owner found damaged (a value no game writes) aside, as the store does with a
+  // file it cannot read: one log line "Save File Damaged : <file> : <reason>", then the file is
+  // renamed to "<file>.damaged-N", so the next load finds no file and the next save starts clean.
+  // Not inside a Transaction of the file (refused with a log line).
+  static void SetAside(const SaveSettings& i_settings, const std::string& i_reason);
+
   // The stored value, or the default when the file or key is missing or holds another type.
   static bool Load(const std::string& i_key, bool i_default, const SaveSettings& i_settings);
   static std::int32_t Load(const std::string& i_key, std::int32_t i_default, const SaveSettings& i_settings);

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "board/BlockColor.h"
 #include "save/DataHeader.h"
 
 namespace wf {
@@ -25,7 +28,15 @@ class BoardData {
   DataHeader _header;
 
  private:
-  void LoadWordBlock(std::int32_t i_index);
+  // One stored block entry, read and checked against the board; none when it cannot come back.
+  struct StoredBlock {
+    std::int32_t x = 0, y = 0, color = 0;
+    ItemType item = ItemType::None;
+    std::string word;
+  };
+  std::optional<StoredBlock> LoadWordBlock(std::int32_t i_index);
+  // The first stored key whose value lies outside what a game can hold; empty when all are sound.
+  std::string DamagedKey();
   void SaveWordBlock(std::int32_t i_index, const WordBlock* i_block);
 };
 

@@ -1,6 +1,7 @@
 #include "save/RecordData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -55,6 +56,17 @@ bool RecordData::Load() {
     item._charTotal = SaveStore::Load("charTotal_" + n, std::int32_t{0}, s);
     item._time = SaveStore::Load("time_" + n, 0.0f, s);
     item._date = SaveStore::LoadString("date_" + n, "", s);
+    // A record no game leaves (below 0, a NaN or endless time) damages the file: the records
+    // start again, and the file is set aside.
+    const char* damaged = nullptr;
+    if (item._score < 0) damaged = "score_";
+    else if (item._charTotal < 0) damaged = "charTotal_";
+    else if (!InRange(item._time, 0.0f, std::numeric_limits<float>::max())) damaged = "time_";
+    if (damaged) {
+      _listRecord.clear();
+      SaveStore::SetAside(s, damaged + n + " out of range");
+      return false;
+    }
     item._charPerMin = RecordItem::Speed(item._charTotal, item._time);
     _listRecord.push_back(std::move(item));
   }

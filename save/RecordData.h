@@ -1,6 +1,7 @@
 // The play records, "rec.dat": every finished game, ranked by score, highest first.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@ class RecordItem {
   float _time = 0;
   std::string _date;
 
-  // Characters per minute: characters × 60 ÷ seconds, 0 without time played.
+  // Characters per minute: characters × 60 ÷ seconds, 0 without time played (or with a time
+  // so short that the speed is no number).
   static float Speed(std::int32_t i_charTotal, float i_time) {
-    return i_time > 0 ? static_cast<float>(i_charTotal) * 60.0f / i_time : 0.0f;
+    const float speed = i_time > 0 ? static_cast<float>(i_charTotal) * 60.0f / i_time : 0.0f;
+    return std::isfinite(speed) ? speed : 0.0f;
   }
 };
 

@@ -1,5 +1,9 @@
 #include "save/UserData.h"
 
+#include <limits>
+
+#include "save/SaveKeys.h"
+
 namespace wf {
 
 UserData::UserData() : _header("usr.dat", 0.1f) {}
@@ -26,9 +30,21 @@ bool UserData::Load() {
   if (!_header.LoadHeader()) return false;
   _isDirty = false;
   const SaveSettings& s = _header.Use();
-  _charCount = SaveStore::Load("charCount", std::int32_t{0}, s);
-  _charPerMin = SaveStore::Load("charPerMin", 0.0f, s);
-  _score = SaveStore::Load("score", std::int32_t{0}, s);
+  const std::int32_t charCount = SaveStore::Load("charCount", std::int32_t{0}, s);
+  const float charPerMin = SaveStore::Load("charPerMin", 0.0f, s);
+  const std::int32_t score = SaveStore::Load("score", std::int32_t{0}, s);
+  // A best no game can reach (below 0, a NaN speed) damages the file: the bests start again.
+  const char* damaged = nullptr;
+  if (charCount < 0) damaged = "charCount";
+  else if (!InRange(charPerMin, 0.0f, std::numeric_limits<float>::max())) damaged = "charPerMin";
+  else if (score < 0) damaged = "score";
+  if (damaged) {
+    SaveStore::SetAside(s, std::string(damaged) + " out of range");
+    return false;
+  }
+  _charCount = charCount;
+  _charPerMin = charPerMin;
+  _score = score;
   return true;
 }
 
@@ -63,8 +79,16 @@ bool SettingData::Load() {
   if (!_header.LoadHeader()) return false;
   _isDirty = false;
   const SaveSettings& s = _header.Use();
-  _volumeBGM = SaveStore::Load("volbgm", 1.0f, s);
-  _volumeSFX = SaveStore::Load("volsfx", 1.0f, s);
+  const float bgm = SaveStore::Load("volbgm", 1.0f, s);
+  const float sfx = SaveStore::Load("volsfx", 1.0f, s);
+  // A volume is a factor from silent (0) to full (1); anything else damages the file.
+  const char* damaged = !InRange(bgm, 0.0f, 1.0f) ? "volbgm" : !InRange(sfx, 0.0f, 1.0f) ? "volsfx" : nullptr;
+  if (damaged) {
+    SaveStore::SetAside(s, std::string(damaged) + " out of range");
+    return false;
+  }
+  _volumeBGM = bgm;
+  _volumeSFX = sfx;
   return true;
 }
 

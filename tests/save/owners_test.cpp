@@ -19,6 +19,43 @@ class SaveFiles : public test::EngineTest {
   void Reopen() { SaveStore::CloseAll(); }
 };
 
+TEST_F(SaveFiles, RemovingAKeyBelongsToItsTransactionAndMakesNoFile) {
+  EXPECT_TRUE(SaveStore::Remove("count", File("board.dat")));
+  EXPECT_FALSE(OnDisk("board.dat")) << "nothing to remove, nothing made";
+  SaveStore::Save("count", std::int32_t{3}, File("board.dat"));
+  {
+    SaveStore::Transaction tx(File("board.dat"));
+    SaveStore::Remove("count", File("board.dat"));
+  }  // left without Commit
+  Reopen();
+  EXPECT_TRUE(SaveStore::KeyExists("count", File("board.dat")));
+  {
+    SaveStore::Transaction tx(File("board.dat"));
+    SaveStore::Remove("count", File("board.dat"));
+    EXPECT_TRUE(tx.Commit());
+  }
+  Reopen();
+  EXPECT_FALSE(SaveStore::KeyExists("count", File("board.dat")));
+}
+
+TEST_F(SaveFiles, AFileSetAsideByItsOwnerIsGoneWithOneLine) {
+  SaveStore::Save("volbgm", 0.5f, File("set.dat"));
+  {
+    SaveStore::Transaction tx(File("set.dat"));
+    SaveStore::SetAside(File("set.dat"), "volbgm out of range");
+    EXPECT_TRUE(Debug::Contains("Save File Set Aside Refused : set.dat : inside a transaction"));
+  }
+  EXPECT_TRUE(OnDisk("set.dat"));
+  Debug::Clear();
+  SaveStore::SetAside(File("set.dat"), "volbgm out of range");
+  EXPECT_EQ(Debug::Drain(), std::vector<std::string>{"Save File Damaged : set.dat : volbgm out of range"});
+  EXPECT_FALSE(OnDisk("set.dat"));
+  EXPECT_TRUE(OnDisk("set.dat.damaged-1"));
+  EXPECT_FALSE(SaveStore::FileExists(File("set.dat")));
+  EXPECT_TRUE(SaveStore::Save("volbgm", 0.25f, File("set.dat"))) << "the next save starts clean";
+  EXPECT_FLOAT_EQ(SaveStore::Load("volbgm", 1.0f, File("set.dat")), 0.25f);
+}
+
 TEST_F(SaveFiles, AFileWithoutItsVersionCountsAsAbsent) {
   SaveStore::Save("score", std::int32_t{50}, File("usr.dat"));
   UserData user;

@@ -172,5 +172,123 @@ TEST_F(Snapshot, ABogusBlockCountIsNotBelieved) {
   EXPECT_EQ(_game->_listBlock.size(), n);
 }
 
+TEST_F(Snapshot, AResumedBoardHasExactlyTheStoredGaugeAndItems) {
+  EndCountdown();
+  const float threshold = _game->_curLevelInfo->itemGauge();
+  ASSERT_GT(threshold, 0);
+  ASSERT_LT(threshold, 6.5f) << "the stored gauge is enough for an award";
+  _game->_itemGauge = 6.5f;
+  for (auto& b : _game->_listBlock) b->SetItem(ItemType::None);
+  _game->_listBlock[2]->SetItem(ItemType::TimeBonus);
+  _game->_listBlock[7]->SetItem(ItemType::BoomArea);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  const std::vector<BlockView> before = Blocks();
+  NextRun();
+  EXPECT_FLOAT_EQ(_game->_itemGauge, 6.5f);
+  EndCountdown();
+  EXPECT_FLOAT_EQ(_game->_itemGauge, 6.5f) << "re-creating the stored blocks spends nothing";
+  EXPECT_EQ(Blocks(), before) << "items as stored, no extra one";
+}
+
+// A snapshot written by hand: entry i in cell (i + 1, 1) with the given word.
+void WriteBlocks(const std::vector<std::string>& i_words) {
+  const SaveSettings f{"board.dat"};
+  SaveStore::Transaction tx(f);
+  SaveStore::Save("count", static_cast<std::int32_t>(i_words.size()), f);
+  for (std::size_t i = 0; i < i_words.size(); ++i) {
+    const std::string n = std::to_string(i);
+    SaveStore::Save("wx_" + n, static_cast<std::int32_t>(i + 1), f);
+    SaveStore::Save("wy_" + n, std::int32_t{1}, f);
+    SaveStore::Save("wc_" + n, std::int32_t{1}, f);
+    SaveStore::Save("wi_" + n, std::int32_t{0}, f);
+    SaveStore::Save("ws_" + n, i_words[i], f);
+  }
+  ASSERT_TRUE(tx.Commit());
+}
+
+TEST_F(Snapshot, ARestoredBoardShowsEveryWordOnOneBlockAtMost) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    bool onlyCatFree;  // every other word of the list is in use when the blocks come back
+  };
+  const Case cases[] = {
+      {"one word stored twice", {"CAT", "DOG", "CAT"}, false},
+      {"a free word drawn before a later entry stores it", {"ZZZQX", "CAT"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndCountdown();
+    _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+    NextRun([&] { WriteBlocks(c.words); });
+    if (c.onlyCatFree)
+      for (const auto& w : _game->_listWord) w->_mark = w->_word != "CAT";
+    EndCountdown();
+    std::map<std::string, int> shown;
+    for (const auto& b : Blocks()) ++shown[b.word];
+    for (const auto& [word, n] : shown) EXPECT_EQ(n, 1) << word;
+    const WordBlock* cat = _board->GetCell(c.onlyCatFree ? 2 : 1, 1)->_block.Get();
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->_word->_word, "CAT") << "the entry that stores the word keeps it";
+    NextRun();
+  }
+}
+
+// How a finished game gives way to the next one on the game screen.
+enum class NextGame { Restart, NewVisit };
+
+class SnapshotOfTheNextGame : public Snapshot, public ::testing::WithParamInterface<NextGame> {};
+
+TEST_P(SnapshotOfTheNextGame, SavedInItsCountdownResumesToAFreshFill) {
+  EndCountdown();
+  for (int level = 2; level <= 12; ++level) _game->GameLevelUp();
+  Frames(120);  // the larger area fills
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  const std::vector<BlockView> old = Blocks();
+  ASSERT_GT(old.size(), 20u);
+  _game->PauseGame(false);
+  _game->_gameTimeMax = 0;
+  Frames(1);
+  ASSERT_TRUE(_game->_isGameOver);
+  for (const auto& e : SaveStore::Entries(SaveSettings{"board.dat"}))
+    EXPECT_TRUE(e.key == "fileVer" || e.key == "saved" || e.key.find('_') == std::string::npos)
+        << e.key << " outlives the game it belongs to";
+  if (GetParam() == NextGame::Restart)
+    _game->RestartGame();
+  else
+    StartGameScreen();
+  ASSERT_GT(_board->_initTime, 0);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));  // in the new game's countdown
+  ASSERT_TRUE(Saved());
+  NextRun();
+  EXPECT_EQ(_game->_curLevel, 1);
+  EndCountdown();
+  const std::vector<BlockView> now = Blocks();
+  EXPECT_EQ(now.size(), 20u) << "a fresh level-1 fill";
+  EXPECT_NE(now, old);
+  const int colours = _game->_curLevelInfo->blockNum();
+  for (const auto& b : now) EXPECT_LE(b.color, colours) << "a colour level 1 does not have";
+}
+
+INSTANTIATE_TEST_SUITE_P(Snapshot, SnapshotOfTheNextGame, ::testing::Values(NextGame::Restart, NextGame::NewVisit),
+                         [](const auto& i) { return i.param == NextGame::Restart ? "Restart" : "NewVisit"; });
+
+TEST_F(Snapshot, AResumedGameInterruptedInItsCountdownKeepsItsOwnBlocks) {
+  EndCountdown();
+  Frames(30);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  const std::vector<BlockView> before = Blocks();
+  ASSERT_FALSE(before.empty());
+  NextRun();
+  ASSERT_GT(_board->_initTime, 0);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));  // again, before its blocks are back
+  NextRun();
+  EndCountdown();
+  EXPECT_EQ(Blocks(), before);
+  EXPECT_FALSE(Saved());
+  for (const auto& e : SaveStore::Entries(SaveSettings{"board.dat"}))
+    EXPECT_EQ(e.key.find("wx_"), std::string::npos) << "restored and deleted: its entries go with it";
+}
+
 }  // namespace
 }  // namespace wf
