@@ -1,0 +1,315 @@
+#include "DrawListBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Backend.h"
+#include "GameObject.h"
+#include "Material.h"
+#include "Screen.h"
+#include "ScrollRect.h"
+#include "Widgets.h"
+
+namespace wf {
+namespace {
+
+Vec2 RectBoundaryPoint(const Rect& r, float angle) {
+  // From the centre along the angle (0 = up, clockwise) to the rectangle's edge.
+  const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  const float dx = std::sin(angle), dy = std::cos(angle);
+  const float hx = r.width / 2, hy = r.height / 2;
+  float t = 1e9f;
+  if (std::fabs(dx) > 1e-6f) t = std::min(t, hx / std::fabs(dx));
+  if (std::fabs(dy) > 1e-6f) t = std::min(t, hy / std::fabs(dy));
+  return {cx + dx * t, cy + dy * t};
+}
+
+// The axis-aligned box a rectangle covers on the canvas, in canvas pixels.
+ClipRect CanvasBounds(const RectTransform& i_rt) {
+  Vec2 corners[4];
+  i_rt.CanvasCorners(corners);
+  float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const Vec2& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+ClipRect Intersect(const ClipRect& i_a, const ClipRect& i_b) {
+  const float left = std::max(i_a.x, i_b.x), top = std::max(i_a.y, i_b.y);
+  const float right = std::min(i_a.xMax(), i_b.xMax()), bottom = std::min(i_a.yMax(), i_b.yMax());
+  return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+bool Overlaps(const ClipRect& i_a, const ClipRect& i_b) {
+  return i_a.x < i_b.xMax() && i_b.x < i_a.xMax() && i_a.y < i_b.yMax() && i_b.y < i_a.yMax();
+}
+
+// A material's shader decides the flash over the picture's own draw mode.
+bool DrawsFlash(const Image& i_image) {
+  bool flash = i_image._drawMode == Image::DrawMode::Flash;
+  if (const auto* renderer = i_image.gameObject()->GetComponent<Renderer>()) {
+    const auto& mats = renderer->ActiveMaterials();
+    if (!mats.empty() && mats[0]) flash = mats[0]->_shader.IsFlash();
+  }
+  return flash;
+}
+
+}  // namespace
+
+void DrawListBuilder::AddTrees(const std::vector<GameObject*>& i_roots) {
+  for (GameObject* r : i_roots) AddTree(r, Clip{});
+}
+
+void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
+  if (!o->IsActiveSelf()) return;
+  // One pass over the components sorts out what this object draws: the draw list walks every
+  // shown object each frame, so each component is looked at once.
+  const RectTransform* rt = nullptr;
+  const Button* button = nullptr;
+  const ScrollRect* scroll = nullptr;
+  const Image* images[4] = {};
+  const Text* texts[4] = {};
+  std::size_t imageCount = 0, textCount = 0;
+  bool more = false;  // more than four pictures or labels on one object: the slow path below
+  for (const auto& c : o->Components()) {
+    const Component* comp = c.get();
+    if (const auto* r = dynamic_cast<const RectTransform*>(comp)) {
+      if (!rt) rt = r;
+    } else if (const auto* img = dynamic_cast<const Image*>(comp)) {
+      if (!img->IsEnabled()) continue;
+      if (imageCount < 4) images[imageCount++] = img;
+      else more = true;
+    } else if (const auto* txt = dynamic_cast<const Text*>(comp)) {
+      if (!txt->IsEnabled()) continue;
+      if (textCount < 4) texts[textCount++] = txt;
+      else more = true;
+    } else if (const auto* b = dynamic_cast<const Button*>(comp)) {
+      if (!button) button = b;
+    } else if (const auto* sr = dynamic_cast<const ScrollRect*>(comp)) {
+      if (!scroll) scroll = sr;
+    }
+  }
+  // Inside a viewport, a widget wholly outside it costs nothing; one that meets it is clipped.
+  const bool culled = i_clip.on && rt && !Overlaps(CanvasBounds(*rt), i_clip.rect);
+  if (!culled) {
+    const std::size_t first = _list.items.size();
+    Color tint = Color::White();
+    if (button && button->IsHeld()) tint = button->_pressedTint;
+    if (!more) {
+      if (rt)
+        for (std::size_t i = 0; i < imageCount; ++i) AddImage(*images[i], *rt, tint);
+      for (std::size_t i = 0; i < textCount; ++i) AddText(*texts[i]);
+    } else {
+      if (rt)
+        for (const auto& c : o->Components())
+          if (const auto* img = dynamic_cast<const Image*>(c.get()); img && img->IsEnabled()) AddImage(*img, *rt, tint);
+      for (const auto& c : o->Components())
+        if (const auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->IsEnabled()) AddText(*txt);
+    }
+    if (i_clip.on) ClipFrom(first, i_clip.rect);
+  }
+  if (scroll && rt && scroll->IsEnabled() && scroll->_clipContent) {
+    const ClipRect own = CanvasBounds(*rt);
+    i_clip.rect = i_clip.on ? Intersect(i_clip.rect, own) : own;
+    i_clip.on = true;
+  }
+  for (std::size_t i = 0; i < o->ChildCount(); ++i) AddTree(o->Child(i), i_clip);
+}
+
+void DrawListBuilder::ClipFrom(std::size_t i_first, const ClipRect& i_clip) {
+  for (std::size_t i = i_first; i < _list.items.size(); ++i) {
+    DrawItem& item = _list.items[i];
+    item.clip = item.clipped ? Intersect(item.clip, i_clip) : i_clip;
+    item.clipped = true;
+  }
+}
+
+void DrawListBuilder::AddImage(const Image& img, const RectTransform& rt, Color tint) {
+  const Paint paint{img._sprite, img.gameObject()->WorldMatrix(), rt.LocalRect(), img._color * tint, DrawsFlash(img)};
+  if (paint.color.a <= 0) return;
+  const float fill = std::clamp(img._fillAmount, 0.0f, 1.0f);
+  // A filled picture shows only its filled part, and nothing at all while empty.
+  if (img._fillMethod != FillMethod::None && fill <= 0) return;
+  switch (img._fillMethod) {
+    case FillMethod::Horizontal:
+      AddHorizontalFill(paint, fill, img._fillFromEnd);
+      return;
+    case FillMethod::Vertical:
+      AddVerticalFill(paint, fill, img._fillFromEnd);
+      return;
+    case FillMethod::Radial360:
+      AddRadialFill(paint, fill, img._fillFromEnd);
+      return;
+    case FillMethod::None:
+      break;
+  }
+  if (img._slice > 0 && !img._sprite.empty())
+    AddSliced(paint, img._slice, img._sliceSource);
+  else
+    AddPlain(paint);
+}
+
+void DrawListBuilder::AddPlain(const Paint& i_paint) { AddQuad(i_paint, i_paint.rect, {0, 0, 1, 1}); }
+
+void DrawListBuilder::AddSliced(const Paint& i_paint, float i_slice, float i_sliceSource) {
+  // Nine-slice: corners keep their size, edges and the middle stretch.
+  const Rect& r = i_paint.rect;
+  const float b = std::min({i_slice, r.width / 2, r.height / 2});
+  const float u = i_sliceSource > 0 ? i_sliceSource : 0.25f;
+  const float xs[4] = {r.x, r.x + b, r.xMax() - b, r.xMax()};
+  const float ys[4] = {r.yMax(), r.yMax() - b, r.y + b, r.y};  // top to bottom
+  const float us[4] = {0, u, 1 - u, 1};
+  for (int yi = 0; yi < 3; ++yi)
+    for (int xi = 0; xi < 3; ++xi) {
+      const Rect part{xs[xi], ys[yi + 1], xs[xi + 1] - xs[xi], ys[yi] - ys[yi + 1]};
+      if (part.width <= 0 || part.height <= 0) continue;
+      AddQuad(i_paint, part, {us[xi], us[yi], us[xi + 1] - us[xi], us[yi + 1] - us[yi]});
+    }
+}
+
+void DrawListBuilder::AddHorizontalFill(const Paint& i_paint, float i_fill, bool i_fromEnd) {
+  const Rect& r = i_paint.rect;
+  Rect part = r;
+  part.width = r.width * i_fill;
+  Rect uv{0, 0, i_fill, 1};
+  if (i_fromEnd) {
+    part.x = r.xMax() - part.width;
+    uv.x = 1 - i_fill;
+  }
+  AddQuad(i_paint, part, uv);
+}
+
+void DrawListBuilder::AddVerticalFill(const Paint& i_paint, float i_fill, bool i_fromEnd) {
+  const Rect& r = i_paint.rect;
+  Rect part = r;
+  part.height = r.height * i_fill;
+  Rect uv{0, 1 - i_fill, 1, i_fill};
+  if (i_fromEnd) {
+    part.y = r.yMax() - part.height;
+    uv.y = 0;
+  }
+  AddQuad(i_paint, part, uv);
+}
+
+void DrawListBuilder::AddRadialFill(const Paint& i_paint, float i_fill, bool i_fromEnd) {
+  const Rect& r = i_paint.rect;
+  DrawItem item;
+  item.mesh.picture = i_paint.picture;
+  item.mesh.color = i_paint.color;
+  item.mesh.flash = i_paint.flash;
+  auto add = [&](Vec2 local) {
+    const Vec2 w = i_paint.matrix.Apply(local);
+    const Vec2 uv{(local.x - r.x) / r.width, 1 - (local.y - r.y) / r.height};
+    item.mesh.vertices.push_back({Camera::WorldToCanvas({w.x, w.y, 0}), uv});
+  };
+  add({r.x + r.width / 2, r.y + r.height / 2});
+  // Angles from 12 o'clock, clockwise; the rectangle's corners are added so the edge stays straight.
+  const float sign = i_fromEnd ? -1.0f : 1.0f;
+  const float end = i_fill * 6.2831853f;
+  std::vector<float> angles;
+  const int segments = std::max(2, static_cast<int>(std::ceil(i_fill * 48)));
+  for (int i = 0; i <= segments; ++i) angles.push_back(end * static_cast<float>(i) / static_cast<float>(segments));
+  const float cornerX = r.width / 2, cornerY = r.height / 2;
+  for (float c : {std::atan2(cornerX, cornerY), 3.14159265f - std::atan2(cornerX, cornerY),
+                  3.14159265f + std::atan2(cornerX, cornerY), 6.2831853f - std::atan2(cornerX, cornerY)})
+    if (c < end) angles.push_back(c);
+  std::sort(angles.begin(), angles.end());
+  for (float a : angles) add(RectBoundaryPoint(r, sign * a));
+  const int n = static_cast<int>(angles.size());
+  for (int i = 1; i < n; ++i) item.mesh.indices.insert(item.mesh.indices.end(), {0, i, i + 1});
+  _list.items.push_back(std::move(item));
+}
+
+void DrawListBuilder::AddQuad(const Paint& i_paint, Rect i_local, Rect i_uv) {
+  DrawItem item;
+  item.kind = DrawItem::Kind::Mesh;
+  DrawMesh& mesh = item.mesh;
+  mesh.picture = i_paint.picture;
+  mesh.color = i_paint.color;
+  mesh.flash = i_paint.flash;
+  // top-left, top-right, bottom-right, bottom-left; uv v grows downwards
+  const Vec2 local[4] = {{i_local.x, i_local.yMax()}, {i_local.xMax(), i_local.yMax()}, {i_local.xMax(), i_local.y}, {i_local.x, i_local.y}};
+  const Vec2 uv[4] = {{i_uv.x, i_uv.y}, {i_uv.xMax(), i_uv.y}, {i_uv.xMax(), i_uv.yMax()}, {i_uv.x, i_uv.yMax()}};
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 w = i_paint.matrix.Apply(local[i]);
+    mesh.vertices.push_back({Camera::WorldToCanvas({w.x, w.y, 0}), uv[i]});
+  }
+  mesh.indices = {0, 1, 2, 0, 2, 3};
+  _list.items.push_back(std::move(item));
+}
+
+void DrawListBuilder::AddText(const Text& t) {
+  if (t._text.empty() || t._color.a <= 0) return;
+  const GameObject* o = t.gameObject();
+  const auto* rt = o->GetComponent<RectTransform>();
+  const Rect box = rt ? rt->LocalRect() : Rect{};
+  const Text::Layout layout = t.GetLayout();
+  const int size = layout.size;
+  // Runs are read at the label's own size and all shrink by the best-fit factor, as the fit
+  // measured them: a run whose own size happens to equal the fitted size shrinks too.
+  const auto& lines = layout.lines;
+  const float factor = t._fontSize > 0 ? static_cast<float>(size) / static_cast<float>(t._fontSize) : 1;
+  const Affine m = o->WorldMatrix();
+  const float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;  // canvas pixels per local unit
+  if (scale <= 1e-4f) return;
+
+  struct Laid {
+    std::vector<std::pair<TextRun, TextSize>> runs;
+    float width = 0, height = 0, ascent = 0;
+  };
+  std::vector<Laid> laid;
+  float total = 0;
+  for (const auto& line : lines) {
+    Laid l;
+    const TextSize empty = _backend.MeasureText("", size);
+    l.height = empty.height;
+    l.ascent = empty.ascent;
+    for (auto run : line) {
+      if (factor != 1) run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * factor)));
+      const TextSize ts = _backend.MeasureText(run.text, run.size);
+      l.width += ts.width;
+      l.height = std::max(l.height, ts.height);
+      l.ascent = std::max(l.ascent, ts.ascent);
+      l.runs.push_back({run, ts});
+    }
+    total += l.height;
+    laid.push_back(std::move(l));
+  }
+  const int a = static_cast<int>(t._alignment);
+  const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  float y = row == 0 ? box.yMax() : row == 1 ? box.y + box.height / 2 + total / 2 : box.y + total;
+  const std::size_t first = _list.items.size();
+  for (const auto& l : laid) {
+    float x = col == 0 ? box.x : col == 1 ? box.x + (box.width - l.width) / 2 : box.xMax() - l.width;
+    if (layout.cutAtLeft) x = box.xMax() - l.width;
+    for (const auto& [run, ts] : l.runs) {
+      const float top = y - (l.ascent - ts.ascent);
+      const Vec2 w = m.Apply(Vec2{x, top});
+      DrawItem item;
+      item.kind = DrawItem::Kind::Text;
+      item.text.text = run.text;
+      item.text.fontSize = run.size;
+      item.text.scale = scale;
+      item.text.pos = Camera::WorldToCanvas({w.x, w.y, 0});
+      item.text.color = t._color;
+      item.text.outline = t._outline;
+      item.text.outlineColor = t._outlineColor;
+      item.text.outlineWidth = t._outlineWidth;
+      _list.items.push_back(std::move(item));
+      x += ts.width;
+    }
+    y -= l.height;
+  }
+  if (layout.cutAtLeft && rt)
+    for (std::size_t i = first; i < _list.items.size(); ++i) {
+      _list.items[i].clipped = true;
+      _list.items[i].clip = CanvasBounds(*rt);
+    }
+}
+
+}  // namespace wf

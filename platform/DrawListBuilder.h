@@ -1,0 +1,62 @@
+// Walks the shown object trees and writes what they show into a draw list, in drawing order: the
+// engine's drawing context, whose requests (meshes and text runs) the backend then paints.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DrawList.h"
+#include "Math.h"
+
+namespace wf {
+
+class Backend;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+
+class DrawListBuilder {
+ public:
+  // Labels are laid out with the backend's own text measures, so a run lands where it is drawn.
+  explicit DrawListBuilder(Backend& i_backend) : _backend(i_backend) {}
+
+  // Appends every shown object of the trees: each tree in turn, each object before its children.
+  void AddTrees(const std::vector<GameObject*>& i_roots);
+  // The list built so far; the builder is spent afterwards.
+  DrawList Take() { return std::move(_list); }
+
+ private:
+  // The clip a scrolling viewport puts on everything under it; off outside any viewport.
+  struct Clip {
+    bool on = false;
+    ClipRect rect;
+  };
+  // What every piece of one picture shares: where it is, its rectangle and how it is coloured.
+  struct Paint {
+    const std::string& picture;
+    Affine matrix;
+    Rect rect;  // local units
+    Color color;
+    bool flash = false;
+  };
+
+  void AddTree(GameObject* i_object, Clip i_clip);
+  void AddImage(const Image& i_image, const RectTransform& i_rt, Color i_tint);
+  void AddPlain(const Paint& i_paint);
+  void AddSliced(const Paint& i_paint, float i_slice, float i_sliceSource);
+  void AddHorizontalFill(const Paint& i_paint, float i_fill, bool i_fromEnd);
+  void AddVerticalFill(const Paint& i_paint, float i_fill, bool i_fromEnd);
+  void AddRadialFill(const Paint& i_paint, float i_fill, bool i_fromEnd);
+  void AddQuad(const Paint& i_paint, Rect i_local, Rect i_uv);
+  void AddText(const Text& i_text);
+  // Puts the viewport's clip on the items from i_first on (a label may already clip itself).
+  void ClipFrom(std::size_t i_first, const ClipRect& i_clip);
+
+  Backend& _backend;
+  DrawList _list;
+};
+
+}  // namespace wf
