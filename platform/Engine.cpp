@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "DrawListBuilder.h"
+#include "HitTest.h"
 #include "Log.h"
 #include "Random.h"
 #include "Resources.h"
@@ -263,49 +264,20 @@ void Engine::HandleEvent(const PlatformEvent& e) {
   }
 }
 
-namespace {
-
-struct HitResult {
-  Button* button = nullptr;
-  Slider* slider = nullptr;
-  bool blocked = false;
-};
-
-// The topmost widget under the point: the last one in drawing order wins.
-void HitTest(GameObject* o, Vec2 p, HitResult& io_hit) {
-  if (!o->IsActiveSelf() || o->IsDestroying()) return;
-  if (const auto* rt = o->GetComponent<RectTransform>(); rt && rt->ContainsCanvasPoint(p)) {
-    auto* b = o->GetComponent<Button>();
-    auto* s = o->GetComponent<Slider>();
-    auto* img = o->GetComponent<Image>();
-    if (b && b->IsEnabled() && b->_interactable) io_hit = {b, nullptr, false};
-    else if (s && s->IsEnabled() && s->_interactable) io_hit = {nullptr, s, false};
-    else if (b || s || (img && img->IsEnabled() && img->_raycastTarget)) io_hit = {nullptr, nullptr, true};
-  }
-  for (std::size_t i = 0; i < o->ChildCount(); ++i) HitTest(o->Child(i), p, io_hit);
-}
-
-}  // namespace
-
-Button* Engine::ButtonAt(Vec2 i_canvas) const {
-  HitResult hit;
-  for (GameObject* r : Roots()) HitTest(r, i_canvas, hit);
-  return hit.button;
-}
+Button* Engine::ButtonAt(Vec2 i_canvas) const { return HitTest::At(Roots(), i_canvas)._button; }
 
 void Engine::DispatchPointer(const PlatformEvent& e) {
   _pointerPos = e.pos;
   if (e.type == PlatformEvent::Type::PointerDown) {
     _pointerHeld = true;
     _focus.OnPointerPressed();
-    HitResult hit;
-    for (GameObject* r : Roots()) HitTest(r, e.pos, hit);
-    if (hit.button) {
-      _pressedButton = hit.button;
-      hit.button->SetHeld(true);
-    } else if (hit.slider) {
-      _draggedSlider = hit.slider;
-      hit.slider->DragTo(e.pos);
+    const HitTest hit = HitTest::At(Roots(), e.pos);
+    if (hit._button) {
+      _pressedButton = hit._button;
+      hit._button->SetHeld(true);
+    } else if (hit._slider) {
+      _draggedSlider = hit._slider;
+      hit._slider->DragTo(e.pos);
     }
   } else if (e.type == PlatformEvent::Type::PointerMove) {
     if (Slider* s = _draggedSlider.Get()) s->DragTo(e.pos);
