@@ -4,10 +4,10 @@
 #include <type_traits>
 
 #include "DrawList.h"
-#include "Engine.h"
 #include "GameObject.h"
 #include "Log.h"
 #include "ServiceSwitch.h"
+#include "Time.h"
 #include "UiBuild.h"
 #include "Widgets.h"
 
@@ -19,11 +19,6 @@ AdNetwork* g_active = nullptr;
 const char* const kLoadFailure = "No fill: the ad service is unavailable.";
 const char* const kShowFailure = "The ad service is unavailable.";
 const char* const kNotReady = "The ad is not ready.";
-
-// Delivers an answer on the next frame; without a running engine there is no frame to come.
-void Later(std::function<void()> i_call) {
-  if (Engine::Exists()) Engine::Get().Defer(std::move(i_call));
-}
 
 // The ads' own widgets, built through the one widget builder on a canvas of their own.
 GameObject* MakeAdRoot(const std::string& i_name, int i_sortingOrder) {
@@ -51,7 +46,7 @@ void TakeDown(Ref<GameObject>& io_root) {
 template <class Ad>
 void AnswerLoad(const std::shared_ptr<Ad>& i_ad, std::function<void()> i_onLoaded) {
   const bool fail = ServiceSwitch::Failing();
-  Later([ad = i_ad, fail, onLoaded = std::move(i_onLoaded)] {
+  Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::Drop, [ad = i_ad, fail, onLoaded = std::move(i_onLoaded)] {
     if (fail) {
       ad->_onAdFailedToLoad.Raise(kLoadFailure);
       return;
@@ -154,7 +149,7 @@ class LocalFullScreenAd : public Base, public std::enable_shared_from_this<Local
  private:
   void RefuseShow(const char* i_message) {
     if constexpr (std::is_same_v<Base, RewardedAd>) {
-      Later([ad = this->shared_from_this(), message = std::string(i_message)] { ad->_onAdFailedToShow.Raise(message); });
+      Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::Drop, [ad = this->shared_from_this(), message = std::string(i_message)] { ad->_onAdFailedToShow.Raise(message); });
     } else {
       Debug::Log("Interstitial ad not shown : " + std::string(i_message));
     }
@@ -195,7 +190,7 @@ LocalAdNetwork& LocalAdNetwork::Get() {
 }
 
 void LocalAdNetwork::Initialize(std::function<void()> i_done) {
-  Later([done = std::move(i_done)] {
+  Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::Drop, [done = std::move(i_done)] {
     if (done) done();
   });
 }

@@ -109,9 +109,10 @@ class AdNetwork {
   static void SetActive(AdNetwork* i_network);
 };
 
-// The stand-in network. Every answer comes a frame later (Engine::Defer). A load fails with a
-// message when ServiceSwitch::Failing() is on at the time of the request, otherwise it loads and
-// then reports a paid event ("USD", 0). Ads are drawn as plain widgets over everything:
+// The stand-in network. Every answer comes a frame later (Scheduler::NextFrame), and never when no
+// engine runs frames, as no ad can show without one. A load fails with a message when
+// ServiceSwitch::Failing() is on at the time of the request, otherwise it loads and then reports
+// a paid event ("USD", 0). Ads are drawn as plain widgets over everything:
 //  - a banner is a strip at the top edge, full canvas width and at most kBannerHeight canvas
 //    units tall — never taller, whatever size it is asked for, because the game's canvas keeps
 //    only its top strip free (the HUD bar starts below it, the board at y 132): a banner must

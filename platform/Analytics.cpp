@@ -15,14 +15,6 @@
 namespace wf {
 namespace {
 AnalyticsClient* g_active = nullptr;
-
-// Runs the answer on the next frame, or at once when no engine runs frames.
-void Answer(std::function<void()> i_call) {
-  if (Engine::Exists())
-    Engine::Get().Defer(std::move(i_call));
-  else
-    i_call();
-}
 }  // namespace
 
 AnalyticsClient::~AnalyticsClient() {
@@ -49,7 +41,7 @@ LocalAnalytics& LocalAnalytics::Instance() {
 
 void LocalAnalytics::CheckAndFixDependencies(std::function<void(int i_status)> i_done) {
   const int status = ServiceSwitch::Failing() ? kUnavailableOther : kAvailable;
-  Answer([done = std::move(i_done), status] {
+  Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::RunNow, [done = std::move(i_done), status] {
     if (done) done(status);
   });
 }

@@ -55,7 +55,6 @@ Engine::~Engine() {
     if (root) NotifyDestroyTree(root.get());
   _roots.clear();
   _scheduler.Clear();
-  _deferred.clear();
   _components.clear();
   SaveStore::CloseAll();
   g_engine = nullptr;
@@ -320,19 +319,6 @@ void Engine::RunUpdates() {
   }
 }
 
-void Engine::RunDeferred() {
-  std::vector<std::function<void()>> due;
-  for (auto it = _deferred.begin(); it != _deferred.end();) {
-    if (it->first < _frame) {
-      due.push_back(std::move(it->second));
-      it = _deferred.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& call : due) call();
-}
-
 void Engine::FlushDestroyed() {
   while (!_destroyQueue.empty()) {
     std::vector<Ref<GameObject>> queue;
@@ -378,7 +364,6 @@ void Engine::RunFrame() {
   RunStarts();
   RunUpdates();
   _scheduler.Tick(_time, _frame);
-  RunDeferred();
   FlushDestroyed();
   // 7. (a headless run draws only when a screenshot asks for it)
   if (!_backend->IsHeadless()) {

@@ -4,7 +4,7 @@
 //   2. apply a queued scene load;
 //   3. Start for components that have not started;
 //   4. Update over a snapshot of the started components;
-//   5. due delayed calls and sequence steps;
+//   5. due delayed calls, sequence steps and next-frame calls (the scheduler's tick);
 //   6. the destroy flush;
 //   7. build the draw list and hand it to the backend.
 #pragma once
@@ -52,9 +52,6 @@ class Engine {
   void RunFrame();
   // Events injected by a script or a test, delivered with the next frame's poll.
   void Inject(PlatformEvent i_event);
-  // Runs a call on the next frame (after its delayed calls): how the platform's service clients
-  // deliver their answers "a frame later".
-  void Defer(std::function<void()> i_call) { _deferred.push_back({_frame, std::move(i_call)}); }
   // Handles an event at once, between frames (scripted pause and resume).
   void Deliver(const PlatformEvent& i_event) { HandleEvent(i_event); }
   bool QuitRequested() const { return _quitRequested; }
@@ -136,7 +133,6 @@ class Engine {
   void ApplySceneLoad();
   void RunStarts();
   void RunUpdates();
-  void RunDeferred();
   void FlushDestroyed();
   void NotifyPause(bool i_pause);
   void CollectLive(std::vector<Ref<Component>>& o_out) const;
@@ -154,7 +150,6 @@ class Engine {
   bool _sceneQueued = false;
   int _sceneLoads = 0;
   std::vector<PlatformEvent> _injected;
-  std::vector<std::pair<std::uint64_t, std::function<void()>>> _deferred;
   DrawList _lastFrame;
   double _time = 0;
   double _startTime = 0;

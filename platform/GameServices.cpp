@@ -23,14 +23,6 @@ const SaveSettings& BoardFile() {
   return settings;
 }
 
-// Runs the answer on the next frame, or at once when no engine runs frames.
-void Answer(std::function<void()> i_call) {
-  if (Engine::Exists())
-    Engine::Get().Defer(std::move(i_call));
-  else
-    i_call();
-}
-
 std::string Today() {
   if (!Engine::Exists()) return "";
   const Engine::Date d = Engine::Get().Today();
@@ -114,7 +106,7 @@ void LocalGameServices::Activate() {
 void LocalGameServices::SignIn(std::function<void(bool i_success)> i_done) {
   const bool ok = !ServiceSwitch::Failing();
   Trace("Signing in");
-  Answer([this, ok, done = std::move(i_done)] {
+  Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::RunNow, [this, ok, done = std::move(i_done)] {
     if (ok) {
       _signedIn = true;
       Trace(std::string("Signed in as ") + kPlayerName);
@@ -151,7 +143,7 @@ void LocalGameServices::ReportScore(std::int64_t i_score, std::string i_board, s
     _lastBoard = i_board;
     if (IsLeaderboardShown()) FillScreen(i_board);
   }
-  Answer([ok, done = std::move(i_done)] {
+  Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::RunNow, [ok, done = std::move(i_done)] {
     if (done) done(ok);
   });
 }

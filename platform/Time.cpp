@@ -43,6 +43,15 @@ void Scheduler::Invoke(Component* i_owner, std::string i_name, float i_delay, st
   _calls.push_back(std::move(c));
 }
 
+void Scheduler::NextFrame(std::function<void()> i_call) { _nextFrame.push_back({_frame, std::move(i_call)}); }
+
+void Scheduler::NextFrameOfEngine(WithoutEngine i_without, std::function<void()> i_call) {
+  if (Engine::Exists())
+    Engine::Get().GetScheduler().NextFrame(std::move(i_call));
+  else if (i_without == WithoutEngine::RunNow)
+    i_call();
+}
+
 SequenceHandle Scheduler::Start(Component* i_owner, Sequence i_sequence) {
   Running r;
   r.id = _nextId++;
@@ -153,6 +162,18 @@ void Scheduler::Tick(double i_now, std::uint64_t i_frame) {
     if (!r.cancelled) _running.push_back(std::move(r));
   _started.clear();
   _ticking = false;
+
+  // Next-frame calls last, in the order asked; one asked for by another waits for the frame after.
+  std::vector<std::function<void()>> later;
+  for (auto it = _nextFrame.begin(); it != _nextFrame.end();) {
+    if (it->requestFrame < _frame) {
+      later.push_back(std::move(it->call));
+      it = _nextFrame.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& call : later) call();
 }
 
 std::size_t Scheduler::PendingCalls() const {
@@ -178,6 +199,7 @@ std::vector<std::string> Scheduler::PendingNames(const Component* i_owner) const
 
 void Scheduler::Clear() {
   _calls.clear();
+  _nextFrame.clear();
   _running.clear();
   _started.clear();
 }

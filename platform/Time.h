@@ -52,9 +52,16 @@ struct SequenceHandle {
 class Scheduler {
  public:
   void Invoke(Component* i_owner, std::string i_name, float i_delay, std::function<void()> i_call);
+  // Runs a call once on the next frame, after that frame's delayed calls and sequence steps. It
+  // has no owner: a service's answer "a frame later" comes whichever object asked.
+  void NextFrame(std::function<void()> i_call);
+  // A service used on its own (no engine runs frames) either answers at once or not at all.
+  enum class WithoutEngine { RunNow, Drop };
+  // NextFrame on the running engine's scheduler.
+  static void NextFrameOfEngine(WithoutEngine i_without, std::function<void()> i_call);
   SequenceHandle Start(Component* i_owner, Sequence i_sequence);
   void Stop(SequenceHandle i_handle);
-  // Runs every call and sequence step due at i_now; called once per frame.
+  // Runs every call and sequence step due at i_now, then the next-frame calls; once per frame.
   void Tick(double i_now, std::uint64_t i_frame);
   std::size_t PendingCalls() const;
   std::size_t RunningSequences() const;
@@ -74,6 +81,10 @@ class Scheduler {
     std::uint64_t order = 0;
     std::function<void()> call;
   };
+  struct Later {
+    std::uint64_t requestFrame = 0;
+    std::function<void()> call;
+  };
   struct Running {
     std::uint64_t id = 0;
     Ref<Component> owner;
@@ -89,6 +100,7 @@ class Scheduler {
   bool Advance(Running& io_run, bool i_fromTick);
 
   std::vector<Call> _calls;
+  std::vector<Later> _nextFrame;
   std::vector<Running> _running;
   std::vector<Running> _started;  // sequences started during a tick, merged after it
   bool _ticking = false;

@@ -122,6 +122,61 @@ TEST_F(Timers, StoppedSequenceTakesNoFurtherStep) {
   EXPECT_EQ(steps, 0);
 }
 
+TEST_F(Timers, NextFrameCallsRunOnceOnTheNextFrameAfterItsDelayedCallsAndSteps) {
+  Frames(1);
+  Host* h = MakeHost();
+  Scheduler& scheduler = _engine->GetScheduler();
+  std::vector<std::string> order;
+  auto mark = [&](const std::string& i_what) { order.push_back(i_what + "@" + std::to_string(Time::frameCount())); };
+  scheduler.NextFrame([&] {
+    mark("A");
+    scheduler.NextFrame([&] { mark("C"); });
+  });
+  h->Invoke("Call", 0, [&] {
+    mark("call");
+    scheduler.NextFrame([&] { mark("D"); });
+  });
+  h->StartSequence(Sequence().Wait(0).Call([&] { mark("step"); }));
+  scheduler.NextFrame([&] { mark("B"); });
+  EXPECT_TRUE(order.empty()) << "never within the request";
+  const std::string next = std::to_string(Time::frameCount() + 1), after = std::to_string(Time::frameCount() + 2);
+  Frames(4);
+  // One asked for within a frame's tick (by a delayed call or another next-frame call) waits a
+  // frame more; each runs once.
+  EXPECT_EQ(order, (std::vector<std::string>{"call@" + next, "step@" + next, "A@" + next, "B@" + next, "D@" + after,
+                                             "C@" + after}));
+}
+
+TEST_F(Timers, ANextFrameCallHasNoOwnerToOutliveAndGoesWithTheEngine) {
+  Host* h = MakeHost();
+  int runs = 0;
+  _engine->GetScheduler().NextFrame([&] { ++runs; });
+  h->gameObject()->Destroy();
+  Frames(2);
+  EXPECT_EQ(runs, 1) << "the object that asked is gone, the answer still comes";
+  _engine->GetScheduler().NextFrame([&] { ++runs; });
+  _engine.reset();
+  EXPECT_EQ(runs, 1) << "an engine that stops runs no more frames";
+}
+
+TEST_F(Timers, NextFrameOfTheEngineWaitsForAFrameAndWithoutAnEngineFollowsItsRule) {
+  struct Case {
+    Scheduler::WithoutEngine rule;
+    int withoutEngine;  // runs at once when no engine runs frames
+  };
+  for (const Case& c : {Case{Scheduler::WithoutEngine::RunNow, 1}, Case{Scheduler::WithoutEngine::Drop, 0}}) {
+    NewRun();
+    int runs = 0;
+    Scheduler::NextFrameOfEngine(c.rule, [&] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    Frames(1);
+    EXPECT_EQ(runs, 1);
+    _engine.reset();
+    Scheduler::NextFrameOfEngine(c.rule, [&] { ++runs; });
+    EXPECT_EQ(runs, 1 + c.withoutEngine);
+  }
+}
+
 TEST_F(Timers, FrameTimeAndClock) {
   Frames(60);
   EXPECT_NEAR(Time::deltaTime(), 1.0 / 60, 1e-6);
