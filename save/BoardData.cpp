@@ -75,6 +75,7 @@ bool BoardData::LoadInfo() {
   const SaveSettings& s = _header.Use();
   GameSnapshot snapshot;
   snapshot.level = SaveStore::Load("level", std::int32_t{1}, s);
+  // The level is set up before the values that replace what its set-up gives are read.
   game->ResumeLevel(snapshot.level);
   snapshot.time = SaveStore::Load("time", 0.0f, s);
   snapshot.timeMax = SaveStore::Load("timeMax", 0.0f, s);
@@ -93,7 +94,7 @@ bool BoardData::LoadBlock() {
   const SaveSettings& s = _header.Use();
   const std::int32_t count = SaveStore::Load("count", std::int32_t{0}, s);
   if (count <= 0) return false;
-  if (!game || !CellManager::Instance()) return false;
+  if (!game || !CellManager::Instance()) return false;  // no board to bring them back on
   const std::int32_t held = std::min(count, IndexedEntriesBound(s, kBlockPrefixes));
   // Each entry is weighed as it is read, so what the log says about it follows its reading.
   std::vector<GameSnapshot::Block> blocks;
