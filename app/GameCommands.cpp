@@ -185,14 +185,7 @@ void AddGameCommands(ScriptRunner& io_runner) {
     const WordBlock* there = cell->_block.Get();
     if (there && !there->gameObject()->IsDestroying()) return "place: the cell holds a block";
     const std::string& word = l.args[3];
-    bool held = false;
-    for (const auto& w : g->_listWord) held = held || w->_word == word;
-    if (!held) {
-      auto info = std::make_shared<WordInfo>();
-      info->_word = word;
-      info->_index = static_cast<std::int32_t>(g->_listWord.size());
-      g->_listWord.push_back(std::move(info));
-    }
+    g->AddWord(word);
     WordBlock* b = g->CreateNewBlock(static_cast<int>(x), static_cast<int>(y), static_cast<int>(color), word);
     if (!b) return "place: no block made";
     if (l.args.size() == 5) b->SetItem(static_cast<ItemType>(item));

@@ -266,12 +266,24 @@ WordRef GameManager::AllocWord() {
 }
 
 WordRef GameManager::AllocWord(const std::string& i_text) {
+  WordRef word = FindWord(i_text);
+  if (word) word->SetMark(true);
+  return word;
+}
+
+WordRef GameManager::FindWord(const std::string& i_text) const {
   for (const WordRef& w : _listWord)
-    if (w->_word == i_text) {
-      w->SetMark(true);
-      return w;
-    }
+    if (w->_word == i_text) return w;
   return nullptr;
+}
+
+WordRef GameManager::AddWord(const std::string& i_text) {
+  if (WordRef held = FindWord(i_text)) return held;
+  auto info = std::make_shared<WordInfo>();
+  info->_word = i_text;
+  info->_index = static_cast<std::int32_t>(_listWord.size());
+  _listWord.push_back(info);
+  return info;
 }
 
 void GameManager::DeleteWord(const WordRef& i_info) {
@@ -433,6 +445,103 @@ bool GameManager::IsBlockMoving() const {
   for (const auto& ref : _listBlock)
     if (const WordBlock* b = ref.Get(); b && b->IsMoving()) return true;
   return false;
+}
+
+// ---- the snapshot ----
+
+GameSnapshot GameManager::TakeSnapshot() const {
+  GameSnapshot snapshot;
+  snapshot.level = _curLevel;
+  snapshot.time = _gameTime;
+  snapshot.timeMax = _gameTimeMax;
+  snapshot.score = _score;
+  snapshot.totalChar = _totalChar;
+  snapshot.combo = _combo;
+  snapshot.comboSum = _comboSum;
+  snapshot.itemGauge = _itemGauge;
+  // During a start countdown no block on the board belongs to this game (the frozen blocks of
+  // the game before wait there for the fill); a resumed game's own blocks are still the stored
+  // ones then, and stay.
+  const CellManager* board = _cellManager.Get();
+  if (board && board->_initTime > 0) return snapshot;
+  snapshot.blocks.reserve(_listBlock.size());
+  for (const auto& ref : _listBlock) {
+    const WordBlock* b = ref.Get();
+    if (!b) {
+      snapshot.blocks.emplace_back();
+      continue;
+    }
+    const Cell* cell = b->_cell.Get();
+    snapshot.blocks.push_back(GameSnapshot::Block{cell ? cell->_x : 0, cell ? cell->_y : 0, b->_color, b->_itemType,
+                                                  b->_word ? b->_word->_word : std::string()});
+  }
+  return snapshot;
+}
+
+void GameManager::ResumeLevel(std::int32_t i_level) {
+  // The game being resumed had the extra words of every level it passed; open them again, in
+  // level order, before the stored level applies its own.
+  if (const DataTableStore* data = InitManager::Data())
+    for (std::int32_t lv = 1; lv < i_level && lv <= 20; ++lv)
+      if (const LevelInfo* row = data->GetRow<LevelInfo>(lv); row && !row->openWord().empty()) LoadWordList(row->openWord());
+  _curLevel = i_level;
+  InitLevel();
+}
+
+void GameManager::ResumeInfo(const GameSnapshot& i_snapshot) {
+  // The stored values replace those the level set-up gave (its bonus time among them).
+  _gameTime = i_snapshot.time;
+  _gameTimeMax = i_snapshot.timeMax;
+  _score = i_snapshot.score;
+  _totalChar = i_snapshot.totalChar;
+  _combo = i_snapshot.combo;
+  _comboSum = i_snapshot.comboSum;
+  _itemGauge = i_snapshot.itemGauge;
+}
+
+bool GameManager::CanResumeBlock(const GameSnapshot::Block& i_block) const { return HasRoomFor(i_block, true); }
+
+bool GameManager::HasRoomFor(const GameSnapshot::Block& i_block, bool i_say) const {
+  const CellManager* board = _cellManager.Get();
+  const Cell* cell = board ? board->GetCell(i_block.x, i_block.y) : nullptr;
+  if (!cell) {
+    if (i_say) Debug::Log("Cell is Outside : " + std::to_string(i_block.x) + ", " + std::to_string(i_block.y));
+    return false;
+  }
+  if (cell->_isBlocked) {
+    if (i_say) Debug::Log("Cell is Blocked");
+    return false;
+  }
+  const WordBlock* there = cell->_block.Get();
+  return !there || there->gameObject()->IsDestroying();
+}
+
+void GameManager::ResumeBlocks(const std::vector<GameSnapshot::Block>& i_blocks) {
+  // Two entries for one cell: the first one stays.
+  std::vector<const GameSnapshot::Block*> blocks;
+  for (const GameSnapshot::Block& b : i_blocks)
+    if (HasRoomFor(b, false) &&
+        std::none_of(blocks.begin(), blocks.end(), [&](const GameSnapshot::Block* o) { return o->x == b.x && o->y == b.y; }))
+      blocks.push_back(&b);
+  // Every word shows on one block at most. Each stored word is claimed before any block is made,
+  // so a block that needs a free word cannot draw one that a later entry stores; a word already
+  // claimed (or in use) gives the later entry a free word instead.
+  std::vector<WordRef> claimed(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i]->word.empty()) continue;
+    if (WordRef word = FindWord(blocks[i]->word); word && !word->_mark) {
+      claimed[i] = word;
+      word->_mark = true;
+    }
+  }
+  _isRestoringBoard = true;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const GameSnapshot::Block& b = *blocks[i];
+    if (claimed[i]) claimed[i]->_mark = false;  // block creation marks it again
+    WordBlock* block = CreateNewBlock(b.x, b.y, static_cast<int>(b.color), claimed[i] ? b.word : std::string());
+    if (block) block->SetItem(b.item);
+  }
+  _isRestoringBoard = false;
 }
 
 // ---- spawning ----

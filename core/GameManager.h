@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/BlockColor.h"
+#include "core/GameSnapshot.h"
 #include "core/LevelInfo.h"
 #include "core/WordInfo.h"
 #include "platform/Component.h"
@@ -99,6 +100,19 @@ class GameManager : public Component {
   WordRef AllocWord();
   WordRef AllocWord(const std::string& i_text);
   void DeleteWord(const WordRef& i_info);
+  // The list's first entry of the word; none when the list does not hold it.
+  WordRef FindWord(const std::string& i_text) const;
+  // The list's first entry of the word, appended at the end of the list when it holds none yet.
+  WordRef AddWord(const std::string& i_text);
+
+  // A game taken away and brought back: the board snapshot stores what TakeSnapshot gives, and a
+  // later game screen goes on from it in two steps, the values when it starts (ResumeLevel, then
+  // ResumeInfo) and the blocks when its start countdown ends (CanResumeBlock, then ResumeBlocks).
+  GameSnapshot TakeSnapshot() const;
+  void ResumeLevel(std::int32_t i_level);
+  void ResumeInfo(const GameSnapshot& i_snapshot);
+  bool CanResumeBlock(const GameSnapshot::Block& i_block) const;
+  void ResumeBlocks(const std::vector<GameSnapshot::Block>& i_blocks);
 
   // Play.
   bool FindMatchedBlock(const std::string& i_word);
@@ -124,7 +138,6 @@ class GameManager : public Component {
 
  private:
   friend struct GameManagerProbe;  // tests reach the private steps through it
-  friend class BoardData;          // a resumed game opens the word lists of the levels it passed
 
   void Init();
   void GameOver(bool i_isGameWin);
@@ -138,6 +151,9 @@ class GameManager : public Component {
   WordBlock* CreateBlock(int i_x, int i_y, WordRef i_word, BlockColor i_color);
   // Drops chain blocks whose clearing has already run.
   void PruneMatch();
+  // Whether a stored block's cell can take it: a cell of the board, no stone, no live block there
+  // (blocks of the game before may still be going). With i_say the reason it cannot is logged.
+  bool HasRoomFor(const GameSnapshot::Block& i_block, bool i_say) const;
 
   // Set while a snapshot's blocks come back: they bring their stored items, and the stored gauge
   // is the gauge of the game as it was, so nothing is awarded from it.

@@ -4,15 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "board/BlockColor.h"
+#include "core/GameSnapshot.h"
 #include "save/DataHeader.h"
 
 namespace wf {
-
-class WordBlock;
 
 class BoardData {
  public:
@@ -28,16 +25,11 @@ class BoardData {
   DataHeader _header;
 
  private:
-  // One stored block entry, read and checked against the board; none when it cannot come back.
-  struct StoredBlock {
-    std::int32_t x = 0, y = 0, color = 0;
-    ItemType item = ItemType::None;
-    std::string word;
-  };
-  std::optional<StoredBlock> LoadWordBlock(std::int32_t i_index);
+  // One stored block entry, its colour and item as the game knows them.
+  GameSnapshot::Block LoadWordBlock(std::int32_t i_index);
   // The first stored key whose value lies outside what a game can hold; empty when all are sound.
   std::string DamagedKey();
-  void SaveWordBlock(std::int32_t i_index, const WordBlock* i_block);
+  void SaveWordBlock(std::int32_t i_index, const GameSnapshot::Block& i_block);
 };
 
 }  // namespace wf

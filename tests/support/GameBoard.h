@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,14 +78,7 @@ class GameBoardTest : public EngineTest {
 
   // A block of a chosen colour and word in a cell, as the "place" command makes it.
   WordBlock* Place(int i_x, int i_y, BlockColor i_color, const std::string& i_word, ItemType i_item = ItemType::None) {
-    const bool held = std::any_of(_game->_listWord.begin(), _game->_listWord.end(),
-                                  [&](const WordRef& w) { return w->_word == i_word; });
-    if (!held) {
-      auto info = std::make_shared<WordInfo>();
-      info->_word = i_word;
-      info->_index = static_cast<std::int32_t>(_game->_listWord.size());
-      _game->_listWord.push_back(std::move(info));
-    }
+    _game->AddWord(i_word);
     WordBlock* b = _game->CreateNewBlock(i_x, i_y, static_cast<int>(i_color), i_word);
     EXPECT_NE(b, nullptr) << "no block made at " << i_x << ", " << i_y;
     if (b && i_item != ItemType::None) b->SetItem(i_item);
