@@ -4,31 +4,16 @@
 // created again.
 #pragma once
 
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/RunState.h"
 #include "platform/Scene.h"
 
 namespace wf {
-
-// Every singleton type's static state, so a new run (a new engine in tests) starts clean.
-class SingletonRegistry {
- public:
-  static void Add(std::function<void()> i_reset) { Resets().push_back(std::move(i_reset)); }
-  static void ResetAll() {
-    for (auto& r : Resets()) r();
-  }
-
- private:
-  static std::vector<std::function<void()>>& Resets() {
-    static std::vector<std::function<void()>> resets;
-    return resets;
-  }
-};
 
 template <class T>
 class MonoSingleton : public Component {
@@ -62,7 +47,8 @@ T* MonoSingleton<T>::Instance() {
   std::lock_guard<std::mutex> guard(_lock);
   if (!_registered) {
     _registered = true;
-    SingletonRegistry::Add([] {
+    // A new run looks for the object again, and may create one.
+    RunState::Register("Singleton " + name, [] {
       applicationIsQuitting = false;
       _instance.Reset();
     });

@@ -36,7 +36,6 @@ class SnapshotClearing : public test::EngineTest {
   // Answers whether any operation was made to fail.
   bool EndAGameWithTheDiskFailingAt(long i_failAt) {
     _engine.reset();
-    InitManager::Reset();
     SaveStore::CloseAll();
     fs::remove_all(_saveDir);
     NewRun();
@@ -100,7 +99,6 @@ TEST_F(SnapshotClearing, AGameWhoseEndWasRecordedIsNeverResumed) {
     FaultVfs::Reset();
     if (stale) {
       ++checked;
-      InitManager::Reset();
       SaveStore::CloseAll();
       Debug::Clear();
       NewRun(99);
