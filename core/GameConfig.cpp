@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/RunState.h"
+#include "platform/Scene.h"
 
 namespace wf {
 namespace {
@@ -22,7 +22,7 @@ struct Cache {
 };
 
 // Which scene load the app is in; 0 with no engine running.
-int SceneLoadNow() { return Engine::Exists() ? Engine::Get().SceneLoads() : 0; }
+int SceneLoadNow() { return SceneManager::LoadCount(); }
 
 // A new run reads the configuration again (a test may point the data folder elsewhere).
 Cache& TheCache() {

@@ -3,6 +3,7 @@
 
 #include "core/GameTestObject.h"
 #include "platform/RunState.h"
+#include "platform/Scene.h"
 #include "screens/SceneChanger.h"
 #include "tests/support/TestEngine.h"
 
