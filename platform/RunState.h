@@ -1,7 +1,7 @@
-// The one list of what a new run starts afresh: every owner of state that lives across frames
-// (a cache, a singleton's reference, a stand-in's switch) puts its reset on it once, under its
-// name, and the engine runs the whole list as a run begins. A new owner that forgets nothing
-// else to do leaks nothing between runs (or between tests, each of which is a run).
+// The one list of what a new run starts afresh: every owner of state that outlives a frame (a
+// cache, a singleton's reference, a stand-in's switch) puts its reset on it once, under its name,
+// and the engine runs the whole list as a run begins. Nothing else resets globals, so an owner on
+// the list leaks nothing between runs, nor between tests (each of which is a run).
 #pragma once
 
 #include <functional>

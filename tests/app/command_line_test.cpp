@@ -13,8 +13,6 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
-#include "core/GameConfig.h"
-#include "core/InitManager.h"
 #include "platform/Log.h"
 
 namespace wf {

@@ -8,7 +8,6 @@
 #include "app/App.h"
 #include "board/CellManager.h"
 #include "core/GameManager.h"
-#include "core/InitManager.h"
 #include "platform/SaveStore.h"
 #include "tests/support/FaultVfs.h"
 #include "tests/support/TestEngine.h"
