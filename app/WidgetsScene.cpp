@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/UiBuild.h"
+#include "platform/Backend.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 

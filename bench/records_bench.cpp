@@ -16,7 +16,6 @@ constexpr int kRecords = 10000;
 
 std::unique_ptr<wf::Engine> WithRecords() {
   wf::Debug::SetEcho(false);
-  wf::InitManager::Reset();
   wf::EngineOptions o;
   o.dataDir = WORDFUSE_BENCH_DATA_DIR;
   o.saveDir = std::filesystem::temp_directory_path() / "wordfuse-records-bench";

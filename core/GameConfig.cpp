@@ -6,9 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/RunState.h"
+#include "platform/Scene.h"
 
 namespace wf {
 namespace {
@@ -21,10 +22,14 @@ struct Cache {
 };
 
 // Which scene load the app is in; 0 with no engine running.
-int SceneLoadNow() { return Engine::Exists() ? Engine::Get().SceneLoads() : 0; }
+int SceneLoadNow() { return SceneManager::LoadCount(); }
 
+// A new run reads the configuration again (a test may point the data folder elsewhere).
 Cache& TheCache() {
-  static Cache c;
+  static Cache c = [] {
+    RunState::Register("GameConfig", [] { TheCache() = Cache{}; });
+    return Cache{};
+  }();
   return c;
 }
 
@@ -126,12 +131,6 @@ GameConfig* GameConfig::Instance() {
   cache.failed = false;
   cache.config = std::make_unique<GameConfig>(std::move(*loaded));
   return cache.config.get();
-}
-
-void GameConfig::ResetForTests() {
-  TheCache().config.reset();
-  TheCache().loads = 0;
-  TheCache().failed = false;
 }
 
 int GameConfig::LoadCount() { return TheCache().loads; }

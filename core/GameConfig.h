@@ -31,12 +31,9 @@ class GameConfig {
 
   // The configuration, loaded on first use and kept. When the resource is missing or is not a
   // JSON object: one line "GameConfig Load Failed", none, and it is read again at the first call
-  // after the next scene load (not before: blocks ask for it every frame).
+  // after the next scene load (not before: blocks ask for it every frame). A new run forgets it.
   static GameConfig* Instance();
-  // Forgets the kept configuration and the load count. Tests only: they point the data folder
-  // elsewhere and need the next Instance() to read again.
-  static void ResetForTests();
-  // How many times Instance() has read the resource since the last reset.
+  // How many times Instance() has read the resource in this run.
   static int LoadCount();
 
   // A configuration from a parsed JSON object; none when it is not an object (not logged here).

@@ -4,8 +4,8 @@
 
 #include "core/LevelInfo.h"
 #include "platform/Log.h"
+#include "platform/RunState.h"
 #include "save/SocialManager.h"
-#include "screens/MonoSingleton.h"
 #include "screens/SceneChanger.h"
 #include "services/AdsOperatorMain.h"
 #include "services/FirebaseManager.h"
@@ -21,6 +21,7 @@ std::unique_ptr<UserData> InitManager::_userData;
 std::unique_ptr<RecordData> InitManager::_recordData;
 
 void InitManager::Init() {
+  RunState::Register("InitManager", &InitManager::Reset);
   if (_isInit) return;
   _data = std::make_unique<DataTableStore>();
   _data->AddTable<LevelInfo, Data_LevelInfo_Sheet>("Tables/LevelInfo");
@@ -56,8 +57,6 @@ void InitManager::Init() {
 
 void InitManager::Reset() {
   _isInit = false;
-  SingletonRegistry::ResetAll();
-  AdsOperatorMain::ResetForTests();
   _data.reset();
   _settingData.reset();
   _userData.reset();

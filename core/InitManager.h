@@ -16,10 +16,11 @@ class InitManager {
   static RecordData* GetRecordData() { return _recordData.get(); }
   static SettingData* GetSettingData() { return _settingData.get(); }
   static UserData* GetUserData() { return _userData.get(); }
-  // Forgets the start-up (a new engine in tests starts a new run).
-  static void Reset();
 
  private:
+  // Forgets the start-up: a new run does it again.
+  static void Reset();
+
   static bool _isInit;
   static std::unique_ptr<DataTableStore> _data;
   static std::unique_ptr<SettingData> _settingData;

@@ -6,6 +6,7 @@
 #include "DrawList.h"
 #include "GameObject.h"
 #include "Log.h"
+#include "RunState.h"
 #include "ServiceSwitch.h"
 #include "Time.h"
 #include "UiBuild.h"
@@ -182,7 +183,11 @@ std::string AdEventArgs::ToString() const {
 
 AdNetwork& AdNetwork::Active() { return g_active ? *g_active : LocalAdNetwork::Get(); }
 
-void AdNetwork::SetActive(AdNetwork* i_network) { g_active = i_network; }
+void AdNetwork::SetActive(AdNetwork* i_network) {
+  // A new run starts on the local stand-in again.
+  RunState::Register("AdNetwork", [] { g_active = nullptr; });
+  g_active = i_network;
+}
 
 LocalAdNetwork& LocalAdNetwork::Get() {
   static LocalAdNetwork network;

@@ -8,6 +8,7 @@
 
 #include "Engine.h"
 #include "Log.h"
+#include "RunState.h"
 #include "SaveStore.h"
 #include "ServiceSwitch.h"
 #include "Time.h"
@@ -23,7 +24,11 @@ AnalyticsClient::~AnalyticsClient() {
 
 AnalyticsClient& AnalyticsClient::Active() { return g_active ? *g_active : LocalAnalytics::Instance(); }
 
-void AnalyticsClient::SetActive(AnalyticsClient* i_client) { g_active = i_client; }
+void AnalyticsClient::SetActive(AnalyticsClient* i_client) {
+  // A new run starts on the local stand-in again.
+  RunState::Register("AnalyticsClient", [] { g_active = nullptr; });
+  g_active = i_client;
+}
 
 std::string AnalyticsClient::StatusName(int i_status) const {
   switch (i_status) {

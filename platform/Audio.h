@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "Backend.h"
 #include "Component.h"
 
 namespace wf {
@@ -30,7 +29,7 @@ class AudioSource : public Component {
   void OnDestroy() override;
 
  private:
-  VoiceId _voice = 0;
+  int _voice = 0;  // the backend's voice (a VoiceId); 0: none
 };
 
 }  // namespace wf

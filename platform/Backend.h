@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DrawList.h"
+#include "Input.h"
 #include "Math.h"
 
 namespace wf {
@@ -25,7 +26,8 @@ struct PlatformEvent {
     Resume,       // the app comes back
     Quit,
   } type = Type::Quit;
-  enum class Key { None, Backspace, Enter, Escape, Tab, Up, Down, Left, Right, PageUp, PageDown, Home, End } key = Key::None;
+  using Key = KeyCode;  // the keys the game sees (platform/Input.h)
+  Key key = Key::None;
   bool shift = false;  // for keys: Shift held (Shift+Tab moves the focus back)
   float wheel = 0;     // for Wheel
   Vec2 pos;  // canvas pixels, for pointer events

@@ -10,6 +10,7 @@
 #include "Log.h"
 #include "Random.h"
 #include "Resources.h"
+#include "RunState.h"
 #include "SaveStore.h"
 #include "Widgets.h"
 
@@ -39,14 +40,25 @@ Engine::Engine(std::unique_ptr<Backend> i_backend, EngineOptions i_options)
     std::abort();
   }
   g_engine = this;
-  if (!_options.dataDir.empty()) Resources::SetRoot(_options.dataDir);
-  if (!_options.saveDir.empty()) {
+  // The engine's own part of a new run: the folders its options name and the random source.
+  RunState::Register("Resources", [] {
+    const EngineOptions& o = Engine::Get().Options();
+    if (!o.dataDir.empty()) Resources::SetRoot(o.dataDir);
+  });
+  RunState::Register("SaveStore", [] {
+    const EngineOptions& o = Engine::Get().Options();
+    if (o.saveDir.empty()) return;
     SaveStore::CloseAll();
-    SaveStore::SetFolder(_options.saveDir);
-  }
-  std::uint64_t seed = _options.seed;
-  if (!_options.seedGiven) seed = _backend->IsHeadless() ? 1 : static_cast<std::uint64_t>(std::time(nullptr));
-  Random::Seed(seed);
+    SaveStore::SetFolder(o.saveDir);
+  });
+  RunState::Register("Random", [] {
+    Engine& engine = Engine::Get();
+    std::uint64_t seed = engine.Options().seed;
+    if (!engine.Options().seedGiven)
+      seed = engine.GetBackend().IsHeadless() ? 1 : static_cast<std::uint64_t>(std::time(nullptr));
+    Random::Seed(seed);
+  });
+  RunState::Begin();
   _startTime = _backend->Now();
 }
 

@@ -121,10 +121,8 @@ class Engine {
   // Takes a screenshot of what the current scene shows now.
   bool Screenshot(const std::string& i_file);
 
-  // The local date, as the records store it.
-  struct Date {
-    int year = 1970, month = 1, day = 1;
-  };
+  // The local date, or the one the options give (Time::Today forwards here).
+  using Date = wf::Date;
   Date Today() const;
 
  private:

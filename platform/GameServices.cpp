@@ -9,6 +9,7 @@
 #include "Engine.h"
 #include "GameObject.h"
 #include "Log.h"
+#include "RunState.h"
 #include "SaveStore.h"
 #include "ServiceSwitch.h"
 #include "UiBuild.h"
@@ -85,12 +86,19 @@ GameServicesClient::~GameServicesClient() {
 
 GameServicesClient& GameServicesClient::Active() { return g_active ? *g_active : LocalGameServices::Instance(); }
 
-void GameServicesClient::Activate() { g_active = this; }
+void GameServicesClient::Activate() {
+  // A new run starts on the local stand-in again.
+  RunState::Register("GameServicesClient", [] { g_active = nullptr; });
+  g_active = this;
+}
 
 // ---- the local stand-in ----
 
 LocalGameServices& LocalGameServices::Instance() {
   static LocalGameServices instance;
+  // The local player belongs to one run: a new run starts signed out.
+  static const bool registered = (RunState::Register("LocalGameServices", [] { instance.Reset(); }), true);
+  (void)registered;
   return instance;
 }
 

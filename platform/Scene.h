@@ -21,6 +21,10 @@ class SceneManager {
   static void LoadScene(std::string_view i_name);
   static const std::string& ActiveScene();
   static std::vector<std::string> Names();
+  // The root objects of the open scene, survivors included, in drawing order.
+  static std::vector<GameObject*> RootObjects();
+  // How many scene loads this run has applied; 0 with no engine running.
+  static int LoadCount();
 };
 
 // A reference to a template by name, as a scene object's field holds it; empty: none.
@@ -47,15 +51,10 @@ GameObject* Instantiate(const Template& i_template, Vec3 i_worldPosition, GameOb
 
 // The first live, shown component of a type anywhere in the open scene (survivors included).
 template <class T>
-T* FindObjectOfType();
-
-}  // namespace wf
-
-#include "Engine.h"
-
-template <class T>
-T* wf::FindObjectOfType() {
-  for (GameObject* root : Engine::Get().Roots())
+T* FindObjectOfType() {
+  for (GameObject* root : SceneManager::RootObjects())
     if (T* t = root->GetComponentInChildren<T>()) return t;
   return nullptr;
 }
+
+}  // namespace wf

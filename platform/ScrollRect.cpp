@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Backend.h"
 #include "GameObject.h"
 #include "Input.h"
 #include "Screen.h"

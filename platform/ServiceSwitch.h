@@ -2,6 +2,8 @@
 // while it is on, every request they answer fails, so failure paths can be seen in a run.
 #pragma once
 
+#include "RunState.h"
+
 namespace wf {
 
 class ServiceSwitch {
@@ -10,8 +12,12 @@ class ServiceSwitch {
   static void SetFailing(bool i_failing) { Flag() = i_failing; }
 
  private:
+  // A new run starts with the services working.
   static bool& Flag() {
-    static bool failing = false;
+    static bool failing = [] {
+      RunState::Register("ServiceSwitch", [] { Flag() = false; });
+      return false;
+    }();
     return failing;
   }
 };

@@ -1,3 +1,4 @@
+#include "Engine.h"
 #include "Input.h"
 #include "Scene.h"
 #include "Screen.h"
@@ -12,6 +13,7 @@ bool Input::PointerHeld() { return Engine::Get()._pointerHeld; }
 Vec2 Input::PointerPosition() { return Engine::Get()._pointerPos; }
 Event<const std::string&>& Input::TextTyped() { return Engine::Get()._textTyped; }
 Event<PlatformEvent::Key>& Input::KeyPressed() { return Engine::Get()._keyPressed; }
+Button* Input::ButtonAt(Vec2 i_canvas) { return Engine::Exists() ? Engine::Get().ButtonAt(i_canvas) : nullptr; }
 
 int Screen::Width() { return Engine::Get().GetBackend().ScreenWidth(); }
 int Screen::Height() { return Engine::Get().GetBackend().ScreenHeight(); }
@@ -41,6 +43,8 @@ bool SceneManager::Has(std::string_view i_name) { return Engine::Get().HasScene(
 void SceneManager::LoadScene(std::string_view i_name) { Engine::Get().QueueScene(i_name); }
 const std::string& SceneManager::ActiveScene() { return Engine::Get().ActiveScene(); }
 std::vector<std::string> SceneManager::Names() { return Engine::Get().SceneNames(); }
+std::vector<GameObject*> SceneManager::RootObjects() { return Engine::Get().Roots(); }
+int SceneManager::LoadCount() { return Engine::Exists() ? Engine::Get().SceneLoads() : 0; }
 
 void Templates::Register(std::string i_name, Builder i_builder) { Engine::Get().RegisterTemplate(std::move(i_name), std::move(i_builder)); }
 bool Templates::Has(std::string_view i_name) { return Engine::Get().HasTemplate(i_name); }

@@ -14,6 +14,7 @@ constexpr double kEpsilon = 1e-7;
 float Time::deltaTime() { return Engine::Get().DeltaTime(); }
 double Time::time() { return Engine::Get().Now(); }
 std::uint64_t Time::frameCount() { return Engine::Get().FrameCount(); }
+Date Time::Today() { return Engine::Exists() ? Engine::Get().Today() : Date{}; }
 
 Sequence& Sequence::Wait(float i_seconds) {
   _steps.push_back({Step::Kind::Wait, i_seconds, {}, {}, {}});

@@ -1,5 +1,6 @@
 // Timers: the frame time, the time since start-up, delayed calls and timed sequences.
 // All of them run on the engine's frame clock, which the game's own pause does not stop.
+// The local date comes from here too, so that a run (a test, a script) can set it.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,19 @@ namespace wf {
 
 class Component;
 
+// A calendar day, as the records store it.
+struct Date {
+  int year = 1970, month = 1, day = 1;
+};
+
 class Time {
  public:
   static float deltaTime();        // seconds of this frame
   static double time();            // seconds since start-up, at the start of this frame
   static std::uint64_t frameCount();  // frames run so far
+  // The local date, or the one the run was started with (--date); the first day of 1970 with
+  // no engine running.
+  static Date Today();
 };
 
 // A list of steps with waits between them. A wait always lasts until a later frame.

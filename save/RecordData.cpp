@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "save/SaveKeys.h"
 
 namespace wf {
@@ -27,7 +27,7 @@ void RecordData::Sort() {
 
 void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time) {
   RecordItem item;
-  const Engine::Date d = Engine::Exists() ? Engine::Get().Today() : Engine::Date{};
+  const Date d = Time::Today();
   item._date = std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day);
   item._score = i_score;
   item._charTotal = i_charTotal;

@@ -5,19 +5,15 @@
 #include "platform/GameServices.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "screens/MonoSingleton.h"
+#include "platform/RunState.h"
 
 namespace wf {
 
 const std::string& GPGSIds::leaderboard_score() {
   static std::optional<std::string> cached;
   if (!cached) {
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
-      // A new run reads the setting again.
-      SingletonRegistry::Add([] { cached.reset(); });
-    }
+    // A new run reads the setting again.
+    RunState::Register("GPGSIds", [] { cached.reset(); });
     const auto settings = Resources::LoadJson("GameServices");
     if (settings && settings->is_object() && settings->contains("leaderboard_score") &&
         (*settings)["leaderboard_score"].is_string() && !(*settings)["leaderboard_score"].get<std::string>().empty()) {
@@ -31,12 +27,6 @@ const std::string& GPGSIds::leaderboard_score() {
 }
 
 bool SocialManager::Init() {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    // The local player belongs to one run: a new run starts signed out.
-    SingletonRegistry::Add([] { LocalGameServices::Instance().Reset(); });
-  }
   GameServicesClient& client = GameServicesClient::Active();
   client.SetDebugLogging(true);
   client.Activate();

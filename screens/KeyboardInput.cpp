@@ -1,6 +1,5 @@
 #include "screens/KeyboardInput.h"
 
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Widgets.h"
@@ -9,7 +8,7 @@ namespace wf {
 
 void KeyboardInput::Awake() {
   Input::TextTyped().AddFor(this, [this](const std::string& i_text) { OnTextTyped(i_text); });
-  Input::KeyPressed().AddFor(this, [this](PlatformEvent::Key i_key) { OnKeyPressed(i_key); });
+  Input::KeyPressed().AddFor(this, [this](KeyCode i_key) { OnKeyPressed(i_key); });
 }
 
 void KeyboardInput::OnTextTyped(const std::string& i_text) {
@@ -29,16 +28,16 @@ void KeyboardInput::OnTextTyped(const std::string& i_text) {
   }
 }
 
-void KeyboardInput::OnKeyPressed(PlatformEvent::Key i_key) {
+void KeyboardInput::OnKeyPressed(KeyCode i_key) {
   UIInputPanel* panel = _panel.Get();
   if (!panel) return;
   switch (i_key) {
-    case PlatformEvent::Key::Backspace:
+    case KeyCode::Backspace:
       if (!IsReachable(_keyBack)) break;
       panel->OnClickBack();
       Push(_keyBack);
       break;
-    case PlatformEvent::Key::Enter:
+    case KeyCode::Enter:
       if (!IsReachable(_keySubmit)) break;
       panel->OnClickInput();
       Push(_keySubmit);
@@ -50,7 +49,7 @@ void KeyboardInput::OnKeyPressed(PlatformEvent::Key i_key) {
 
 bool KeyboardInput::IsReachable(const Ref<PushButton>& i_key) {
   const PushButton* push = i_key.Get();
-  if (!push || !Engine::Exists()) return false;
+  if (!push) return false;
   GameObject* o = push->gameObject();
   const auto* button = o->GetComponent<Button>();
   const auto* rt = o->GetComponent<RectTransform>();
@@ -58,7 +57,7 @@ bool KeyboardInput::IsReachable(const Ref<PushButton>& i_key) {
   Vec2 corners[4];
   rt->CanvasCorners(corners);
   const Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  return Engine::Get().ButtonAt(centre) == button;
+  return Input::ButtonAt(centre) == button;
 }
 
 void KeyboardInput::Push(const Ref<PushButton>& i_key) {

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Backend.h"
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "screens/PushButton.h"
 #include "screens/UIInputPanel.h"
 
@@ -25,7 +25,7 @@ class KeyboardInput : public Component {
   void Awake() override;
 
   void OnTextTyped(const std::string& i_text);
-  void OnKeyPressed(PlatformEvent::Key i_key);
+  void OnKeyPressed(KeyCode i_key);
 
  private:
   // Whether a tap at the centre of the on-screen key would press it now.

@@ -1,5 +1,6 @@
 #include "screens/SceneChanger.h"
 
+#include "platform/Scene.h"
 #include "platform/Time.h"
 
 namespace wf {

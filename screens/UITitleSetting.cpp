@@ -24,17 +24,17 @@ void UITitleSetting::Start() {
 
 // The sliders answer the keyboard too: Up and Down choose the row, Left and Right move its slider.
 void UITitleSetting::Update() {
-  for (PlatformEvent::Key key : Input::KeysThisFrame()) {
+  for (KeyCode key : Input::KeysThisFrame()) {
     switch (key) {
-      case PlatformEvent::Key::Up:
-      case PlatformEvent::Key::Down:
-        _curRow = key == PlatformEvent::Key::Up ? 0 : 1;
+      case KeyCode::Up:
+      case KeyCode::Down:
+        _curRow = key == KeyCode::Up ? 0 : 1;
         ShowRowFocus();
         break;
-      case PlatformEvent::Key::Left:
-      case PlatformEvent::Key::Right:
+      case KeyCode::Left:
+      case KeyCode::Right:
         if (Slider* s = _sliderVolume[static_cast<std::size_t>(_curRow)].Get()) {
-          const float step = key == PlatformEvent::Key::Left ? -kKeyStep : kKeyStep;
+          const float step = key == KeyCode::Left ? -kKeyStep : kKeyStep;
           // Tenths stay tenths: repeated steps must land on 0 and 1 exactly, not a hair off.
           s->SetValue(std::clamp(std::round((s->Value() + step) * 10) / 10, s->_minValue, s->_maxValue));
         }

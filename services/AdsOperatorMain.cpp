@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/RunState.h"
 #include "services/AdsOperator.h"
 
 namespace wf {
@@ -84,7 +85,10 @@ std::unique_ptr<AdsOperatorMain> AdsOperatorMain::Load() {
 }
 
 AdsOperatorMain* AdsOperatorMain::Instance() {
-  if (!_instance) _instance = Load();
+  if (!_instance) {
+    RunState::Register("AdsOperatorMain", &AdsOperatorMain::Reset);
+    _instance = Load();
+  }
   return _instance.get();
 }
 
@@ -92,6 +96,7 @@ AdsOperator* AdsOperatorMain::Operator() { return _adsOperator.Get(); }
 
 void AdsOperatorMain::Init() {
   if (_isInit) return;
+  RunState::Register("AdsOperatorMain", &AdsOperatorMain::Reset);
   GameObject* go = GameObject::Create("AdsOperator");
   _adsOperator = go->AddComponent<AdsOperator>();
   go->DontDestroyOnLoad();
@@ -133,7 +138,7 @@ void AdsOperatorMain::OnInterstitialFailedToLoad(ADSPLATFORM i_platform) {
   if (AdsOperator* op = Operator()) op->RequestInterstitial(ADSPLATFORM::OTHERADS);
 }
 
-void AdsOperatorMain::ResetForTests() {
+void AdsOperatorMain::Reset() {
   _instance.reset();
   _isInit = false;
   _adsOperator.Reset();

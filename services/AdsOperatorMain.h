@@ -38,9 +38,6 @@ class AdsOperatorMain {
   static void OnBannerFailedToLoad(ADSPLATFORM i_platform);
   static void OnInterstitialFailedToLoad(ADSPLATFORM i_platform);
 
-  // Forgets the settings, the operator and a pending callback (a new run in tests).
-  static void ResetForTests();
-
   bool _isTestMode = false;
   bool _isBannerActive = true;
   std::vector<std::string> _gameID;      // one per ad network, in network order
@@ -54,6 +51,8 @@ class AdsOperatorMain {
 
  private:
   static std::unique_ptr<AdsOperatorMain> Load();
+  // Forgets the settings, the operator and a pending callback: a new run starts without them.
+  static void Reset();
 };
 
 }  // namespace wf

@@ -13,8 +13,6 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
-#include "core/GameConfig.h"
-#include "core/InitManager.h"
 #include "platform/Log.h"
 
 namespace wf {
@@ -94,8 +92,6 @@ class WindowRun : public ::testing::Test {
     fs::create_directories(_dir);
   }
   void TearDown() override {
-    InitManager::Reset();
-    GameConfig::ResetForTests();
     Debug::SetEcho(false);
     std::error_code ec;
     fs::remove_all(_dir, ec);
@@ -155,8 +151,6 @@ TEST(HeadlessRun, KeepsTheLogOnStandardErrorAndWritesNoFile) {
                              "Game", "--frames", "2"},
                             nullptr);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  InitManager::Reset();
-  GameConfig::ResetForTests();
   Debug::SetEcho(false);
   EXPECT_EQ(status, 0);
   EXPECT_NE(err.find("wordlist : "), std::string::npos);

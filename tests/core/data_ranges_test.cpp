@@ -191,7 +191,6 @@ class BrokenConfig : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameConfig::ResetForTests();
     _dir = fs::path(::testing::TempDir()) / ("wf_broken_config_" + std::to_string(::getpid()));
     fs::remove_all(_dir);
     fs::copy(WORDFUSE_TEST_DATA_DIR, _dir, fs::copy_options::recursive);
@@ -201,7 +200,6 @@ class BrokenConfig : public test::EngineTest {
   void TearDown() override {
     EngineTest::TearDown();
     Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);
-    GameConfig::ResetForTests();
     std::error_code ec;
     fs::remove_all(_dir, ec);
   }

@@ -17,6 +17,7 @@
 #include "platform/DataTableStore.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "tests/support/TestEngine.h"
 
 namespace wf {
 namespace {
@@ -27,18 +28,16 @@ constexpr int kBoardWidthMax = 7;
 constexpr int kBoardHeightMax = 6;
 constexpr std::size_t kLargestBoardCells = kBoardWidthMax * kBoardHeightMax;
 
-// Points the data folder somewhere for one test and puts the previous one back.
-class DataFolder : public ::testing::Test {
+// A run of its own with the data folder pointed somewhere; the previous folder is put back.
+class DataFolder : public test::EngineTest {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
+    EngineTest::SetUp();
     _oldRoot = Resources::Root();
-    GameConfig::ResetForTests();
   }
   void TearDown() override {
+    EngineTest::TearDown();
     Resources::SetRoot(_oldRoot);
-    GameConfig::ResetForTests();
     if (!_dir.empty()) {
       std::error_code ec;
       fs::remove_all(_dir, ec);
@@ -251,7 +250,8 @@ TEST_F(DataFolder, ConfigIsReadOnceAndKept) {
   EXPECT_EQ(second->sprItem().size(), 3u);
   EXPECT_TRUE(Debug::Drain().empty());
 
-  GameConfig::ResetForTests();
+  NewRun();  // a new run reads it again
+  Resources::SetRoot(_dir);
   ASSERT_NE(GameConfig::Instance(), nullptr);
   EXPECT_FLOAT_EQ(GameConfig::Instance()->blockFallSpeed(), 99);
   EXPECT_EQ(GameConfig::LoadCount(), 1);
@@ -262,7 +262,8 @@ TEST_F(DataFolder, UnusableConfigAnswersNoneAndIsTriedAgain) {
   const char* const bad[] = {nullptr, "[1, 2]", "{\"_initTime\": ", "42"};  // missing, array, broken, number
   for (const char* text : bad) {
     SCOPED_TRACE(text ? text : "missing");
-    GameConfig::ResetForTests();
+    NewRun();  // each case a run of its own
+    Resources::SetRoot(_dir);
     Debug::Clear();
     if (text) Write("GameConfig.json", text);
     else fs::remove(_dir / "GameConfig.json");

@@ -184,5 +184,21 @@ TEST_F(Timers, FrameTimeAndClock) {
   EXPECT_EQ(Time::frameCount(), 60u);
 }
 
+// The date the records keep: the one the run was started with, else the local date.
+TEST_F(Timers, TodayIsTheDateTheRunWasGivenOrTheLocalDate) {
+  NewRun(7, 1.0 / 60, "2031-02-28");
+  const Date given = Time::Today();
+  EXPECT_EQ(given.year, 2031);
+  EXPECT_EQ(given.month, 2);
+  EXPECT_EQ(given.day, 28);
+  for (const char* unusable : {"", "2031-13-01", "not a date"}) {
+    SCOPED_TRACE(unusable);
+    NewRun(7, 1.0 / 60, unusable);
+    EXPECT_GE(Time::Today().year, 2024) << "the clock's date, not a made-up one";
+  }
+  _engine.reset();
+  EXPECT_EQ(Time::Today().year, 1970) << "no engine, no date";
+}
+
 }  // namespace
 }  // namespace wf

@@ -155,7 +155,6 @@ TEST_F(DamagedValues, AValueOutsideItsRangeSetsTheFileAsideAndTheGameStartsFresh
       for (int i = 0; i < rec->Count(); ++i) EXPECT_TRUE(std::isfinite(rec->Get(i)->_charPerMin));
     }
     _engine.reset();
-    InitManager::Reset();
     SaveStore::CloseAll();
   }
 }

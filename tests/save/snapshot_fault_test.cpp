@@ -8,7 +8,6 @@
 #include "app/App.h"
 #include "board/CellManager.h"
 #include "core/GameManager.h"
-#include "core/InitManager.h"
 #include "platform/SaveStore.h"
 #include "tests/support/FaultVfs.h"
 #include "tests/support/TestEngine.h"
@@ -36,7 +35,6 @@ class SnapshotClearing : public test::EngineTest {
   // Answers whether any operation was made to fail.
   bool EndAGameWithTheDiskFailingAt(long i_failAt) {
     _engine.reset();
-    InitManager::Reset();
     SaveStore::CloseAll();
     fs::remove_all(_saveDir);
     NewRun();
@@ -100,7 +98,6 @@ TEST_F(SnapshotClearing, AGameWhoseEndWasRecordedIsNeverResumed) {
     FaultVfs::Reset();
     if (stale) {
       ++checked;
-      InitManager::Reset();
       SaveStore::CloseAll();
       Debug::Clear();
       NewRun(99);

@@ -53,13 +53,8 @@ class RecordingServices final : public GameServicesClient {
 
 class Social : public test::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    LocalGameServices::Instance().Reset();
-  }
   void TearDown() override {
     Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);
-    LocalGameServices::Instance().Reset();
     EngineTest::TearDown();
   }
 
@@ -141,8 +136,8 @@ TEST_F(Social, AnUnusableSettingFallsBackWithOneLine) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     if (c.content) std::ofstream(data / "GameServices.json") << c.content;
+    NewRun();  // a new run reads the setting again
     Resources::SetRoot(data);
-    InitManager::Reset();  // a new run reads the setting again
     Debug::Clear();
     EXPECT_EQ(GPGSIds::leaderboard_score(), "leaderboard_score");
     EXPECT_EQ(GPGSIds::leaderboard_score(), "leaderboard_score");
@@ -204,7 +199,7 @@ TEST_F(Social, ANewRunStartsSignedOut) {
   SocialManager::SignIn(nullptr);
   Frames(1);
   ASSERT_TRUE(Local().IsSignedIn());
-  InitManager::Reset();
+  NewRun();
   EXPECT_FALSE(Local().IsSignedIn());
   EXPECT_EQ(Local().PlayerName(), "");
 }

@@ -2,6 +2,8 @@
 #include <map>
 
 #include "core/GameTestObject.h"
+#include "platform/RunState.h"
+#include "platform/Scene.h"
 #include "screens/SceneChanger.h"
 #include "tests/support/TestEngine.h"
 
@@ -101,8 +103,8 @@ TEST_F(SceneFlow, AnExistingObjectIsUsedAndTwoAreReported) {
   Debug::Clear();
   EXPECT_EQ(Probe::Instance(), placed);
   EXPECT_TRUE(Debug::Contains("[Singleton] Using instance already created: placed"));
-  // A second one while the reference is gone (a new run of the lookup).
-  SingletonRegistry::ResetAll();
+  // A second one while the reference is gone (the lookup's state starts afresh).
+  RunState::Begin();
   GameObject::Create("another")->AddComponent<Probe>();
   Debug::Clear();
   EXPECT_NE(Probe::Instance(), nullptr);

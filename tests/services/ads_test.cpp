@@ -68,13 +68,7 @@ CanvasBox BoxOf(GameObject* i_root, bool i_withChildren = true) {
 
 class AdsTest : public test::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    AdNetwork::SetActive(nullptr);
-  }
   void TearDown() override {
-    AdNetwork::SetActive(nullptr);
-    AdsOperatorMain::ResetForTests();
     Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);
     if (!_dataDir.empty()) {
       std::error_code ec;
@@ -271,7 +265,7 @@ TEST_F(AdsOperatorStart, MissingGameIdIsLoggedAndLeftEmpty) {
 TEST_F(AdsOperatorStart, BannerIsRequestedHalfASecondAfterStartWhenActive) {
   for (const bool active : {true, false}) {
     SCOPED_TRACE(active ? "banner active" : "banner off");
-    AdsOperatorMain::ResetForTests();
+    NewRun();  // each case a run of its own
     AdsOperatorMain* settings = AdsOperatorMain::Instance();
     ASSERT_NE(settings, nullptr);
     settings->_isBannerActive = active;
@@ -389,7 +383,7 @@ TEST_F(AdsBanner, EachRequestMakesANewViewButOnlyOneStripIsDrawn) {
   } cases[] = {{"second request before the first answers", 0}, {"second request once the first is drawn", 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AdsOperatorMain::ResetForTests();
+    NewRun();  // each case a run of its own
     AdsOperator* op = StartOperator(false);
     ASSERT_NE(op, nullptr);
     auto* admob = dynamic_cast<AdsPlatformAdMob*>(op->GetCurPlatform());
@@ -431,7 +425,7 @@ TEST_F(AdsFallback, FailedLoadAsksOtherAdsOnceWhichHasNoAdapter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AdsOperatorMain::ResetForTests();
+    NewRun();  // each case a run of its own
     AdsOperator* op = StartOperator(false);
     ASSERT_NE(op, nullptr);
     const std::size_t roots = _engine->Roots().size();
@@ -609,7 +603,7 @@ TEST_F(AdsRewarded, TheCallbackLearnsTheOutcomeOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AdsOperatorMain::ResetForTests();
+    NewRun();  // each case a run of its own
     StartOperator(false);
     Debug::Clear();
     std::vector<bool> answers;

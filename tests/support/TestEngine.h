@@ -1,4 +1,6 @@
-// A headless engine for tests: the game's own data folder, a fixed seed, a quiet log.
+// A headless engine for tests: the game's own data folder, a fixed seed, a quiet log. Each new
+// engine starts a new run, as the app's does: whatever a run keeps (start-up, singletons, caches,
+// the service switch) starts afresh.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "core/InitManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/ServiceSwitch.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace wf::test {
@@ -27,24 +27,20 @@ class EngineTest : public ::testing::Test {
     _saveDir = std::filesystem::path(::testing::TempDir()) /
                ("wf-save-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     std::filesystem::remove_all(_saveDir);
-    ServiceSwitch::SetFailing(false);
     NewRun();
   }
   void TearDown() override {
     _engine.reset();
-    InitManager::Reset();
-    ServiceSwitch::SetFailing(false);
     std::error_code ec;
     std::filesystem::remove_all(_saveDir, ec);
   }
 
   // A new run of the app on the same save folder (the first one is made by SetUp): the engine
-  // and start-up begin again, the files on disk stay.
+  // and start-up begin again, the files on disk stay. The data folder is _dataDir.
   void NewRun(std::uint64_t i_seed = 7, double i_frameTime = 1.0 / 60, std::string i_date = "") {
     _engine.reset();
-    InitManager::Reset();
     EngineOptions o;
-    o.dataDir = WORDFUSE_TEST_DATA_DIR;
+    o.dataDir = _dataDir;
     o.saveDir = _saveDir;
     o.seed = i_seed;
     o.seedGiven = true;
@@ -62,6 +58,7 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<Engine> _engine;
   HeadlessBackend* _headless = nullptr;
   std::filesystem::path _saveDir;
+  std::filesystem::path _dataDir = WORDFUSE_TEST_DATA_DIR;
 };
 
 }  // namespace wf::test
