@@ -44,6 +44,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -80,6 +81,16 @@ constexpr std::array<const char*, kStmtCount> kStmtSql = {
 
 enum class Kind { Bool, Int, Float, String };
 
+// Owning handles: every way out of a function closes what it opened, exactly once.
+struct DbCloser {
+  void operator()(sqlite3* i_db) const { sqlite3_close_v2(i_db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* i_s) const { sqlite3_finalize(i_s); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
 const char* TypeName(Kind i_kind) {
   switch (i_kind) {
     case Kind::Bool: return "bool";
@@ -101,8 +112,8 @@ std::optional<Kind> ParseType(const unsigned char* i_text, int i_bytes) {
 // One open file: its connection, its statements, and the state of the Transaction scopes on it.
 // An entry stays while its connection is open or a scope is alive.
 struct File {
-  sqlite3* db = nullptr;
-  std::array<sqlite3_stmt*, kStmtCount> stmt{};
+  DbPtr db;
+  std::array<StmtPtr, kStmtCount> stmt;  // finalized before db closes (declared after it)
   int depth = 0;         // Transaction scopes alive on this file
   bool inTxn = false;    // BEGIN IMMEDIATE issued for those scopes
   bool reading = false;  // a read transaction spans the loads since the last write
@@ -220,16 +231,32 @@ void Harden(sqlite3* i_db) {
   Exec(i_db, "PRAGMA cell_size_check=ON; PRAGMA mmap_size=0;");
 }
 
-sqlite3* OpenRaw(const fs::path& i_path, int i_flags, int& o_rc) {
-  sqlite3* db = nullptr;
+DbPtr OpenRaw(const fs::path& i_path, int i_flags, int& o_rc) {
+  sqlite3* raw = nullptr;
   // Each connection is used by one thread (the game's main thread) only.
-  o_rc = sqlite3_open_v2(i_path.c_str(), &db, i_flags | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (o_rc != SQLITE_OK) {
-    sqlite3_close_v2(db);
-    return nullptr;
-  }
-  Harden(db);
+  o_rc = sqlite3_open_v2(i_path.c_str(), &raw, i_flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  DbPtr db(raw);  // SQLite hands out a connection to close even when the open failed
+  if (o_rc != SQLITE_OK) return nullptr;
+  Harden(db.get());
   return db;
+}
+
+// Closes a connection where the caller needs to know whether that worked (a file it has just
+// written): sqlite3_close refuses while anything is still open on it, and then the connection
+// is closed anyway, as soon as it can be.
+int CloseChecked(DbPtr& io_db) {
+  const int rc = sqlite3_close(io_db.get());
+  if (rc == SQLITE_OK) (void)io_db.release();
+  else io_db.reset();
+  return rc;
+}
+
+StmtPtr Prepare(sqlite3* i_db, const char* i_sql, int& o_rc) {
+  sqlite3_stmt* raw = nullptr;
+  o_rc = sqlite3_prepare_v2(i_db, i_sql, -1, &raw, nullptr);
+  StmtPtr st(raw);
+  if (o_rc != SQLITE_OK) return nullptr;
+  return st;
 }
 
 // A database in a file format version this SQLite would open read-only or not at all: not ours.
@@ -256,17 +283,13 @@ Check Classify(int i_rc) { return IsTransient(i_rc) ? Check::Unreadable : Check:
 
 // Runs a query of one text column, collecting at most i_max rows.
 int QueryTexts(sqlite3* i_db, const char* i_sql, std::vector<std::string>& o_rows, std::size_t i_max) {
-  sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(i_db, i_sql, -1, &st, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_finalize(st);
-    return rc;
+  int rc = SQLITE_OK;
+  const StmtPtr st = Prepare(i_db, i_sql, rc);
+  if (!st) return rc;
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW && o_rows.size() < i_max) {
+    const auto* t = sqlite3_column_text(st.get(), 0);
+    o_rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 0)));
   }
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW && o_rows.size() < i_max) {
-    const auto* t = sqlite3_column_text(st, 0);
-    o_rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
-  }
-  sqlite3_finalize(st);
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -345,24 +368,23 @@ bool CopyDatabase(sqlite3* i_src, const fs::path& i_target, const fs::path& i_te
   RemoveQuietly(i_temp);
   RemoveQuietly(WithSuffix(i_temp, "-journal"));
   int rc = SQLITE_OK;
-  sqlite3* dst = OpenRaw(i_temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+  DbPtr dst = OpenRaw(i_temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
   bool ok = dst != nullptr;
   if (ok) {
     // The temporary file needs no journal: it only takes the name once it is complete.
-    Exec(dst, "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;");
-    sqlite3_backup* b = sqlite3_backup_init(dst, "main", i_src, "main");
+    Exec(dst.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;");
+    sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", i_src, "main");
     if (b) {
       rc = sqlite3_backup_step(b, -1);
       const int fin = sqlite3_backup_finish(b);
       ok = rc == SQLITE_DONE && fin == SQLITE_OK;
       if (!ok) rc = rc == SQLITE_DONE ? fin : rc;
     } else {
-      rc = sqlite3_errcode(dst);
+      rc = sqlite3_errcode(dst.get());
       ok = false;
     }
-    if (!ok) o_error = ErrorText(dst, rc);
-    if (sqlite3_close(dst) != SQLITE_OK) {
-      sqlite3_close_v2(dst);
+    if (!ok) o_error = ErrorText(dst.get(), rc);
+    if (CloseChecked(dst) != SQLITE_OK) {
       if (ok) o_error = "close failed";
       ok = false;
     }
@@ -404,18 +426,17 @@ bool CreateFresh(const std::string& i_name, std::string& o_error) {
   RemoveQuietly(temp);  // left by a run killed while making the file
   RemoveQuietly(WithSuffix(temp, "-journal"));
   int rc = SQLITE_OK;
-  sqlite3* db = OpenRaw(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+  DbPtr db = OpenRaw(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
   if (!db) {
     o_error = sqlite3_errstr(rc);
     return false;
   }
-  rc = Exec(db, "PRAGMA journal_mode=OFF");
-  if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
-  if (rc == SQLITE_OK) rc = Exec(db, kCreateTable);
-  if (rc != SQLITE_OK) o_error = ErrorText(db, rc);
-  const int closed = sqlite3_close(db);
+  rc = Exec(db.get(), "PRAGMA journal_mode=OFF");
+  if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA synchronous=FULL");
+  if (rc == SQLITE_OK) rc = Exec(db.get(), kCreateTable);
+  if (rc != SQLITE_OK) o_error = ErrorText(db.get(), rc);
+  const int closed = CloseChecked(db);
   if (closed != SQLITE_OK) {
-    sqlite3_close_v2(db);
     if (rc == SQLITE_OK) o_error = sqlite3_errstr(closed);
     rc = closed;
   }
@@ -432,22 +453,18 @@ bool CreateFresh(const std::string& i_name, std::string& o_error) {
 }
 
 void CloseConnection(File& io_file) {
-  for (auto*& st : io_file.stmt) {
-    sqlite3_finalize(st);
-    st = nullptr;
-  }
+  for (StmtPtr& st : io_file.stmt) st.reset();
   // Closing rolls back whatever transaction is still open.
   if (io_file.inTxn) io_file.failed = true;
   io_file.inTxn = false;
   io_file.reading = false;
-  sqlite3_close_v2(io_file.db);
-  io_file.db = nullptr;
+  io_file.db.reset();
 }
 
 // Rolls back what the scopes of the file wrote so far, right away.
 void RollBack(File& io_file) {
-  if (io_file.db && !sqlite3_get_autocommit(io_file.db)) {
-    if (StepOnce(io_file.stmt[kRollback]) != SQLITE_DONE) CloseConnection(io_file);  // closing rolls back too
+  if (io_file.db && !sqlite3_get_autocommit(io_file.db.get())) {
+    if (StepOnce(io_file.stmt[kRollback].get()) != SQLITE_DONE) CloseConnection(io_file);  // closing rolls back too
   }
   io_file.inTxn = false;
   io_file.reading = false;
@@ -456,13 +473,13 @@ void RollBack(File& io_file) {
 // Loads run inside one read transaction, started by the first of them.
 void BeginRead(File& io_file) {
   if (io_file.inTxn || io_file.reading) return;
-  io_file.reading = StepOnce(io_file.stmt[kBeginRead]) == SQLITE_DONE;
+  io_file.reading = StepOnce(io_file.stmt[kBeginRead].get()) == SQLITE_DONE;
 }
 
 // Ends the loads' read transaction before a write (it changes nothing, so it cannot fail to end).
 void EndRead(File& io_file) {
   if (!io_file.reading) return;
-  if (StepOnce(io_file.stmt[kCommit]) != SQLITE_DONE) RollBack(io_file);
+  if (StepOnce(io_file.stmt[kCommit].get()) != SQLITE_DONE) RollBack(io_file);
   io_file.reading = false;
 }
 
@@ -497,14 +514,14 @@ File* OpenFile(const std::string& i_name, bool i_create, const char* i_failLine)
       fresh = true;
     }
     int rc = SQLITE_OK;
-    sqlite3* db = OpenRaw(path, SQLITE_OPEN_READWRITE, rc);
+    DbPtr db = OpenRaw(path, SQLITE_OPEN_READWRITE, rc);
     if (!db) {
       error = sqlite3_errstr(rc);
       break;
     }
-    const Check check = Validate(db, error);
+    const Check check = Validate(db.get(), error);
     if (check != Check::Ok) {
-      sqlite3_close_v2(db);
+      db.reset();  // closed before the file can move aside
       if (check == Check::Unreadable) break;
       MoveAside(i_name);
       if (!i_create) return nullptr;
@@ -512,16 +529,18 @@ File* OpenFile(const std::string& i_name, bool i_create, const char* i_failLine)
     }
     // The pragmas that change how we write, now that the file is known to be ours.
     std::vector<std::string> mode;
-    rc = QueryTexts(db, "PRAGMA journal_mode=DELETE", mode, 1);
+    rc = QueryTexts(db.get(), "PRAGMA journal_mode=DELETE", mode, 1);
     if (rc == SQLITE_OK && (mode.empty() || mode[0] != "delete")) rc = SQLITE_ERROR;
-    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=EXTRA");
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA synchronous=EXTRA");
     File& f = s.files[i_name];
-    f.db = db;
-    for (int i = 0; i < kStmtCount && rc == SQLITE_OK; ++i)
-      rc = sqlite3_prepare_v3(db, kStmtSql[static_cast<std::size_t>(i)], -1, SQLITE_PREPARE_PERSISTENT,
-                              &f.stmt[static_cast<std::size_t>(i)], nullptr);
+    f.db = std::move(db);
+    for (std::size_t i = 0; i < kStmtCount && rc == SQLITE_OK; ++i) {
+      sqlite3_stmt* raw = nullptr;
+      rc = sqlite3_prepare_v3(f.db.get(), kStmtSql[i], -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+      f.stmt[i].reset(raw);
+    }
     if (rc != SQLITE_OK) {
-      error = ErrorText(db, rc);
+      error = ErrorText(f.db.get(), rc);
       CloseConnection(f);
       Forget(i_name);
       break;
@@ -536,7 +555,7 @@ File* OpenFile(const std::string& i_name, bool i_create, const char* i_failLine)
 // After a failed statement: one log line, the scope's transaction rolled back, and the
 // connection closed (the next call reopens it, so a disk that has room again just works).
 void Fail(const std::string& i_name, File& io_file, int i_rc) {
-  const std::string error = ErrorText(io_file.db, i_rc);
+  const std::string error = ErrorText(io_file.db.get(), i_rc);
   RollBack(io_file);
   if (io_file.depth > 0) io_file.failed = true;
   if (io_file.db) CloseConnection(io_file);
@@ -576,9 +595,9 @@ bool Change(const std::string& i_key, Stmt i_stmt, const SaveSettings& i_setting
   }
   EndRead(*f);
   // Before the run's first write, and outside any transaction, so it copies the clean version.
-  if (!S().backupDue.empty() && S().backupDue.erase(FilePath(name).string()) && !f->inTxn) TakeBackup(name, f->db);
+  if (!S().backupDue.empty() && S().backupDue.erase(FilePath(name).string()) && !f->inTxn) TakeBackup(name, f->db.get());
   if (f->depth > 0 && !f->inTxn) {
-    const int rc = StepOnce(f->stmt[kBegin]);
+    const int rc = StepOnce(f->stmt[kBegin].get());
     if (rc != SQLITE_DONE) {
       Fail(name, *f, rc);
       return false;
@@ -587,7 +606,7 @@ bool Change(const std::string& i_key, Stmt i_stmt, const SaveSettings& i_setting
   }
   int rc = SQLITE_OK;
   {
-    StmtUse use{f->stmt[i_stmt]};
+    StmtUse use{f->stmt[i_stmt].get()};
     if (!BindText(use.s, 1, i_key) || !i_bind(use.s))
       rc = SQLITE_NOMEM;
     else
@@ -644,7 +663,7 @@ std::optional<SaveStore::Value> Decode(Kind i_kind, sqlite3_stmt* i_s, int i_col
 
 // After a failed read: one log line; a file found damaged moves aside.
 void ReadFailed(const std::string& i_name, File& io_file, int i_rc) {
-  const std::string error = ErrorText(io_file.db, i_rc);
+  const std::string error = ErrorText(io_file.db.get(), i_rc);
   if (io_file.reading) RollBack(io_file);
   if (IsDamage(i_rc)) {
     CloseConnection(io_file);
@@ -665,7 +684,7 @@ std::optional<SaveStore::Value> Read(const std::string& i_key, Kind i_kind, cons
   std::optional<Kind> stored;
   std::optional<SaveStore::Value> v;
   {
-    StmtUse use{f->stmt[kSelect]};
+    StmtUse use{f->stmt[kSelect].get()};
     if (!BindText(use.s, 1, i_key)) return std::nullopt;
     rc = sqlite3_step(use.s);
     if (rc == SQLITE_ROW) {
@@ -774,7 +793,7 @@ bool SaveStore::KeyExists(const std::string& i_key, const SaveSettings& i_settin
   BeginRead(*f);
   int rc;
   {
-    StmtUse use{f->stmt[kExists]};
+    StmtUse use{f->stmt[kExists].get()};
     if (!BindText(use.s, 1, i_key)) return false;
     rc = sqlite3_step(use.s);
   }
@@ -827,7 +846,7 @@ std::vector<SaveStore::Entry> SaveStore::Entries(const SaveSettings& i_settings)
   BeginRead(*f);
   int rc;
   {
-    StmtUse use{f->stmt[kAll]};
+    StmtUse use{f->stmt[kAll].get()};
     rc = CollectEntries(name, use.s, out);
   }
   if (rc != SQLITE_DONE) {
@@ -849,26 +868,25 @@ std::optional<std::vector<SaveStore::Entry>> SaveStore::Inspect(const SaveSettin
     return std::nullopt;
   }
   int rc = SQLITE_OK;
-  sqlite3* db = OpenRaw(path, SQLITE_OPEN_READONLY, rc);
+  const DbPtr db = OpenRaw(path, SQLITE_OPEN_READONLY, rc);
   if (!db) {
     Debug::Log("Save File Not Inspected : " + name + " : " + sqlite3_errstr(rc));
     return std::nullopt;
   }
   std::string error;
-  std::optional<std::vector<Entry>> out;
-  if (Validate(db, error) != Check::Ok) {
+  if (Validate(db.get(), error) != Check::Ok) {
     Debug::Log("Save File Not Inspected : " + name + " : " + (error.empty() ? "not a save file" : error));
-  } else {
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, kStmtSql[kAll], -1, &st, nullptr);
-    std::vector<Entry> entries;
-    if (rc == SQLITE_OK) rc = CollectEntries(name, st, entries);
-    sqlite3_finalize(st);
-    if (rc == SQLITE_DONE) out = std::move(entries);
-    else Debug::Log("Save File Not Inspected : " + name + " : " + ErrorText(db, rc));
+    return std::nullopt;
   }
-  sqlite3_close_v2(db);
-  return out;
+  std::vector<Entry> entries;
+  {
+    // Finalized before the error is read: finalizing is what hands a failed step's message on.
+    const StmtPtr st = Prepare(db.get(), kStmtSql[kAll], rc);
+    if (st) rc = CollectEntries(name, st.get(), entries);
+  }
+  if (rc == SQLITE_DONE) return entries;
+  Debug::Log("Save File Not Inspected : " + name + " : " + ErrorText(db.get(), rc));
+  return std::nullopt;
 }
 
 bool SaveStore::RestoreBackup(const std::string& i_fileName) {
@@ -890,25 +908,20 @@ bool SaveStore::RestoreBackup(const std::string& i_fileName) {
   // The backup is checked like any save file before the file is touched.
   std::string error;
   int rc = SQLITE_OK;
-  sqlite3* src = AcceptableFile(bak) ? OpenRaw(bak, SQLITE_OPEN_READONLY, rc) : nullptr;
-  if (!src || Validate(src, error) != Check::Ok) {
+  const DbPtr src = AcceptableFile(bak) ? OpenRaw(bak, SQLITE_OPEN_READONLY, rc) : nullptr;
+  if (!src || Validate(src.get(), error) != Check::Ok) {
     if (error.empty()) error = src || rc == SQLITE_OK ? "backup is damaged" : sqlite3_errstr(rc);
-    sqlite3_close_v2(src);
     Debug::Log("Save Backup Failed : " + i_fileName + " : " + error);
     return false;
   }
   // A journal beside the file belongs to the file it replaces: let SQLite play a hot one back
   // now; one that stays could not be played back and moves aside with its file.
   if (fs::exists(path, ec)) {
-    if (sqlite3* db = OpenRaw(path, SQLITE_OPEN_READWRITE, rc)) {
-      Exec(db, "SELECT count(*) FROM sqlite_schema");
-      sqlite3_close_v2(db);
-    }
+    if (const DbPtr db = OpenRaw(path, SQLITE_OPEN_READWRITE, rc)) Exec(db.get(), "SELECT count(*) FROM sqlite_schema");
   }
   if (HotJournalBeside(path)) MoveAside(i_fileName);
   // The copy goes to a temporary file and then takes the name.
-  const bool ok = CopyDatabase(src, path, WithSuffix(path, ".restore.tmp"), error);
-  sqlite3_close_v2(src);
+  const bool ok = CopyDatabase(src.get(), path, WithSuffix(path, ".restore.tmp"), error);
   if (!ok) Debug::Log("Save Backup Failed : " + i_fileName + " : " + error);
   return ok;
 }
@@ -941,7 +954,7 @@ bool SaveStore::Transaction::Commit() {
     return false;
   }
   if (f.depth > 1 || !f.inTxn) return true;  // an inner scope, or nothing was written
-  const int rc = StepOnce(f.stmt[kCommit]);
+  const int rc = StepOnce(f.stmt[kCommit].get());
   if (rc != SQLITE_DONE) {
     Fail(_path, f, rc);
     return false;

@@ -97,7 +97,7 @@ float MeasureWidth(std::string_view i_text, int i_size) {
 
 float LineWidth(const std::vector<TextRun>& i_line, float i_factor) {
   float w = 0;
-  for (const auto& run : i_line) w += MeasureWidth(run.text, std::max(1, static_cast<int>(std::lround(run.size * i_factor))));
+  for (const auto& run : i_line) w += MeasureWidth(run.text, std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * i_factor))));
   return w;
 }
 

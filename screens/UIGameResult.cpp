@@ -55,7 +55,7 @@ void UIGameResult::Init() {
     t->SetText(TextFormat::Grouped(_newScore) + "<size=38>(" + TextFormat::Grouped(bestScore) + ")</size>");
 
   // Equal to the best is not a new best.
-  const bool isNew[3] = {bestChars < _newCharCount, bestSpeed < _newCharPerMin, bestScore < _newScore};
+  const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {bestChars < _newCharCount, bestSpeed < _newCharPerMin, bestScore < _newScore};
   for (std::size_t i = 0; i < _objNewIcon.size(); ++i)
     if (GameObject* icon = _objNewIcon[i].Get()) {
       icon->SetActive(isNew[i]);

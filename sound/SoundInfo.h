@@ -18,6 +18,8 @@ class SoundInfo {
   SoundInfo() = default;
   SoundInfo(const SoundInfo&) = default;
   SoundInfo& operator=(const SoundInfo&) = default;
+  SoundInfo(SoundInfo&&) = default;
+  SoundInfo& operator=(SoundInfo&&) = default;
   // Players still listed forget this entry, so none of them points at a freed one.
   ~SoundInfo();
 

@@ -265,8 +265,8 @@ TEST_F(Social, AReportAnswersAFrameLaterWithItsOutcome) {
   for (const Case c : {Case{false, "Reported score successfully", "Failed to report score", 1},
                        Case{true, "Failed to report score", "Reported score successfully", 0}}) {
     SCOPED_TRACE(c.line);
-    EngineTest::TearDown();
-    EngineTest::SetUp();
+    TearDown();
+    SetUp();
     ServiceSwitch::SetFailing(c.failing);
     SocialManager::ReportScore(120, GPGSIds::leaderboard_score());
     EXPECT_EQ(CountLog(c.line), 0) << "not in the same frame";

@@ -267,8 +267,8 @@ TEST_F(AnalyticsGame, LevelUpsCarryTheScoreAndThePlayedTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EngineTest::TearDown();
-    EngineTest::SetUp();
+    TearDown();
+    SetUp();
     StartGame();
     SkipCountdown();
     const std::int32_t score = TotalScore(c.scoreOfLevel) + c.offset;
@@ -314,8 +314,8 @@ TEST_F(AnalyticsGame, AFailedDependencyCheckIsReportedAndEventsStillArrive) {
   };
   for (const Case c : {Case{true, 1}, Case{false, 0}}) {
     SCOPED_TRACE(c.failing ? "failing" : "available");
-    EngineTest::TearDown();
-    EngineTest::SetUp();
+    TearDown();
+    SetUp();
     ServiceSwitch::SetFailing(c.failing);
     StartGame();
     Frames(5);

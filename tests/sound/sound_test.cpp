@@ -93,7 +93,7 @@ class SoundTest : public test::EngineTest {
   }
   void RunFor(double i_seconds) { RunTo(Time::time() + i_seconds); }
   // Frames until i_done holds, at most i_maxFrames; each frame's traces are sampled.
-  bool RunUntil(const std::function<bool()>& i_done, int i_maxFrames, std::vector<VolumeTrace*> i_traces = {}) {
+  bool RunUntil(const std::function<bool()>& i_done, int i_maxFrames, const std::vector<VolumeTrace*>& i_traces = {}) {
     for (int i = 0; i < i_maxFrames && !i_done(); ++i) {
       Frames(1);
       for (VolumeTrace* t : i_traces) t->Sample();
