@@ -11,7 +11,7 @@
 #include "board/EffectBase.h"
 #include "platform/Engine.h"
 #include "platform/Material.h"
-#include "platform/sdl/Offscreen.h"
+#include "platform/render/Offscreen.h"
 #include "screens/UIInputPanel.h"
 #include "tests/support/GameBoard.h"
 
