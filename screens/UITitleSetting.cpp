@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/InitManager.h"
+#include "platform/Application.h"
 #include "platform/Input.h"
-#include "platform/Screen.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundUtil.h"
 

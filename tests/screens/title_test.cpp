@@ -6,10 +6,10 @@
 
 #include "app/App.h"
 #include "core/InitManager.h"
+#include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
-#include "platform/Screen.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/LocalGameServices.h"
 #include "screens/SceneChanger.h"
