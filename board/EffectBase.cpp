@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Scheduler.h"
 #include "platform/Time.h"
 
 namespace wf {

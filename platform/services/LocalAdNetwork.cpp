@@ -6,7 +6,7 @@
 #include "platform/DrawList.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/Scheduler.h"
 #include "platform/UiBuild.h"
 #include "platform/Widgets.h"
 #include "platform/services/ServiceSwitch.h"

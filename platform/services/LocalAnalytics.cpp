@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
+#include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "platform/services/ServiceSwitch.h"
 

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/RunState.h"
 #include "platform/SaveStore.h"
+#include "platform/Scheduler.h"
 #include "platform/UiBuild.h"
 #include "platform/Widgets.h"
 #include "platform/services/ServiceSwitch.h"
