@@ -5,6 +5,7 @@
 #include "app/GamePanelsBuild.h"
 #include "app/TypingPanelBuild.h"
 #include "platform/UiBuild.h"
+#include "board/BoardPanel.h"
 #include "board/CellManager.h"
 #include "board/EffectBase.h"
 #include "board/WordBlock.h"
