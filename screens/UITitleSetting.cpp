@@ -6,6 +6,7 @@
 #include "core/InitManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
+#include "save/SettingData.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundUtil.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/EffectBase.h"
+#include "board/ObjHitEffect.h"
 #include "platform/Engine.h"
 #include "platform/Material.h"
 #include "platform/render/Offscreen.h"
