@@ -9,8 +9,8 @@
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/SaveStore.h"
-#include "platform/ServiceSwitch.h"
 #include "platform/Scene.h"
+#include "platform/services/ServiceSwitch.h"
 #include "screens/UIInputPanel.h"
 
 namespace wf {

@@ -4,17 +4,19 @@
 #include "app/GameHudBuild.h"
 #include "app/GamePanelsBuild.h"
 #include "app/TypingPanelBuild.h"
-#include "platform/UiBuild.h"
+#include "board/BoardPanel.h"
 #include "board/CellManager.h"
 #include "board/EffectBase.h"
+#include "board/EffectSprite.h"
 #include "board/WordBlock.h"
 #include "core/GameManager.h"
 #include "platform/Scene.h"
+#include "platform/UiBuild.h"
 #include "screens/UIGame.h"
+#include "screens/UIGameMenuBar.h"
 #include "screens/UIGameMessage.h"
 #include "screens/UIPanelCombo.h"
 #include "screens/UIPanelScore.h"
-#include "screens/UIGameMenuBar.h"
 
 namespace wf {
 namespace {

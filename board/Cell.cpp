@@ -5,6 +5,7 @@
 #include "board/CellManager.h"
 #include "board/WordBlock.h"
 #include "core/GameManager.h"
+#include "platform/Time.h"
 
 namespace wf {
 

@@ -1,6 +1,5 @@
 #include "board/CellManager.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "board/WordBlock.h"
@@ -124,15 +123,6 @@ void CellManager::Update() {
   // A refill may change the list; walk the cells as they stand.
   for (std::size_t i = 0; i < _listCell.size(); ++i)
     if (Cell* c = _listCell[i].Get()) c->Process();
-}
-
-void BoardPanel::Start() {
-  RectTransform* board = _rtBoard.Get();
-  const RectTransform* guide = _rtBoardGuide.Get();
-  if (!board || !guide) return;
-  board->gameObject()->_localPosition = guide->gameObject()->_localPosition;
-  const Rect g = guide->LocalRect();
-  board->_size.y = std::fabs(g.yMax() - g.y);
 }
 
 }  // namespace wf

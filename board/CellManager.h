@@ -43,12 +43,4 @@ class CellManager : public Component {
   std::vector<Cell*> _listConnected;
 };
 
-// Fits the board rectangle to its layout guide before the first frame.
-class BoardPanel : public Component {
- public:
-  Ref<RectTransform> _rtBoard;
-  Ref<RectTransform> _rtBoardGuide;
-  void Start() override;
-};
-
 }  // namespace wf

@@ -5,6 +5,7 @@
 #include "core/LevelInfo.h"
 #include "platform/Log.h"
 #include "platform/RunState.h"
+#include "save/SettingData.h"
 #include "save/SocialManager.h"
 #include "screens/SceneChanger.h"
 #include "services/AdsOperatorMain.h"

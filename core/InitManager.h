@@ -5,6 +5,7 @@
 
 #include "platform/DataTableStore.h"
 #include "save/RecordData.h"
+#include "save/SettingData.h"
 #include "save/UserData.h"
 
 namespace wf {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Object.h"
-#include "Time.h"
+#include "Scheduler.h"
 
 namespace wf {
 

@@ -7,7 +7,7 @@
 #include "Backend.h"
 #include "GameObject.h"
 #include "Material.h"
-#include "Screen.h"
+#include "Camera.h"
 #include "ScrollRect.h"
 #include "Widgets.h"
 

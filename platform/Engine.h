@@ -22,6 +22,7 @@
 #include "Event.h"
 #include "FocusNavigator.h"
 #include "GameObject.h"
+#include "Scheduler.h"
 #include "Time.h"
 
 namespace wf {

@@ -1,36 +1,14 @@
-// Screen metrics, the camera's world-to-viewport conversion and the app's identity.
+// The screen the game runs on.
 #pragma once
-
-#include <string>
-
-#include "Math.h"
 
 namespace wf {
 
+// The screen's size in pixels and its density, for layouts that depend on the device.
 class Screen {
  public:
   static int Width();   // pixels
   static int Height();  // pixels
   static float Dpi();
-};
-
-// The one camera: orthographic, centred on the world origin, showing the whole canvas
-// (7.2 × 12.8 world units, 100 canvas units per world unit).
-class Camera {
- public:
-  // Viewport coordinates: (0, 0) bottom-left, (1, 1) top-right of the canvas; z passes through.
-  static Vec3 WorldToViewport(Vec3 i_world);
-  static Vec3 ViewportToWorld(Vec3 i_viewport);
-  // Canvas pixels (x right, y down) and world units.
-  static Vec2 WorldToCanvas(Vec3 i_world);
-  static Vec3 CanvasToWorld(Vec2 i_canvas);
-};
-
-class Application {
- public:
-  static std::string Version();
-  static bool IsHeadless();
-  static void Quit();  // ends the run after this frame, as closing the window does
 };
 
 }  // namespace wf

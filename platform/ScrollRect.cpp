@@ -6,7 +6,7 @@
 #include "Backend.h"
 #include "GameObject.h"
 #include "Input.h"
-#include "Screen.h"
+#include "Camera.h"
 #include "Time.h"
 
 namespace wf {

@@ -7,7 +7,7 @@
 
 #include "Engine.h"
 #include "GameObject.h"
-#include "Screen.h"
+#include "Camera.h"
 
 namespace wf {
 

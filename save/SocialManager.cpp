@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "platform/GameServices.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/RunState.h"
+#include "platform/services/GameServices.h"
 
 namespace wf {
 

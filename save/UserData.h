@@ -1,4 +1,4 @@
-// The player's bests, "usr.dat", and the volumes, "set.dat". Each is written only when it changed.
+// The player's bests, "usr.dat". Written only when it changed.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 namespace wf {
 
+// The player's best character count, typing speed and score.
 class UserData {
  public:
   UserData();
@@ -29,26 +30,6 @@ class UserData {
   std::int32_t _score = 0;
 
  private:
-  bool _isDirty = false;
-};
-
-class SettingData {
- public:
-  SettingData();
-
-  float VolumeBGM() const { return _volumeBGM; }
-  float VolumeSFX() const { return _volumeSFX; }
-  void SetVolumeBGM(float i_value);
-  void SetVolumeSFX(float i_value);
-  bool IsDirty() const { return _isDirty; }
-  bool Load();
-  bool Save();
-
-  DataHeader _header;
-
- private:
-  float _volumeBGM = 1.0f;
-  float _volumeSFX = 1.0f;
   bool _isDirty = false;
 };
 

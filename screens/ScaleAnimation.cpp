@@ -1,5 +1,7 @@
 #include "screens/ScaleAnimation.h"
 
+#include "platform/Time.h"
+
 namespace wf {
 
 namespace {

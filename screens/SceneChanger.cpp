@@ -1,7 +1,7 @@
 #include "screens/SceneChanger.h"
 
 #include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/Scheduler.h"
 
 namespace wf {
 

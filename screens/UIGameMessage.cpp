@@ -1,6 +1,7 @@
 #include "screens/UIGameMessage.h"
 
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 
 namespace wf {
 

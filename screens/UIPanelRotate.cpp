@@ -1,5 +1,7 @@
 #include "screens/UIPanelRotate.h"
 
+#include "platform/Time.h"
+
 namespace wf {
 
 void UIPanelRotate::Awake() { Restart(); }

@@ -1,7 +1,7 @@
 #include "screens/UITitle.h"
 
 #include "core/InitManager.h"
-#include "platform/GameServices.h"
+#include "platform/services/GameServices.h"
 #include "save/SocialManager.h"
 #include "screens/SceneChanger.h"
 #include "services/AdsOperatorMain.h"

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "core/InitManager.h"
+#include "platform/Application.h"
 #include "platform/Input.h"
-#include "platform/Screen.h"
+#include "save/SettingData.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundUtil.h"
 

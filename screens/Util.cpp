@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Widgets.h"

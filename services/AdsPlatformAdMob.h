@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/AdNetwork.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdObjects.h"
 #include "services/AdsPlatformBase.h"
 
 namespace wf {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 #include "screens/MonoSingleton.h"
 
 namespace wf {

@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "sound/SoundInfo.h"
 

@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Scheduler.h"
 
 namespace wf {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/headless/WavInfo.h"
-#include "platform/sdl/Offscreen.h"
+#include "platform/render/Offscreen.h"
 
 namespace wf {
 namespace {

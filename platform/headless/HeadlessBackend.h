@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "platform/Backend.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/text/TextRenderer.h"
 
 namespace wf {
 

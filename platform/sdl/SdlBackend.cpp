@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "platform/Log.h"
-#include "platform/sdl/Offscreen.h"
+#include "platform/render/Offscreen.h"
 
 namespace wf {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/sdl/Painter.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/render/Painter.h"
+#include "platform/text/TextRenderer.h"
 
 struct Mix_Chunk;
 

@@ -39,8 +39,9 @@ std::vector<std::string> Includes(const fs::path& i_file) {
 }
 
 bool IsEngineInside(const std::string& i_path) {
-  return i_path == "platform/Engine.h" || i_path == "platform/Backend.h" || i_path.rfind("platform/sdl/", 0) == 0 ||
-         i_path.rfind("platform/headless/", 0) == 0 || i_path.rfind("<SDL", 0) == 0;
+  for (const char* backendPart : {"platform/sdl/", "platform/headless/", "platform/text/", "platform/render/", "<SDL"})
+    if (i_path.rfind(backendPart, 0) == 0) return true;
+  return i_path == "platform/Engine.h" || i_path == "platform/Backend.h";
 }
 
 // Every way from i_file to an engine-inside header, as "a -> b -> c".

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "board/EffectBase.h"
+#include "board/EffectSprite.h"
+#include "board/ObjHitEffect.h"
 #include "platform/Material.h"
 #include "tests/support/TestEngine.h"
 

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "board/EffectBase.h"
+#include "board/ObjHitEffect.h"
 #include "platform/Engine.h"
 #include "platform/Material.h"
-#include "platform/sdl/Offscreen.h"
+#include "platform/render/Offscreen.h"
 #include "screens/UIInputPanel.h"
 #include "tests/support/GameBoard.h"
 

@@ -17,9 +17,9 @@
 #include "platform/Resources.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/WavInfo.h"
-#include "platform/sdl/Offscreen.h"
-#include "platform/sdl/Painter.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/render/Offscreen.h"
+#include "platform/render/Painter.h"
+#include "platform/text/TextRenderer.h"
 
 namespace wf {
 namespace {

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdNetwork.h"
 #include "platform/FocusNavigator.h"
-#include "platform/GameServices.h"
 #include "platform/Input.h"
 #include "platform/UiBuild.h"
 #include "platform/Widgets.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/LocalGameServices.h"
 #include "tests/support/TestEngine.h"
 
 namespace wf {

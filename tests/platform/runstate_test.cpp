@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdNetwork.h"
-#include "platform/Analytics.h"
-#include "platform/GameServices.h"
 #include "platform/Random.h"
 #include "platform/RunState.h"
-#include "platform/ServiceSwitch.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdObjects.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/LocalAnalytics.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServiceSwitch.h"
 #include "tests/support/TestEngine.h"
 
 namespace wf {

@@ -2,7 +2,7 @@
 // the painter put on what lies under it.
 #include "platform/ScrollRect.h"
 #include "platform/UiBuild.h"
-#include "platform/sdl/Offscreen.h"
+#include "platform/render/Offscreen.h"
 #include "tests/support/TestEngine.h"
 
 namespace wf {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "tests/support/TestEngine.h"
 

@@ -1,7 +1,7 @@
 // Widgets: text measuring with size markup, sliders, buttons and pointer routing, drawing order.
 #include "platform/UiBuild.h"
+#include "platform/Camera.h"
 #include "platform/Resources.h"
-#include "platform/Screen.h"
 #include "platform/Widgets.h"
 #include "tests/support/TestEngine.h"
 

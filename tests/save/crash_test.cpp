@@ -18,6 +18,7 @@
 #include "platform/SaveStore.h"
 #include "save/BoardData.h"
 #include "save/RecordData.h"
+#include "save/SettingData.h"
 #include "save/UserData.h"
 #include "tests/support/FaultVfs.h"
 #include "tests/support/GameBoard.h"

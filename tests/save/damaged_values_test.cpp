@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "platform/SaveStore.h"
+#include "save/SettingData.h"
 #include "tests/support/TestEngine.h"
 
 namespace wf {

@@ -5,6 +5,7 @@
 #include "platform/SaveStore.h"
 #include "save/DataHeader.h"
 #include "save/RecordData.h"
+#include "save/SettingData.h"
 #include "save/UserData.h"
 #include "tests/support/TestEngine.h"
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "core/InitManager.h"
-#include "platform/GameServices.h"
 #include "platform/Resources.h"
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
-#include "platform/ServiceSwitch.h"
 #include "platform/Widgets.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServiceSwitch.h"
 #include "save/SocialManager.h"
 #include "services/FirebaseManager.h"
 #include "tests/support/TestEngine.h"

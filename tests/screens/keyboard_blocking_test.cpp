@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/AdNetwork.h"
-#include "platform/GameServices.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdObjects.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/LocalGameServices.h"
 #include "tests/screens/game_screen_fixture.h"
 
 namespace wf {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/App.h"
-#include "platform/AdNetwork.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
-#include "platform/ServiceSwitch.h"
 #include "platform/Widgets.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdObjects.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/ServiceSwitch.h"
 #include "services/AdsOperator.h"
 #include "services/AdsOperatorMain.h"
 #include "services/AdsPlatformAdMob.h"

@@ -17,6 +17,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/headless/WavInfo.h"
+#include "save/SettingData.h"
 #include "save/UserData.h"
 #include "sound/SoundData.h"
 #include "sound/SoundID.h"

@@ -1,10 +1,10 @@
-#include "platform/sdl/Offscreen.h"
+#include "platform/render/Offscreen.h"
 
 #include <SDL_image.h>
 
 #include "platform/Log.h"
-#include "platform/sdl/Painter.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/render/Painter.h"
+#include "platform/text/TextRenderer.h"
 
 namespace wf {
 

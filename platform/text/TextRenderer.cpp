@@ -1,4 +1,4 @@
-#include "platform/sdl/TextRenderer.h"
+#include "platform/text/TextRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

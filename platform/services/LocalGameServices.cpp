@@ -1,24 +1,23 @@
-#include "GameServices.h"
+#include "platform/services/LocalGameServices.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
 
-#include "DrawList.h"
-#include "Engine.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "RunState.h"
-#include "SaveStore.h"
-#include "ServiceSwitch.h"
-#include "UiBuild.h"
-#include "Widgets.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/RunState.h"
+#include "platform/SaveStore.h"
+#include "platform/Scheduler.h"
+#include "platform/UiBuild.h"
+#include "platform/Widgets.h"
+#include "platform/services/ServiceSwitch.h"
 
 namespace wf {
 namespace {
-GameServicesClient* g_active = nullptr;
-
 const SaveSettings& BoardFile() {
   static const SaveSettings settings{LocalGameServices::kFileName};
   return settings;
@@ -77,22 +76,6 @@ bool SaveBoards(const BoardMap& i_boards) {
 constexpr float kFirstRowY = 330;
 constexpr float kRowStep = 66;
 }  // namespace
-
-// ---- the interface ----
-
-GameServicesClient::~GameServicesClient() {
-  if (g_active == this) g_active = nullptr;
-}
-
-GameServicesClient& GameServicesClient::Active() { return g_active ? *g_active : LocalGameServices::Instance(); }
-
-void GameServicesClient::Activate() {
-  // A new run starts on the local stand-in again.
-  RunState::Register("GameServicesClient", [] { g_active = nullptr; });
-  g_active = this;
-}
-
-// ---- the local stand-in ----
 
 LocalGameServices& LocalGameServices::Instance() {
   static LocalGameServices instance;

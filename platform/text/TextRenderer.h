@@ -1,5 +1,6 @@
 // Text with the bundled font: measuring runs (no display needed) and rasterising them into
 // white textures that the painter tints, cached per renderer so a steady frame renders nothing.
+// Both backends measure with it, so wrapped and fitted text lays out the same in each.
 #pragma once
 
 #include <cstddef>

@@ -1,21 +1,18 @@
-#include "AdNetwork.h"
+#include "platform/services/LocalAdNetwork.h"
 
 #include <algorithm>
 #include <type_traits>
 
-#include "DrawList.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "RunState.h"
-#include "ServiceSwitch.h"
-#include "Time.h"
-#include "UiBuild.h"
-#include "Widgets.h"
+#include "platform/DrawList.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
+#include "platform/UiBuild.h"
+#include "platform/Widgets.h"
+#include "platform/services/ServiceSwitch.h"
 
 namespace wf {
 namespace {
-
-AdNetwork* g_active = nullptr;
 
 const char* const kLoadFailure = "No fill: the ad service is unavailable.";
 const char* const kShowFailure = "The ad service is unavailable.";
@@ -171,23 +168,6 @@ class LocalFullScreenAd : public Base, public std::enable_shared_from_this<Local
 };
 
 }  // namespace
-
-std::string AdEventArgs::ToString() const {
-  std::string out;
-  for (const auto& [key, value] : _values) {
-    if (!out.empty()) out += ", ";
-    out += key + "=" + value;
-  }
-  return out;
-}
-
-AdNetwork& AdNetwork::Active() { return g_active ? *g_active : LocalAdNetwork::Get(); }
-
-void AdNetwork::SetActive(AdNetwork* i_network) {
-  // A new run starts on the local stand-in again.
-  RunState::Register("AdNetwork", [] { g_active = nullptr; });
-  g_active = i_network;
-}
 
 LocalAdNetwork& LocalAdNetwork::Get() {
   static LocalAdNetwork network;

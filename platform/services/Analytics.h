@@ -1,8 +1,6 @@
 // The analytics service: named events with typed parameters. AnalyticsClient is what the game
-// talks to; a vendor SDK can fill it later. Until then LocalAnalytics, our own stand-in, appends
-// every event as one JSON line to "analytics.jsonl" in the save folder:
-//   {"time": 12.5, "name": "game_over", "parameters": [{"name": "score", "type": "int", "value": 42}]}
-// ("time" is the engine's clock, 0 without an engine; "type" is "int", "double" or "string").
+// talks to; a vendor SDK can fill it later. Until then LocalAnalytics, our own stand-in, writes
+// the events to the save folder.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +11,7 @@
 
 namespace wf {
 
+// What the game logs its events through: the one in use is Active().
 class AnalyticsClient {
  public:
   using Value = std::variant<std::int64_t, double, std::string>;
@@ -51,22 +50,6 @@ class AnalyticsClient {
   void LogEvent(const std::string& i_name, const std::string& i_parameter, const std::string& i_value) {
     LogEvent(i_name, std::vector<Parameter>{Parameter{i_parameter, Value(i_value)}});
   }
-};
-
-class LocalAnalytics final : public AnalyticsClient {
- public:
-  static constexpr const char* kFileName = "analytics.jsonl";
-
-  static LocalAnalytics& Instance();
-
-  // Answers kAvailable, or kUnavailableOther while the service switch is failing.
-  void CheckAndFixDependencies(std::function<void(int i_status)> i_done) override;
-  using AnalyticsClient::LogEvent;
-  // Appends the event's line and flushes it; a write that fails costs one debug-log line.
-  void LogEvent(const std::string& i_name, const std::vector<Parameter>& i_parameters) override;
-
-  // The JSON line of one event (without the line break).
-  static std::string EventLine(double i_time, const std::string& i_name, const std::vector<Parameter>& i_parameters);
 };
 
 }  // namespace wf

@@ -1,4 +1,4 @@
-#include "platform/sdl/Painter.h"
+#include "platform/render/Painter.h"
 
 #include <SDL_image.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/text/TextRenderer.h"
 
 namespace wf {
 namespace {

@@ -1,9 +1,3 @@
-// The game-services platform: a signed-in player and score leaderboards. GameServicesClient is
-// what the game talks to; a vendor SDK can fill it later. Until then LocalGameServices, our own
-// stand-in, signs in a local player and keeps the leaderboards in the save folder.
-//
-// Every answer comes a frame later (at once when no engine runs frames). While the service switch
-// is failing, sign-in and score reports answer false and store nothing.
 #pragma once
 
 #include <cstdint>
@@ -11,39 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "Object.h"
+#include "platform/Object.h"
+#include "platform/services/GameServices.h"
 
 namespace wf {
 
 class GameObject;
 
-class GameServicesClient {
- public:
-  virtual ~GameServicesClient();
-
-  // The active social provider: the local stand-in until another client activates itself.
-  static GameServicesClient& Active();
-
-  // The client's own diagnostic lines in the debug log.
-  virtual void SetDebugLogging(bool i_on) = 0;
-  // Becomes the active social provider.
-  virtual void Activate();
-  virtual bool IsSignedIn() const = 0;
-  virtual void SignIn(std::function<void(bool i_success)> i_done) = 0;
-  virtual void ReportScore(std::int64_t i_score, std::string i_board, std::function<void(bool i_success)> i_done) = 0;
-  // The leaderboard screen, drawn over the game.
-  virtual void ShowLeaderboard() = 0;
-  virtual void CloseLeaderboard() = 0;
-  virtual bool IsLeaderboardShown() const = 0;
-};
-
-struct LeaderboardEntry {
-  std::string board;
-  std::int64_t score = 0;
-  std::string date;  // YYYY-MM-DD, the engine's local date of the report
-};
-
-// The local stand-in. Its leaderboards live in the save file "leaderboard.dat":
+// The game services that stand in until a vendor SDK fills GameServicesClient in: a local player
+// and leaderboards kept in the save folder.
+//
+// Every answer comes a frame later (at once when no engine runs frames). While the service switch
+// is failing, sign-in and score reports answer false and store nothing.
+//
+// Its leaderboards live in the save file "leaderboard.dat":
 //   "count"    int32   how many entries follow
 //   "board_i"  string  the board of entry i (0 ≤ i < count)
 //   "score_i"  string  its score, in decimal (the store has no 64-bit integer)

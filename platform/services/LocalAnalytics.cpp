@@ -1,4 +1,4 @@
-#include "Analytics.h"
+#include "platform/services/LocalAnalytics.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,38 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Engine.h"
-#include "Log.h"
-#include "RunState.h"
-#include "SaveStore.h"
-#include "ServiceSwitch.h"
-#include "Time.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SaveStore.h"
+#include "platform/Scheduler.h"
+#include "platform/Time.h"
+#include "platform/services/ServiceSwitch.h"
 
 namespace wf {
-namespace {
-AnalyticsClient* g_active = nullptr;
-}  // namespace
-
-AnalyticsClient::~AnalyticsClient() {
-  if (g_active == this) g_active = nullptr;
-}
-
-AnalyticsClient& AnalyticsClient::Active() { return g_active ? *g_active : LocalAnalytics::Instance(); }
-
-void AnalyticsClient::SetActive(AnalyticsClient* i_client) {
-  // A new run starts on the local stand-in again.
-  RunState::Register("AnalyticsClient", [] { g_active = nullptr; });
-  g_active = i_client;
-}
-
-std::string AnalyticsClient::StatusName(int i_status) const {
-  switch (i_status) {
-    case kAvailable: return "Available";
-    case kUnavailableDisabled: return "UnavailableDisabled";
-    case kUnavailableOther: return "UnavailableOther";
-    default: return "Unknown(" + std::to_string(i_status) + ")";
-  }
-}
 
 LocalAnalytics& LocalAnalytics::Instance() {
   static LocalAnalytics instance;

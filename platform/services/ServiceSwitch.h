@@ -2,7 +2,7 @@
 // while it is on, every request they answer fails, so failure paths can be seen in a run.
 #pragma once
 
-#include "RunState.h"
+#include "platform/RunState.h"
 
 namespace wf {
 

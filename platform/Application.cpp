@@ -1,0 +1,11 @@
+#include "Application.h"
+
+#include "Engine.h"
+
+namespace wf {
+
+std::string Application::Version() { return Engine::Get().Options().version; }
+bool Application::IsHeadless() { return Engine::Get().GetBackend().IsHeadless(); }
+void Application::Quit() { Engine::Get().RequestQuit(); }
+
+}  // namespace wf

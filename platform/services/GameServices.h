@@ -1,0 +1,40 @@
+// The game-services platform: a signed-in player and score leaderboards. GameServicesClient is
+// what the game talks to; a vendor SDK can fill it later. Until then LocalGameServices, our own
+// stand-in, signs in a local player and keeps the leaderboards in the save folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace wf {
+
+// What the game asks of the social platform: sign-in, score reports and the leaderboard screen.
+class GameServicesClient {
+ public:
+  virtual ~GameServicesClient();
+
+  // The active social provider: the local stand-in until another client activates itself.
+  static GameServicesClient& Active();
+
+  // The client's own diagnostic lines in the debug log.
+  virtual void SetDebugLogging(bool i_on) = 0;
+  // Becomes the active social provider.
+  virtual void Activate();
+  virtual bool IsSignedIn() const = 0;
+  virtual void SignIn(std::function<void(bool i_success)> i_done) = 0;
+  virtual void ReportScore(std::int64_t i_score, std::string i_board, std::function<void(bool i_success)> i_done) = 0;
+  // The leaderboard screen, drawn over the game.
+  virtual void ShowLeaderboard() = 0;
+  virtual void CloseLeaderboard() = 0;
+  virtual bool IsLeaderboardShown() const = 0;
+};
+
+// One stored score on a leaderboard.
+struct LeaderboardEntry {
+  std::string board;
+  std::int64_t score = 0;
+  std::string date;  // YYYY-MM-DD, the engine's local date of the report
+};
+
+}  // namespace wf
