@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/App.h"
 #include "app/ScriptRunner.h"
@@ -30,7 +34,20 @@ TEST_F(WidgetsScene, ScriptedTapsChangeTheCountAndScreenshotsShowEveryWidget) {
   std::ostringstream out;
   ScriptRunner runner(*_engine, out);
   ASSERT_EQ(runner.Run(script), 0) << out.str();
-  EXPECT_NE(out.str().find(R"({"screenshot":"widgets_after.png","written":true})"), std::string::npos) << out.str();
+  // Every answer: both screenshots written, in order, and the count after the two taps.
+  std::vector<std::string> shots;
+  std::string tapCount;
+  std::istringstream answers(out.str());
+  for (std::string line; std::getline(answers, line);) {
+    const nlohmann::json a = nlohmann::json::parse(line);
+    EXPECT_FALSE(a.contains("error")) << line;
+    if (a.contains("screenshot")) shots.push_back(a["screenshot"].get<std::string>() + (a["written"] == true ? "" : " not written"));
+    if (a.contains("ui"))
+      for (const auto& w : a["ui"])
+        if (w["path"] == "Canvas/TapCount") tapCount = w["text"];
+  }
+  EXPECT_EQ(shots, (std::vector<std::string>{"widgets_before.png", "widgets_after.png"}));
+  EXPECT_EQ(tapCount, "Taps: 2");
 
   const test::Pixels before = test::LoadPng((dir / "widgets_before.png").string());
   const test::Pixels after = test::LoadPng((dir / "widgets_after.png").string());

@@ -115,6 +115,37 @@ TEST_F(Chains, AnotherColourDropsASmallChainAndStartsANewOne) {
   EXPECT_EQ(_game->_score, 0);
 }
 
+// A chain of one block is the case with its own branch: it keeps neither a word of another
+// colour, even one that touches it, nor a word of its own colour that does not touch it.
+TEST_F(Chains, AOneBlockChainGivesWayToATouchingOtherColourAndThenToAFarWordOfItsColour) {
+  WordBlock* red = Place(1, 1, 1, "ANT");
+  WordBlock* blue = Place(2, 1, 2, "BEE");  // touches ANT
+  WordBlock* far = Place(5, 4, 2, "COW");   // blue, touching neither
+  ASSERT_TRUE(_game->FindMatchedBlock("ANT"));
+  ASSERT_EQ(Chain(), (std::vector<std::pair<int, int>>{{1, 1}}));
+  Debug::Clear();
+
+  EXPECT_TRUE(_game->FindMatchedBlock("BEE"));
+  EXPECT_EQ(Chain(), (std::vector<std::pair<int, int>>{{2, 1}})) << "another colour starts a new chain";
+  EXPECT_EQ(_game->_selColor, BlockColor::Blue);
+  EXPECT_FALSE(red->_isSelected);
+  EXPECT_TRUE(blue->_isSelected);
+  EXPECT_EQ(CountLog(test::kSoundUnselect), 1) << "the dropped block sounds";
+
+  Debug::Clear();
+  EXPECT_TRUE(_game->FindMatchedBlock("COW"));
+  EXPECT_EQ(Chain(), (std::vector<std::pair<int, int>>{{5, 4}})) << "a far word of the colour starts a new chain";
+  EXPECT_EQ(_game->_selColor, BlockColor::Blue);
+  EXPECT_FALSE(blue->_isSelected);
+  EXPECT_TRUE(far->_isSelected);
+  EXPECT_EQ(CountLog(test::kSoundUnselect), 1);
+
+  EXPECT_TRUE(_game->_isSelected);
+  EXPECT_FALSE(_game->_isIgnition);
+  EXPECT_EQ(_game->_score, 0) << "chains of one are dropped, not scored";
+  EXPECT_EQ(_game->_totalChar, 9);
+}
+
 TEST_F(Chains, AFarWordOfTheChainColourClearsTheIgnitedChainAndStartsAgain) {
   Place(1, 1, 1, "ANT");
   Place(2, 1, 1, "BEE");

@@ -1,10 +1,14 @@
 // The word list: loading list files and handing out free words.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/InitManager.h"
+#include "core/LevelInfo.h"
+#include "platform/DataTableStore.h"
 #include "platform/Resources.h"
 #include "tests/core/game_fixture.h"
 
@@ -135,6 +139,44 @@ TEST_F(WordList, ACleanListLogsOnlyItsCount) {
     ASSERT_EQ(lines.size(), 1u) << lines.back();
     EXPECT_EQ(lines[0].rfind("wordlist : ", 0), 0u);
   }
+}
+
+// The levels widen the word list step by step: each extra list a row opens comes in once, and
+// every word in it is longer than every word of the lists already open, so a later level never
+// deals a short word the earlier lists lacked.
+TEST_F(WordList, EachExtraListOfTheShippedLevelTableOpensOnceWithLongerWordsThanTheListsBefore) {
+  const DataTableStore* data = InitManager::Data();
+  ASSERT_NE(data, nullptr);
+  std::vector<const LevelInfo*> rows = data->GetRows<LevelInfo>();
+  ASSERT_EQ(rows.size(), 20u);
+  std::sort(rows.begin(), rows.end(), [](const LevelInfo* a, const LevelInfo* b) { return a->id() < b->id(); });
+
+  // Lengths of a list's words as the game loads it; empty entries are never dealt.
+  const auto lengths = [&](const std::string& i_list) {
+    _game->_listWord.clear();
+    GameManagerProbe::LoadWordList(*_game, i_list);
+    std::vector<std::size_t> out;
+    for (const auto& w : _game->_listWord)
+      if (!w->_word.empty()) out.push_back(w->_word.size());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::size_t> base = lengths("wordlist_eng3");  // every game starts on it
+  ASSERT_FALSE(base.empty());
+  std::size_t longestBefore = base.back();
+  std::set<std::string> opened = {"wordlist_eng3"};
+  int extra = 0;
+  for (const LevelInfo* row : rows) {
+    if (row->openWord().empty()) continue;
+    SCOPED_TRACE("level " + std::to_string(row->id()) + " opens " + row->openWord());
+    ++extra;
+    EXPECT_TRUE(opened.insert(row->openWord()).second) << "the list is open already";
+    const std::vector<std::size_t> words = lengths(row->openWord());
+    ASSERT_FALSE(words.empty()) << "the list does not load";
+    EXPECT_GT(words.front(), longestBefore) << "its shortest word is no longer than a word open before";
+    longestBefore = std::max(longestBefore, words.back());
+  }
+  EXPECT_GE(extra, 2) << "the levels open further lists";
 }
 
 TEST_F(WordList, WordsTooLongForABlockAndHugeFilesAreLeftOut) {

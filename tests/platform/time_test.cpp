@@ -1,4 +1,5 @@
 // Delayed calls and timed sequences on the frame clock.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,22 @@ namespace wf {
 namespace {
 
 class Host : public Component {};
+
+// Asks for a zero-delay call from each of its first updates and notes when each one runs.
+class AsksFromUpdate : public Component {
+ public:
+  struct Asked {
+    std::uint64_t askedIn = 0;
+    std::uint64_t ranIn = 0;  // 0 until it runs
+  };
+  void Update() override {
+    if (_asked.size() >= 3) return;
+    const std::size_t i = _asked.size();
+    _asked.push_back({Time::frameCount(), 0});
+    Invoke("Soon", 0, [this, i] { _asked[i].ranIn = Time::frameCount(); });
+  }
+  std::vector<Asked> _asked;
+};
 
 class Timers : public test::EngineTest {
  protected:
@@ -26,6 +43,17 @@ TEST_F(Timers, ZeroDelayCallRunsInTheNextFrameNeverWithinTheRequest) {
   EXPECT_EQ(runs, 1);
   Frames(3);
   EXPECT_EQ(runs, 1) << "a delayed call runs once";
+}
+
+// Updates run before the frame's delayed calls: a call asked for there must still wait a frame.
+TEST_F(Timers, AZeroDelayCallAskedForInAnUpdateRunsInTheNextFrame) {
+  auto* asker = GameObject::Create("asker")->AddComponent<AsksFromUpdate>();
+  Frames(1);
+  ASSERT_EQ(asker->_asked.size(), 1u);
+  EXPECT_EQ(asker->_asked[0].ranIn, 0u) << "ran in the frame that asked for it";
+  Frames(4);
+  ASSERT_EQ(asker->_asked.size(), 3u);
+  for (const auto& a : asker->_asked) EXPECT_EQ(a.ranIn, a.askedIn + 1) << "asked in frame " << a.askedIn;
 }
 
 TEST_F(Timers, ACallRequestedByACallWaitsForTheNextFrame) {

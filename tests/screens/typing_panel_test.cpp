@@ -2,6 +2,7 @@
 // follows the line and blinks, the pushed look of a key, the physical keyboard, taps on the
 // built keyboard and its layout.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,42 @@ TEST_F(TypingPanel, TappedKeysTypeTakeBackAndSubmit) {
   Tap("Key_Submit");
   EXPECT_TRUE(Debug::Contains("FindMatchedBlock : WMP"));
   EXPECT_EQ(_line->GetText(), "");
+}
+
+// ------------------------------------------------------------ a long line --
+
+// Nothing caps the line: every way of typing keeps each letter, and submit hands on all of it.
+TEST_F(TypingPanel, ALineOfTwentyLettersIsKeptAndSubmittedWholeHoweverItIsTyped) {
+  const std::string word = "QWERTYUIOPASDFGHJKLZ";
+  ASSERT_EQ(word.size(), 20u);
+  struct Way {
+    const char* name;
+    std::function<void(char)> letter;
+    std::function<void()> back, submit;
+  };
+  const Way ways[] = {
+      {"clicked keys", [&](char c) { _panel->OnClickKey(std::string(1, c)); }, [&] { _panel->OnClickBack(); },
+       [&] { _panel->OnClickInput(); }},
+      {"tapped keys", [&](char c) { Tap(std::string("Key_") + c); }, [&] { Tap("Key_Back"); },
+       [&] { Tap("Key_Submit"); }},
+      {"physical keyboard", [&](char c) { Type(std::string(1, c)); }, [&] { Press(PlatformEvent::Key::Backspace); },
+       [&] { Press(PlatformEvent::Key::Enter); }},
+  };
+  Frames(1);
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_EQ(_line->GetText(), "");
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      way.letter(word[i]);
+      ASSERT_EQ(_line->GetText(), word.substr(0, i + 1)) << "after letter " << i + 1;
+    }
+    way.back();
+    EXPECT_EQ(_line->GetText(), word.substr(0, 19));
+    Debug::Drain();
+    way.submit();
+    EXPECT_EQ(CountLines(Debug::Drain(), "FindMatchedBlock : " + word.substr(0, 19)), 1);
+    EXPECT_EQ(_line->GetText(), "");
+  }
 }
 
 // -------------------------------------------------------------------- layout --
