@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Target {
   std::vector<std::pair<const char*, const char*>> seeds;  // folder under the source tree, file ending
   std::size_t maxLen;  // the target's -max_len: libFuzzer cuts longer seeds there
 };
+
+void PrintTo(const Target& i_target, std::ostream* o_out) { *o_out << i_target.name; }
 
 const Target kTargets[] = {
     {"word_list", &FuzzWordList, {{"data/Tables", ".txt"}}, 16384},
