@@ -9,6 +9,7 @@
 #include "board/WordBlock.h"
 #include "core/GameConfig.h"
 #include "core/InitManager.h"
+#include "core/WordListReader.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -175,66 +176,13 @@ void GameManager::RetryClear() {
 
 // ---- the word list ----
 
-namespace {
-
-// What one list may bring in. The shipped lists are a few thousand short words; a damaged file
-// must not fill the memory or put a text on a block that no layout can show.
-constexpr std::size_t kMaxWordListBytes = 1u << 20;
-constexpr std::size_t kMaxWordListLines = 100000;
-constexpr std::size_t kLongestBlockWord = 12;  // letters: the longest word a block can show
-
-}  // namespace
-
 void GameManager::LoadWordList(const std::string& i_fileName) {
-  const auto text = Resources::LoadText("Tables\\" + i_fileName, kMaxWordListBytes);
+  const auto text = Resources::LoadText("Tables\\" + i_fileName, WordListReader::kMaxWordListBytes);
   if (!text) {
     Debug::Log("Word List File Open Failed");
     return;
   }
-  const std::string_view all = *text;
-  const std::size_t pieces = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
-  Debug::Log("wordlist : " + std::to_string(pieces));
-  // The words already dealt from, so repeats across lists are seen too.
-  std::unordered_set<std::string> known;
-  for (const WordRef& w : _listWord) known.insert(w->_word);
-  std::size_t tooLong = 0, empty = 0, repeated = 0, dropped = 0;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < pieces; ++i) {
-    const std::size_t end = std::min(all.find('\n', start), all.size());
-    const std::string_view piece = all.substr(start, end - start);
-    start = end + 1;
-    if (i >= kMaxWordListLines) {
-      ++dropped;
-      continue;
-    }
-    const std::size_t letters = piece.size() - static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\r'));
-    if (letters > kLongestBlockWord) {
-      ++tooLong;
-      continue;
-    }
-    auto info = std::make_shared<WordInfo>();
-    std::string word;
-    word.reserve(letters);
-    for (char c : piece)
-      if (c != '\r') word += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    // The piece after a file's last line end is no entry of its author's.
-    const bool lastLineEnd = i + 1 == pieces && piece.empty() && pieces > 1;
-    if (word.empty()) empty += lastLineEnd ? 0 : 1;
-    else if (!known.insert(word).second) ++repeated;
-    info->_word = std::move(word);
-    info->_index = static_cast<std::int32_t>(i);
-    info->_mark = false;
-    _listWord.push_back(std::move(info));
-  }
-  if (tooLong > 0)
-    Debug::Log("Word List Long Words Skipped : " + i_fileName + " : " + std::to_string(tooLong) + " longer than " +
-               std::to_string(kLongestBlockWord) + " letters");
-  if (dropped > 0)
-    Debug::Log("Word List Too Long : " + i_fileName + " : " + std::to_string(dropped) + " lines after line " +
-               std::to_string(kMaxWordListLines) + " skipped");
-  if (empty > 0 || repeated > 0)
-    Debug::Log("Word List Entries Not Dealt : " + i_fileName + " : " + std::to_string(empty) + " empty, " +
-               std::to_string(repeated) + " repeated");
+  WordListReader::Append(*text, i_fileName, _listWord);
 }
 
 WordRef GameManager::AllocWord() {
