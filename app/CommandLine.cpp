@@ -65,8 +65,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (cl.script != "-" && std::filesystem::is_directory(cl.script, ec))
           cl.error = "--script needs a file, not a folder: " + cl.script;
       }
-    }
-    else if (a == "--scene") value(cl.scene);
+    } else if (a == "--scene") value(cl.scene);
     else if (a == "--save-dir") folder(cl.saveDir);
     else if (a == "--data-dir") folder(cl.dataDir);
     else if (a == "--seed") {

@@ -52,8 +52,12 @@ void GameEventLog::Awake() {
   g->_delGameRestart.AddFor(this, [this] { Add({{"name", "GameRestart"}}); });
   g->_delLevelUp.AddFor(this, [this] { Add({{"name", "LevelUp"}}); });
   g->_delShuffle.AddFor(this, [this] { Add({{"name", "Shuffle"}}); });
-  g->_delCombo.AddFor(this, [this](std::int32_t combo, Vec3 pos) { Add({{"name", "Combo"}, {"combo", combo}, {"pos", Pos(pos)}}); });
-  g->_delScore.AddFor(this, [this](std::int32_t score, Vec3 pos) { Add({{"name", "Score"}, {"score", score}, {"pos", Pos(pos)}}); });
+  g->_delCombo.AddFor(this, [this](std::int32_t combo, Vec3 pos) {
+    Add({{"name", "Combo"}, {"combo", combo}, {"pos", Pos(pos)}});
+  });
+  g->_delScore.AddFor(this, [this](std::int32_t score, Vec3 pos) {
+    Add({{"name", "Score"}, {"score", score}, {"pos", Pos(pos)}});
+  });
   g->_delGameOver.AddFor(this, [this](bool win) { Add({{"name", "GameOver"}, {"isGameWin", win}}); });
   g->_delGamePause.AddFor(this, [this](bool pause) { Add({{"name", "Paused"}, {"isPause", pause}}); });
 }
@@ -136,7 +140,8 @@ void AddGameCommands(ScriptRunner& io_runner) {
   io_runner.AddCommand("type", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
     UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
     if (!panel) return "no typing panel on screen";
-    const std::string word = l.rest.substr(0, l.rest.find_last_not_of(" \t") == std::string::npos ? 0 : l.rest.find_last_not_of(" \t") + 1);
+    const std::string word = l.rest.substr(
+        0, l.rest.find_last_not_of(" \t") == std::string::npos ? 0 : l.rest.find_last_not_of(" \t") + 1);
     for (char c : word) panel->OnClickKey(std::string(1, c));
     const std::string line = panel->_textInput ? panel->_textInput->GetText() : word;
     panel->OnClickInput();
@@ -172,7 +177,8 @@ void AddGameCommands(ScriptRunner& io_runner) {
     long x = 0, y = 0, color = 0, item = 0;
     if (!ScriptRunner::ParseInt(l.args[0], x) || !ScriptRunner::ParseInt(l.args[1], y)) return "place needs whole X and Y";
     if (!ScriptRunner::ParseInt(l.args[2], color) || color < 1 || color > 7) return "place needs a COLOR of 1 to 7";
-    if (l.args.size() == 5 && (!ScriptRunner::ParseInt(l.args[4], item) || item < 0 || item > 3)) return "place needs an ITEM of 0 to 3";
+    if (l.args.size() == 5 && (!ScriptRunner::ParseInt(l.args[4], item) || item < 0 || item > 3))
+      return "place needs an ITEM of 0 to 3";
     std::string error;
     GameManager* g = NeedGame(error);
     if (!g) return error;

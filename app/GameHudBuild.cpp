@@ -119,7 +119,8 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   GamePopupParts parts;
 
   // The board's start countdown.
-  Text* countdown = MakeText("TextCountdown", i_canvas, FromTopLeft(360, kCountdownY), {300, 110}, "", 96, Color::Hex(0xffd54f, 0.9f));
+  Text* countdown = MakeText("TextCountdown", i_canvas, FromTopLeft(360, kCountdownY), {300, 110}, "", 96,
+                             Color::Hex(0xffd54f, 0.9f));
   countdown->_outline = true;
   countdown->_outlineWidth = 4;
   countdown->_outlineColor = Color::Hex(0x1a1200, 0.6f);

@@ -46,7 +46,8 @@ void MakeMiniBlock(GameObject* i_parent, float i_x, float i_y, const char* i_col
   Image* face = ui::MakeImage(std::string("Block_") + i_word, i_parent, ui::FromTopLeft(i_x, i_y), size, Color::White(),
                               std::string("Pictures/block_") + i_colour);
   if (i_selected)
-    ui::MakeImage("Select", face->gameObject(), {}, {size.x + 8, size.y + 8}, Color::White(), std::string("Pictures/select_") + i_colour);
+    ui::MakeImage("Select", face->gameObject(), {}, {size.x + 8, size.y + 8}, Color::White(),
+                  std::string("Pictures/select_") + i_colour);
   Text* word = ui::MakeText("Word", face->gameObject(), {0, -1, 0}, {size.x - 8, size.y - 14}, i_word, 17);
   word->_bestFit = true;
   word->_minSize = 9;
@@ -55,7 +56,8 @@ void MakeMiniBlock(GameObject* i_parent, float i_x, float i_y, const char* i_col
 }
 
 Text* MakeLine(GameObject* i_parent, float i_y, const std::string& i_text) {
-  Text* t = ui::MakeText("Line", i_parent, ui::FromTopLeft(440, i_y), {330, 104}, i_text, 23, Color::White(), TextAnchor::MiddleLeft);
+  Text* t = ui::MakeText("Line", i_parent, ui::FromTopLeft(440, i_y), {330, 104}, i_text, 23, Color::White(),
+                         TextAnchor::MiddleLeft);
   return t;
 }
 
@@ -92,7 +94,8 @@ GameObject* BuildTutorial(GameObject* i_canvas) {
   constexpr float kRow4 = 790;
   const std::array<const char*, 3> items{"Pictures/item_boomarea", "Pictures/item_timebonus", "Pictures/item_boomcolor"};
   for (std::size_t i = 0; i < items.size(); ++i)
-    MakeImage("Item" + std::to_string(i), root, FromTopLeft(95 + 70 * static_cast<float>(i), kRow4), {56, 56}, Color::White(), items[i]);
+    MakeImage("Item" + std::to_string(i), root, FromTopLeft(95 + 70 * static_cast<float>(i), kRow4), {56, 56}, Color::White(),
+              items[i]);
   MakeLine(root, kRow4, "Items: an area blast,\nbonus time, and a blast\nof one colour.");
 
   Button* close = MakeWideButton("ButtonTutorialClose", root, 360, 1040, 340, "START", Color::Hex(0x66bb6a));

@@ -68,9 +68,10 @@ void RegisterTemplates() {
     RectTransform* rt = ui::MakeRect("WordBlock", parent, {}, size);
     GameObject* root = rt->gameObject();
     Image* face = ui::MakeImage("Back", root, {}, size, Color::White(), "Pictures/block_red");
-    Image* select = ui::MakeImage("Select", face->gameObject(), {}, {size.x + 8, size.y + 8}, Color::White(), "Pictures/select_red");
-    Image* item = ui::MakeImage("Item", face->gameObject(), {size.x * 0.5f - 17, -size.y * 0.5f + 17, 0}, {34, 34}, Color::White(),
-                                "Pictures/item_boomarea");
+    Image* select = ui::MakeImage("Select", face->gameObject(), {}, {size.x + 8, size.y + 8}, Color::White(),
+                                  "Pictures/select_red");
+    Image* item = ui::MakeImage("Item", face->gameObject(), {size.x * 0.5f - 17, -size.y * 0.5f + 17, 0}, {34, 34},
+                                Color::White(), "Pictures/item_boomarea");
     // The word is drawn over the item icon, so a word on two lines keeps every letter in sight.
     // It shrinks no further than 25: a cap height of 18 canvas pixels in the bold face (0.73 of
     // the size), next to 20 for a short word at the full 28. A longer word goes on two lines.

@@ -8,7 +8,7 @@ void RegisterGameScene();
 
 // Board geometry of the game screen, canvas units.
 struct GameLayout {
-  static constexpr float kBoardTop = 132;     // canvas pixels from the top
+  static constexpr float kBoardTop = 132;  // canvas pixels from the top
   static constexpr float kBoardWidth = 700;
   static constexpr float kBoardHeight = 600;
   static constexpr int kColumns = 7;

@@ -52,8 +52,8 @@ void RegisterRecordItem() {
                               kDimTextColor);
     date->_bestFit = true;
     date->_minSize = 18;
-    Text* speed = ui::MakeText("TextCharPerMin", root, {RowX(kSpeedColumn), 0, 0}, {kSpeedColumn.width, L::kRowHeight}, "",
-                               36, kTextColor);
+    Text* speed = ui::MakeText("TextCharPerMin", root, {RowX(kSpeedColumn), 0, 0}, {kSpeedColumn.width, L::kRowHeight}, "", 36,
+                               kTextColor);
     speed->_bestFit = true;
     speed->_minSize = 18;
 

@@ -9,7 +9,7 @@ void RegisterRecordScene();
 // The records list's geometry, canvas units.
 struct RecordLayout {
   static constexpr float kListLeft = 20;
-  static constexpr float kListTop = 222;     // canvas pixels from the top
+  static constexpr float kListTop = 222;  // canvas pixels from the top
   static constexpr float kListBottom = 1260;
   static constexpr float kRowWidth = 680;
   static constexpr float kRowHeight = 104;

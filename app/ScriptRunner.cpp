@@ -114,15 +114,22 @@ struct NamedKey {
   bool shift;
 };
 constexpr NamedKey kPressKeys[] = {
-    {"Backspace", PlatformEvent::Key::Backspace, false}, {"Enter", PlatformEvent::Key::Enter, false},
-    {"Escape", PlatformEvent::Key::Escape, false},       {"Tab", PlatformEvent::Key::Tab, false},
-    {"Shift+Tab", PlatformEvent::Key::Tab, true},        {"Up", PlatformEvent::Key::Up, false},
-    {"Down", PlatformEvent::Key::Down, false},           {"Left", PlatformEvent::Key::Left, false},
-    {"Right", PlatformEvent::Key::Right, false},         {"PageUp", PlatformEvent::Key::PageUp, false},
-    {"PageDown", PlatformEvent::Key::PageDown, false},   {"Home", PlatformEvent::Key::Home, false},
+    {"Backspace", PlatformEvent::Key::Backspace, false},
+    {"Enter", PlatformEvent::Key::Enter, false},
+    {"Escape", PlatformEvent::Key::Escape, false},
+    {"Tab", PlatformEvent::Key::Tab, false},
+    {"Shift+Tab", PlatformEvent::Key::Tab, true},
+    {"Up", PlatformEvent::Key::Up, false},
+    {"Down", PlatformEvent::Key::Down, false},
+    {"Left", PlatformEvent::Key::Left, false},
+    {"Right", PlatformEvent::Key::Right, false},
+    {"PageUp", PlatformEvent::Key::PageUp, false},
+    {"PageDown", PlatformEvent::Key::PageDown, false},
+    {"Home", PlatformEvent::Key::Home, false},
     {"End", PlatformEvent::Key::End, false},
 };
-constexpr const char* kPressUsage = "press needs Backspace|Enter|Escape|Tab|Shift+Tab|Up|Down|Left|Right|PageUp|PageDown|Home|End";
+constexpr const char*
+    kPressUsage = "press needs Backspace|Enter|Escape|Tab|Shift+Tab|Up|Down|Left|Right|PageUp|PageDown|Home|End";
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine& i_engine, std::ostream& i_out) : _engine(i_engine), _out(i_out) { AddBuiltins(); }

@@ -126,7 +126,8 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
 
   MakePlate("SettingPlate", root, PanelPoint(360, (kPanelTop + kPanelBottom) / 2), {kPanelWidth, kPanelBottom - kPanelTop});
   Label("TitleSettings", root, PanelPoint(360, kPanelTitleY), {kPanelWidth, 80}, "SETTINGS", 56, kGold)->_outlineWidth = 3;
-  ui::MakeImage("TitleRule", root, PanelPoint(360, kPanelTitleY + 50), {kPanelWidth - 120, 3}, Color::Hex(0x3a4360), "Pictures/white");
+  ui::MakeImage("TitleRule", root, PanelPoint(360, kPanelTitleY + 50), {kPanelWidth - 120, 3}, Color::Hex(0x3a4360),
+                "Pictures/white");
 
   auto* setting = root->AddComponent<UITitleSetting>();
   setting->_sprBGM = {"Pictures/icon_bgm", "Pictures/icon_bgm_off"};
@@ -150,8 +151,8 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
     setting->_imageIcon[i] = icon;
 
     const float sliderX = (kSliderLeft + kSliderRight) / 2;
-    Label("Caption" + std::to_string(i), root, PanelPoint(sliderX, y - 30), {kSliderRight - kSliderLeft, 36}, captions[i], 26, kDim,
-          TextAnchor::MiddleLeft);
+    Label("Caption" + std::to_string(i), root, PanelPoint(sliderX, y - 30), {kSliderRight - kSliderLeft, 36}, captions[i], 26,
+          kDim, TextAnchor::MiddleLeft);
     // Full volume until the panel first shows and takes the sound manager's volumes.
     Slider* slider = ui::MakeSlider(sliderNames[i], root, PanelPoint(sliderX, y + 18), {kSliderRight - kSliderLeft, 22}, 0, 1, 1);
     GameObject* so = slider->gameObject();
@@ -175,11 +176,14 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
   sfx->_onValueChanged.AddFor(setting, [setting, sfx](float) { setting->OnSliderChangeSFX(sfx); });
 
   Label("VersionCaption", root, PanelPoint(360 - 130, kVersionY), {240, 40}, "Version", 28, kDim, TextAnchor::MiddleLeft);
-  setting->_textVersion = Label("TextVersion", root, PanelPoint(360 + 130, kVersionY), {240, 40}, "", 28, kInk, TextAnchor::MiddleRight);
+  setting->_textVersion = Label("TextVersion", root, PanelPoint(360 + 130, kVersionY), {240, 40}, "", 28, kInk,
+                                TextAnchor::MiddleRight);
 
-  Button* reset = MakeBigButton("ButtonResetRecord", root, PanelPoint(360, kResetY), kPanelButton, "RESET BESTS", 36, Color::Hex(0xe05a4f));
+  Button* reset = MakeBigButton("ButtonResetRecord", root, PanelPoint(360, kResetY), kPanelButton, "RESET BESTS", 36,
+                                Color::Hex(0xe05a4f));
   reset->_onClick.AddFor(setting, [setting] { setting->OnClickResetRecord(); });
-  Button* close = MakeBigButton("ButtonSettingClose", root, PanelPoint(360, kCloseY), kPanelButton, "CLOSE", 40, Color::Hex(0x3f8fe0));
+  Button* close = MakeBigButton("ButtonSettingClose", root, PanelPoint(360, kCloseY), kPanelButton, "CLOSE", 40,
+                                Color::Hex(0x3f8fe0));
   close->_onClick.AddFor(setting, [setting] { setting->OnClickClose(); });
 
   ui::MakeText("KeysHint", root, PanelPoint(360, kPanelHintY), {kPanelWidth - 40, 34}, "Up/Down: row   Left/Right: volume", 24,
@@ -208,7 +212,8 @@ void BuildTitleScene() {
   GameObject* titleObject = GameObject::Create("UITitle", canvas);
   auto* title = titleObject->AddComponent<UITitle>();
 
-  Button* start = MakeBigButton("ButtonGameStart", canvas, ui::FromTopLeft(360, kStartY), kStartSize, "START", 72, Color::Hex(0x43b35a));
+  Button* start = MakeBigButton("ButtonGameStart", canvas, ui::FromTopLeft(360, kStartY), kStartSize, "START", 72,
+                                Color::Hex(0x43b35a));
   start->_onClick.AddFor(title, [title] { title->OnClickGameStart(); });
   title->_objStartButton = start->gameObject();
 

@@ -27,8 +27,8 @@ constexpr float kLineWidth = kBarRight - kBarLeft - 44;
 
 // The keys.
 constexpr float kKeyWidth = 64, kKeyHeight = 96;
-constexpr float kKeyGap = 6;      // between keys of a row
-constexpr float kRowGap = 10;     // between rows
+constexpr float kKeyGap = 6;   // between keys of a row
+constexpr float kRowGap = 10;  // between rows
 constexpr float kFirstRowTop = 830;
 constexpr float kKeyStep = kKeyWidth + kKeyGap;
 constexpr int kLetterFontSize = 40;
@@ -39,9 +39,9 @@ constexpr float kSubmitWidth = 300, kSubmitHeight = 96;
 // with even margins and the second sits half a key in. The back key closes the third row at
 // the first row's right edge, and the third row's letters end one gap before it.
 constexpr std::array<std::string_view, 3> kRows{"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-constexpr float kRow1Left = (720 - (10 * kKeyWidth + 9 * kKeyGap)) / 2;  // 13
-constexpr float kRowRight = 720 - kRow1Left;                             // 707
-constexpr float kBackLeft = kRowRight - kBackWidth;                      // 611
+constexpr float kRow1Left = (720 - (10 * kKeyWidth + 9 * kKeyGap)) / 2;                                  // 13
+constexpr float kRowRight = 720 - kRow1Left;                                                             // 707
+constexpr float kBackLeft = kRowRight - kBackWidth;                                                      // 611
 constexpr std::array<float, 3> kRowLeft{kRow1Left, kRow1Left + kKeyStep / 2, kBackLeft - 7 * kKeyStep};  // 13, 48, 121
 
 float RowTop(int i_row) { return kFirstRowTop + static_cast<float>(i_row) * (kKeyHeight + kRowGap); }
@@ -59,8 +59,8 @@ struct Key {
   GameObject* face = nullptr;
 };
 
-Key MakeKey(const std::string& i_name, GameObject* i_parent, float i_left, float i_top, Vec2 i_size,
-            const std::string& i_picture, float i_slice) {
+Key MakeKey(const std::string& i_name, GameObject* i_parent, float i_left, float i_top, Vec2 i_size, const std::string& i_picture,
+            float i_slice) {
   Key key;
   Image* well = ui::MakeImage(i_name, i_parent, PanelPoint(i_left + i_size.x / 2, i_top + i_size.y / 2), i_size,
                               Color::Hex(0x000000, 0.35f), "Pictures/key_pressed");
@@ -91,9 +91,11 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   // between the bar's nine slices shows the same colour there instead of the panel behind.
   const Vec3 barCentre = PanelPoint((kBarLeft + kBarRight) / 2, (kBarTop + kBarBottom) / 2);
   MakeImage("InputBarFill", root, barCentre, {kBarRight - kBarLeft - 12, kBarBottom - kBarTop - 4}, Color::Hex(0x1c202e));
-  Image* bar = MakeImage("InputBar", root, barCentre, {kBarRight - kBarLeft, kBarBottom - kBarTop}, Color::White(), "Pictures/panel");
+  Image* bar = MakeImage("InputBar", root, barCentre, {kBarRight - kBarLeft, kBarBottom - kBarTop}, Color::White(),
+                         "Pictures/panel");
   bar->_slice = 16;
-  Text* line = MakeText("TextInput", bar->gameObject(), {}, {kLineWidth, kBarBottom - kBarTop}, "", kLineFontSize, Color::White());
+  Text* line = MakeText("TextInput", bar->gameObject(), {}, {kLineWidth, kBarBottom - kBarTop}, "", kLineFontSize,
+                        Color::White());
   // A line longer than the field scrolls: its end and the cursor stay in view.
   line->_keepEndInView = true;
   Image* cursorImage = MakeImage("Cursor", bar->gameObject(), {6, 0, 0}, {4, 44}, Color::White(), "Pictures/white");

@@ -10,11 +10,13 @@
 namespace wf {
 
 void WidgetsDemo::Awake() {
-  if (Button* b = _button.Get()) b->_onClick.AddFor(this, [this] {
+  if (Button* b = _button.Get())
+    b->_onClick.AddFor(this, [this] {
       ++_taps;
       if (Text* t = _textTaps.Get()) t->SetText("Taps: " + std::to_string(_taps));
     });
-  if (Slider* s = _slider.Get()) s->_onValueChanged.AddFor(this, [this](float v) {
+  if (Slider* s = _slider.Get())
+    s->_onValueChanged.AddFor(this, [this](float v) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.0f%%", v * 100);
       if (Text* t = _textSlider.Get()) t->SetText(buf);

@@ -22,9 +22,7 @@ Cell* Cell::GetBottom() const {
   return m ? m->GetCell(_x, _y - 1) : nullptr;
 }
 
-bool Cell::IsConnected(const Cell* i_cell) const {
-  return i_cell && ABS(_x - i_cell->_x) <= 1 && ABS(_y - i_cell->_y) <= 1;
-}
+bool Cell::IsConnected(const Cell* i_cell) const { return i_cell && ABS(_x - i_cell->_x) <= 1 && ABS(_y - i_cell->_y) <= 1; }
 
 void Cell::GetConnected(std::vector<Cell*>& io_listConnected, BlockColor i_color) {
   _isChecked = true;

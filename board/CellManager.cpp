@@ -36,10 +36,12 @@ void CellManager::CreateAllGrid(int i_width, int i_height) {
     return;
   }
   const Rect r = rt->LocalRect();
-  Debug::Log("Parent : " + ToString(rt->OffsetMin()) + ", " + ToString(rt->OffsetMax()) + ", " + ToString(rt->AnchoredPosition()));
+  Debug::Log("Parent : " + ToString(rt->OffsetMin()) + ", " + ToString(rt->OffsetMax()) + ", " +
+             ToString(rt->AnchoredPosition()));
   Debug::Log("Total : " + ToString(rt->_size) + ", " + ToString(r));
   if (_width > 0 && _height > 0)
-    Debug::Log("Cell : " + std::to_string(r.width / static_cast<float>(_width)) + ", " + std::to_string(r.height / static_cast<float>(_height)));
+    Debug::Log("Cell : " + std::to_string(r.width / static_cast<float>(_width)) + ", " +
+               std::to_string(r.height / static_cast<float>(_height)));
   const float W = r.width, H = r.height;
   const float ox = _cellWidth * static_cast<float>(_widthMax - _width) * 0.5f - W * 0.5f;
   const float oy = _cellHeight * static_cast<float>(_heightMax - _height) * 0.5f - H * 0.5f;
@@ -59,7 +61,8 @@ void CellManager::CreateAllGrid(int i_width, int i_height) {
       copy->SetParent(rt->gameObject(), false);
       if (RectTransform* crt = cell->_rtRoot.Get()) crt->_size = {_cellWidth - 4, _cellHeight - 4};
       copy->_localScale = Vec3::One();
-      copy->_localPosition = {ox + (static_cast<float>(x) + 0.5f) * _cellWidth, oy + (static_cast<float>(y) + 0.5f) * _cellHeight, 0};
+      copy->_localPosition = {ox + (static_cast<float>(x) + 0.5f) * _cellWidth, oy + (static_cast<float>(y) + 0.5f) * _cellHeight,
+                              0};
       cell->_initTime = static_cast<float>(k) * 0.05f;
       ++k;
     }

@@ -14,10 +14,8 @@ void ObjHitEffect::Start() {
 }
 
 void ObjHitEffect::AllocShader() {
-  if (const auto* mesh = gameObject()->GetComponent<MeshRenderer>())
-    _mat = mesh->_sharedMaterials;
-  else if (const auto* skinned = gameObject()->GetComponent<SkinnedMeshRenderer>())
-    _mat = skinned->_sharedMaterials;
+  if (const auto* mesh = gameObject()->GetComponent<MeshRenderer>()) _mat = mesh->_sharedMaterials;
+  else if (const auto* skinned = gameObject()->GetComponent<SkinnedMeshRenderer>()) _mat = skinned->_sharedMaterials;
   if (!_shader) _shader = !_mat.empty() && _mat[0] ? _mat[0]->_shader : Shader{};
 }
 
@@ -30,10 +28,8 @@ void ObjHitEffect::Hit(const Shader& i_shaderHit, float i_delay) {
   Sequence seq;
   seq.Call([this] {
     if (_mat.empty()) {
-      if (auto* mesh = gameObject()->GetComponent<MeshRenderer>())
-        _mat = mesh->Materials();
-      else if (auto* skinned = gameObject()->GetComponent<SkinnedMeshRenderer>())
-        _mat = skinned->Materials();
+      if (auto* mesh = gameObject()->GetComponent<MeshRenderer>()) _mat = mesh->Materials();
+      else if (auto* skinned = gameObject()->GetComponent<SkinnedMeshRenderer>()) _mat = skinned->Materials();
       // A hit before the model's first frame: remember its normal look now, before the swap,
       // or the restore would have nothing to bring back.
       if (!_shader && !_mat.empty() && _mat[0]) _shader = _mat[0]->_shader;

@@ -156,8 +156,7 @@ void WordBlock::ExecDie() {
 void WordBlock::UseItem() {
   GameManager* game = GameManager::Instance();
   switch (_itemType) {
-    case ItemType::None:
-      break;
+    case ItemType::None: break;
     case ItemType::BoomArea: {
       const Cell* cell = _cell.Get();
       if (cell) {

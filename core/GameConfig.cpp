@@ -50,8 +50,7 @@ void ReadFloat(const nlohmann::json& i_json, const char* i_key, float& io_value,
   LogBadValue(i_key);
 }
 
-void ReadInt(const nlohmann::json& i_json, const char* i_key, std::int32_t& io_value, std::int32_t i_min,
-             std::int32_t i_max) {
+void ReadInt(const nlohmann::json& i_json, const char* i_key, std::int32_t& io_value, std::int32_t i_min, std::int32_t i_max) {
   const auto it = i_json.find(i_key);
   if (it == i_json.end()) return;
   if (it->is_number_unsigned()) {
@@ -79,7 +78,8 @@ void ReadNames(const nlohmann::json& i_json, const char* i_key, std::vector<std:
     std::vector<std::string> names;
     bool ok = true;
     for (const auto& e : *it) {
-      if (!e.is_string() || names.size() >= GameConfig::kMaxPictures || e.get_ref<const std::string&>().size() > GameConfig::kMaxNameBytes) {
+      if (!e.is_string() || names.size() >= GameConfig::kMaxPictures ||
+          e.get_ref<const std::string&>().size() > GameConfig::kMaxNameBytes) {
         ok = false;
         break;
       }

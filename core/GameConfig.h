@@ -23,8 +23,8 @@ class GameConfig {
   // The ranges a read value must lie in. A board has at most a few dozen cells on a side; a
   // fall speed of 0 would leave blocks hanging, a huge one skips cells.
   static constexpr float kMinFallSpeed = 0.01f;
-  static constexpr float kMaxFallSpeed = 10000;      // world units per second squared
-  static constexpr float kMaxSeconds = 3600;         // the countdown, the time-bonus item
+  static constexpr float kMaxFallSpeed = 10000;       // world units per second squared
+  static constexpr float kMaxSeconds = 3600;          // the countdown, the time-bonus item
   static constexpr std::int32_t kMaxBoardCells = 64;  // on one side
   static constexpr std::size_t kMaxPictures = 64;     // in one picture list
   static constexpr std::size_t kMaxNameBytes = 256;   // one picture name
@@ -49,12 +49,12 @@ class GameConfig {
   const std::vector<std::string>& sprSelect() const { return _sprSelect; }
 
  private:
-  float _blockFallSpeed = 10;         // world units per second squared
-  float _initTime = 4;                // seconds
-  std::int32_t _boradWidthMax = 7;    // cells
-  std::int32_t _boradHeightMax = 6;   // cells
+  float _blockFallSpeed = 10;           // world units per second squared
+  float _initTime = 4;                  // seconds
+  std::int32_t _boradWidthMax = 7;      // cells
+  std::int32_t _boradHeightMax = 6;     // cells
   std::vector<std::string> _sprBlock;   // one picture per block colour
-  float _itemBpnusTime = 10;          // seconds the time-bonus item adds
+  float _itemBpnusTime = 10;            // seconds the time-bonus item adds
   std::vector<std::string> _sprItem;    // the item pictures
   std::vector<std::string> _sprSelect;  // one selection picture per block colour
 };

@@ -45,10 +45,8 @@ void GameManager::Start() {
 void GameManager::Init() {
   if (CellManager* board = _cellManager.Get()) board->CreateAllGrid(board->_width, board->_height);
   ResetGame();
-  if (_boardData->IsSaved())
-    _boardData->LoadInfo();
-  else
-    InitLevel();
+  if (_boardData->IsSaved()) _boardData->LoadInfo();
+  else InitLevel();
 }
 
 void GameManager::ResetGame() {
@@ -96,8 +94,8 @@ void GameManager::GameLevelUp() {
   InitLevel();
   _delLevelUp.Raise();
   if (auto* f = FirebaseManager::Instance())
-    f->LogEvent("levelup_" + std::to_string(_curLevel),
-                {{FirebaseManager::ParameterScore(), static_cast<std::int64_t>(_score)}, {"game_time", static_cast<double>(_gameTime)}});
+    f->LogEvent("levelup_" + std::to_string(_curLevel), {{FirebaseManager::ParameterScore(), static_cast<std::int64_t>(_score)},
+                                                         {"game_time", static_cast<double>(_gameTime)}});
 }
 
 void GameManager::PauseGame(bool i_isPause) {
@@ -359,10 +357,8 @@ void GameManager::ResetAllBlock() {
     Debug::Log("ResetColor : " + ColorName(color) + ", " + ColorName(b->_color));
     b->SetColor(color);
     if (b->_word) b->_word->_mark = false;
-    if (WordRef word = AllocWord())
-      b->SetWord(word);
-    else
-      Debug::Log("ResetAllBlock : no free word");
+    if (WordRef word = AllocWord()) b->SetWord(word);
+    else Debug::Log("ResetAllBlock : no free word");
     b->ResetStatus();
   }
 }
@@ -500,10 +496,8 @@ void GameManager::InitTotalBlock() {
     _boardData->LoadBlock();
     _boardData->Delete();
     // A snapshot that brings back no block at all leaves a full board to fill, as a new game does.
-    if (_listBlock.empty())
-      CreateTotalBlock();
-    else
-      SortBlockOrder();
+    if (_listBlock.empty()) CreateTotalBlock();
+    else SortBlockOrder();
   } else {
     CreateTotalBlock();
   }
@@ -534,8 +528,7 @@ WordBlock* GameManager::CreateNewBlock(Cell* i_cell, int i_colorIndex, const std
   BlockColor color;
   if (i_colorIndex <= 0)
     color = static_cast<BlockColor>(Random::Int(1, std::max(1, _curLevelInfo ? _curLevelInfo->blockNum() : 1)));
-  else
-    color = static_cast<BlockColor>(i_colorIndex);
+  else color = static_cast<BlockColor>(i_colorIndex);
   WordBlock* block = CreateBlock(i_cell->_x, i_cell->_y, word, color);
   if (!block) word->_mark = false;  // nothing shows the word after all
   return block;

@@ -19,9 +19,9 @@ namespace wf {
 namespace {
 
 enum Broken {
-  kConfigOutOfRange = 1 << 0,  // a configuration value outside the range the game can use
-  kPicturesOverLimit = 1 << 1, // a picture list longer, or a name longer, than allowed
-  kNoLeaderboard = 1 << 2,     // the leaderboard identifier is empty
+  kConfigOutOfRange = 1 << 0,   // a configuration value outside the range the game can use
+  kPicturesOverLimit = 1 << 1,  // a picture list longer, or a name longer, than allowed
+  kNoLeaderboard = 1 << 2,      // the leaderboard identifier is empty
 };
 
 bool Within(float i_v, float i_min, float i_max) { return std::isfinite(i_v) && i_v >= i_min && i_v <= i_max; }

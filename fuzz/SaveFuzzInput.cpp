@@ -59,10 +59,10 @@ std::size_t Touch(const std::vector<SaveStore::Entry>& i_entries) {
 }
 
 enum Broken {
-  kValueLost = 1 << 0,        // a save answered true, and the value read back differs
-  kFileLost = 1 << 1,         // a save answered true, and the file is gone
-  kSaveFailedTwice = 1 << 2,  // a save failed, and so did the same save right after it
-  kRestoreUnreadable = 1 << 3 // RestoreBackup answered true, and the file is not there
+  kValueLost = 1 << 0,         // a save answered true, and the value read back differs
+  kFileLost = 1 << 1,          // a save answered true, and the file is gone
+  kSaveFailedTwice = 1 << 2,   // a save failed, and so did the same save right after it
+  kRestoreUnreadable = 1 << 3  // RestoreBackup answered true, and the file is not there
 };
 
 // A save of the record list's first record, the way RecordData writes it.

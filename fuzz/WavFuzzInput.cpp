@@ -11,8 +11,8 @@ namespace wf {
 namespace {
 
 enum Broken {
-  kBadLength = 1 << 0,    // a length that is negative, not finite, or none without a reason
-  kReadersDiffer = 1 << 1 // the file and the same bytes in memory measured differently
+  kBadLength = 1 << 0,     // a length that is negative, not finite, or none without a reason
+  kReadersDiffer = 1 << 1  // the file and the same bytes in memory measured differently
 };
 
 }  // namespace

@@ -30,7 +30,7 @@ struct PlatformEvent {
   Key key = Key::None;
   bool shift = false;  // for keys: Shift held (Shift+Tab moves the focus back)
   float wheel = 0;     // for Wheel
-  Vec2 pos;  // canvas pixels, for pointer events
+  Vec2 pos;            // canvas pixels, for pointer events
   std::string text;
 
   static PlatformEvent Of(Type i_type) {

@@ -16,7 +16,8 @@ Vec2 Camera::WorldToCanvas(Vec3 i_world) {
   return {i_world.x * kCanvasUnitsPerWorldUnit + kCanvasWidth / 2, kCanvasHeight / 2 - i_world.y * kCanvasUnitsPerWorldUnit};
 }
 Vec3 Camera::CanvasToWorld(Vec2 i_canvas) {
-  return {(i_canvas.x - kCanvasWidth / 2) / kCanvasUnitsPerWorldUnit, (kCanvasHeight / 2 - i_canvas.y) / kCanvasUnitsPerWorldUnit, 0};
+  return {(i_canvas.x - kCanvasWidth / 2) / kCanvasUnitsPerWorldUnit, (kCanvasHeight / 2 - i_canvas.y) / kCanvasUnitsPerWorldUnit,
+          0};
 }
 
 }  // namespace wf

@@ -18,9 +18,7 @@ void Component::SetEnabled(bool i_enabled) {
   }
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return _enabled && _gameObject && _gameObject->IsActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->IsActiveInHierarchy(); }
 
 void Component::Invoke(std::string i_name, float i_delay, std::function<void()> i_call) {
   Engine::Get().GetScheduler().Invoke(this, std::move(i_name), i_delay, std::move(i_call));

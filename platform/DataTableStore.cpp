@@ -76,7 +76,7 @@ namespace {
 
 // One source row as read: where it starts, its fields, or why it cannot be used.
 struct SourceRow {
-  std::size_t number = 0;  // CSV: the line the row starts on (1-based); JSON: the entry (1-based)
+  std::size_t number = 0;           // CSV: the line the row starts on (1-based); JSON: the entry (1-based)
   std::vector<std::string> fields;  // CSV only
   DataRecord record;                // JSON only
   std::string error;
@@ -301,8 +301,7 @@ void DataTableStore::Load(Table& io_table) {
     }
     if (!json) {
       if (src.fields.size() != source.header.size()) {
-        skip("wrong column count " + std::to_string(src.fields.size()) + ", expected " +
-             std::to_string(source.header.size()));
+        skip("wrong column count " + std::to_string(src.fields.size()) + ", expected " + std::to_string(source.header.size()));
         continue;
       }
       for (std::size_t i = 0; i < src.fields.size(); ++i) src.record.Set(source.header[i], std::move(src.fields[i]));

@@ -136,22 +136,13 @@ void DrawListBuilder::AddImage(const Image& img, const RectTransform& rt, Color 
   // A filled picture shows only its filled part, and nothing at all while empty.
   if (img._fillMethod != FillMethod::None && fill <= 0) return;
   switch (img._fillMethod) {
-    case FillMethod::Horizontal:
-      AddHorizontalFill(paint, fill, img._fillFromEnd);
-      return;
-    case FillMethod::Vertical:
-      AddVerticalFill(paint, fill, img._fillFromEnd);
-      return;
-    case FillMethod::Radial360:
-      AddRadialFill(paint, fill, img._fillFromEnd);
-      return;
-    case FillMethod::None:
-      break;
+    case FillMethod::Horizontal: AddHorizontalFill(paint, fill, img._fillFromEnd); return;
+    case FillMethod::Vertical: AddVerticalFill(paint, fill, img._fillFromEnd); return;
+    case FillMethod::Radial360: AddRadialFill(paint, fill, img._fillFromEnd); return;
+    case FillMethod::None: break;
   }
-  if (img._slice > 0 && !img._sprite.empty())
-    AddSliced(paint, img._slice, img._sliceSource);
-  else
-    AddPlain(paint);
+  if (img._slice > 0 && !img._sprite.empty()) AddSliced(paint, img._slice, img._sliceSource);
+  else AddPlain(paint);
 }
 
 void DrawListBuilder::AddPlain(const Paint& i_paint) { AddQuad(i_paint, i_paint.rect, {0, 0, 1, 1}); }
@@ -233,7 +224,8 @@ void DrawListBuilder::AddQuad(const Paint& i_paint, Rect i_local, Rect i_uv) {
   mesh.color = i_paint.color;
   mesh.flash = i_paint.flash;
   // top-left, top-right, bottom-right, bottom-left; uv v grows downwards
-  const Vec2 local[4] = {{i_local.x, i_local.yMax()}, {i_local.xMax(), i_local.yMax()}, {i_local.xMax(), i_local.y}, {i_local.x, i_local.y}};
+  const Vec2 local[4] = {
+      {i_local.x, i_local.yMax()}, {i_local.xMax(), i_local.yMax()}, {i_local.xMax(), i_local.y}, {i_local.x, i_local.y}};
   const Vec2 uv[4] = {{i_uv.x, i_uv.y}, {i_uv.xMax(), i_uv.y}, {i_uv.xMax(), i_uv.yMax()}, {i_uv.x, i_uv.yMax()}};
   for (int i = 0; i < 4; ++i) {
     const Vec2 w = i_paint.matrix.Apply(local[i]);

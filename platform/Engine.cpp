@@ -54,8 +54,7 @@ Engine::Engine(std::unique_ptr<Backend> i_backend, EngineOptions i_options)
   RunState::Register("Random", [] {
     Engine& engine = Engine::Get();
     std::uint64_t seed = engine.Options().seed;
-    if (!engine.Options().seedGiven)
-      seed = engine.GetBackend().IsHeadless() ? 1 : static_cast<std::uint64_t>(std::time(nullptr));
+    if (!engine.Options().seedGiven) seed = engine.GetBackend().IsHeadless() ? 1 : static_cast<std::uint64_t>(std::time(nullptr));
     Random::Seed(seed);
   });
   RunState::Begin();
@@ -144,7 +143,9 @@ void Engine::Awaken(GameObject* i_root) {
   }
 }
 
-void Engine::RegisterScene(std::string i_name, std::function<void()> i_builder) { _scenes[std::move(i_name)] = std::move(i_builder); }
+void Engine::RegisterScene(std::string i_name, std::function<void()> i_builder) {
+  _scenes[std::move(i_name)] = std::move(i_builder);
+}
 
 bool Engine::HasScene(std::string_view i_name) const { return _scenes.find(i_name) != _scenes.end(); }
 
@@ -255,23 +256,13 @@ void Engine::HandleEvent(const PlatformEvent& e) {
       if (e.key == PlatformEvent::Key::Escape) _backKeyDown = true;
       _keyPressed.Raise(e.key);
       break;
-    case PlatformEvent::Type::Pause:
-      NotifyPause(true);
-      break;
-    case PlatformEvent::Type::Resume:
-      NotifyPause(false);
-      break;
-    case PlatformEvent::Type::Quit:
-      _quitRequested = true;
-      break;
-    case PlatformEvent::Type::Wheel:
-      _wheelThisFrame += e.wheel;
-      break;
+    case PlatformEvent::Type::Pause: NotifyPause(true); break;
+    case PlatformEvent::Type::Resume: NotifyPause(false); break;
+    case PlatformEvent::Type::Quit: _quitRequested = true; break;
+    case PlatformEvent::Type::Wheel: _wheelThisFrame += e.wheel; break;
     case PlatformEvent::Type::PointerDown:
     case PlatformEvent::Type::PointerUp:
-    case PlatformEvent::Type::PointerMove:
-      DispatchPointer(e);
-      break;
+    case PlatformEvent::Type::PointerMove: DispatchPointer(e); break;
   }
 }
 

@@ -33,7 +33,7 @@ class Slider;
 struct EngineOptions {
   std::filesystem::path dataDir;
   std::filesystem::path saveDir;
-  std::uint64_t seed = 0;       // 0: seeded from the clock in a window, 1 headless
+  std::uint64_t seed = 0;  // 0: seeded from the clock in a window, 1 headless
   bool seedGiven = false;
   std::string version = "0.0.0";
   float frameTime = 1.0f / 60;  // the first frame's time, and the headless frame time

@@ -57,7 +57,8 @@ void SortReadingOrder(std::vector<Button*>& io_buttons) {
   std::vector<Placed> placed;
   placed.reserve(io_buttons.size());
   for (Button* b : io_buttons) placed.push_back({b, BoxOf(b)});
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.box.CentreY() < b.box.CentreY(); });
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.box.CentreY() < b.box.CentreY(); });
   // Rows: a button joins the row of the first one above it while its centre lies within half
   // that button's height; a row then reads left to right.
   for (std::size_t start = 0; start < placed.size();) {
@@ -158,8 +159,7 @@ bool FocusNavigator::TakeKey(const PlatformEvent& i_key, const std::vector<GameO
       _isKeyboardMode = true;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -34,7 +34,7 @@ class GameObject final : public Object {
   GameObject* Parent() const { return _parent; }
   std::size_t ChildCount() const { return _children.size(); }
   GameObject* Child(std::size_t i) const { return i < _children.size() ? _children[i].get() : nullptr; }
-  GameObject* FindChild(std::string_view i_name) const;  // direct child by name
+  GameObject* FindChild(std::string_view i_name) const;       // direct child by name
   GameObject* FindDescendant(std::string_view i_name) const;  // depth first
   // Moves this object under i_parent (none: a scene root), as its last child. With
   // i_worldStays the world placement is kept, otherwise the local one.

@@ -18,7 +18,7 @@ enum class KeyCode { None, Backspace, Enter, Escape, Tab, Up, Down, Left, Right,
 
 class Input {
  public:
-  static bool BackKeyDown();  // pressed in this frame
+  static bool BackKeyDown();                  // pressed in this frame
   static const std::string& TextThisFrame();  // UTF-8 typed in this frame
   static const std::vector<KeyCode>& KeysThisFrame();
   static float WheelThisFrame();  // wheel lines turned in this frame, positive away from the player

@@ -20,13 +20,12 @@ class Resources {
   static const std::filesystem::path& Root();
 
   // The file for a resource name, trying the name as given and then each extension in turn.
-  static std::optional<std::filesystem::path> Resolve(std::string_view i_name,
-                                                      const std::vector<std::string>& i_extensions);
+  static std::optional<std::filesystem::path> Resolve(std::string_view i_name, const std::vector<std::string>& i_extensions);
 
-  static std::optional<std::string> LoadText(std::string_view i_name);       // .txt, .csv, .json
+  static std::optional<std::string> LoadText(std::string_view i_name);  // .txt, .csv, .json
   // The same, refusing (with one debug-log line) a file of more than i_limit bytes.
   static std::optional<std::string> LoadText(std::string_view i_name, std::size_t i_limit);
-  static std::optional<nlohmann::json> LoadJson(std::string_view i_name);    // .json
+  static std::optional<nlohmann::json> LoadJson(std::string_view i_name);            // .json
   static std::optional<std::filesystem::path> PicturePath(std::string_view i_name);  // .png
   static std::optional<std::filesystem::path> ClipPath(std::string_view i_name);     // .wav, .ogg
 
@@ -35,8 +34,7 @@ class Resources {
 
   // Reads a whole file, at most i_limit bytes (outside input is bounded).
   static constexpr std::size_t kDefaultLimit = 64u << 20;
-  static std::optional<std::string> ReadFile(const std::filesystem::path& i_file,
-                                             std::size_t i_limit = kDefaultLimit);
+  static std::optional<std::string> ReadFile(const std::filesystem::path& i_file, std::size_t i_limit = kDefaultLimit);
   // The extensions LoadText tries.
   static const std::vector<std::string>& TextExtensions();
 };

@@ -58,13 +58,12 @@ namespace wf {
 namespace {
 
 // Nothing the game stores comes near these; a file or a value beyond them is not one of ours.
-constexpr std::size_t kMaxValueBytes = 1u << 20;    // one key or one string value
+constexpr std::size_t kMaxValueBytes = 1u << 20;     // one key or one string value
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;  // one save file
 constexpr int kBusyTimeoutMs = 250;
 constexpr int kMaxDamagedCopies = 10000;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+constexpr const char* kCreateTable = "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
 
 enum Stmt { kSelect, kExists, kInsert, kDelete, kAll, kBegin, kBeginRead, kCommit, kRollback, kStmtCount };
 constexpr std::array<const char*, kStmtCount> kStmtSql = {
@@ -114,10 +113,10 @@ std::optional<Kind> ParseType(const unsigned char* i_text, int i_bytes) {
 struct File {
   DbPtr db;
   std::array<StmtPtr, kStmtCount> stmt;  // finalized before db closes (declared after it)
-  int depth = 0;         // Transaction scopes alive on this file
-  bool inTxn = false;    // BEGIN IMMEDIATE issued for those scopes
-  bool reading = false;  // a read transaction spans the loads since the last write
-  bool failed = false;  // a write of the scopes failed, or a scope was left without Commit
+  int depth = 0;                         // Transaction scopes alive on this file
+  bool inTxn = false;                    // BEGIN IMMEDIATE issued for those scopes
+  bool reading = false;                  // a read transaction spans the loads since the last write
+  bool failed = false;                   // a write of the scopes failed, or a scope was left without Commit
 };
 
 struct Store {
@@ -179,10 +178,8 @@ bool IsTransient(int i_rc) {
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_INTERRUPT:
-    case SQLITE_PROTOCOL:
-      return true;
-    default:
-      return false;
+    case SQLITE_PROTOCOL: return true;
+    default: return false;
   }
 }
 bool IsDamage(int i_rc) { return (i_rc & 0xff) == SQLITE_CORRUPT || (i_rc & 0xff) == SQLITE_NOTADB; }
@@ -337,7 +334,8 @@ void MoveAside(const std::string& i_name, const std::string& i_reason = "") {
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
     const fs::path target = WithSuffix(path, (".damaged-" + std::to_string(n)).c_str());
     bool taken = false;
-    for (const char* s : suffixes) taken = taken || fs::symlink_status(WithSuffix(target, s), ec).type() != fs::file_type::not_found;
+    for (const char* s : suffixes)
+      taken = taken || fs::symlink_status(WithSuffix(target, s), ec).type() != fs::file_type::not_found;
     if (taken) continue;
     for (const char* s : suffixes) {
       const fs::path from = WithSuffix(path, s);
@@ -607,10 +605,8 @@ bool Change(const std::string& i_key, Stmt i_stmt, const SaveSettings& i_setting
   int rc = SQLITE_OK;
   {
     StmtUse use{f->stmt[i_stmt].get()};
-    if (!BindText(use.s, 1, i_key) || !i_bind(use.s))
-      rc = SQLITE_NOMEM;
-    else
-      rc = sqlite3_step(use.s);
+    if (!BindText(use.s, 1, i_key) || !i_bind(use.s)) rc = SQLITE_NOMEM;
+    else rc = sqlite3_step(use.s);
   }
   if (rc != SQLITE_DONE) {
     Fail(name, *f, rc);
@@ -722,7 +718,8 @@ void SaveStore::SetFolder(fs::path i_folder) {
 const fs::path& SaveStore::Folder() { return S().folder; }
 
 bool SaveStore::Save(const std::string& i_key, bool i_value, const SaveSettings& i_settings) {
-  return Write(i_key, Kind::Bool, i_settings, [&](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, i_value ? 1 : 0) == SQLITE_OK; });
+  return Write(i_key, Kind::Bool, i_settings,
+               [&](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, i_value ? 1 : 0) == SQLITE_OK; });
 }
 
 bool SaveStore::Save(const std::string& i_key, std::int32_t i_value, const SaveSettings& i_settings) {
@@ -815,7 +812,8 @@ int CollectEntries(const std::string& i_name, sqlite3_stmt* i_s, std::vector<Sav
   while ((rc = sqlite3_step(i_s)) == SQLITE_ROW) {
     const auto* k = sqlite3_column_text(i_s, 0);
     const int kn = sqlite3_column_bytes(i_s, 0);
-    std::string key = k ? std::string(reinterpret_cast<const char*>(k), static_cast<std::size_t>(std::max(kn, 0))) : std::string();
+    std::string key = k ? std::string(reinterpret_cast<const char*>(k), static_cast<std::size_t>(std::max(kn, 0)))
+                        : std::string();
     const auto kind = ParseType(sqlite3_column_text(i_s, 1), sqlite3_column_bytes(i_s, 1));
     auto v = kind && key.size() <= kMaxValueBytes ? Decode(*kind, i_s, 2) : std::nullopt;
     if (!v) {

@@ -32,7 +32,7 @@ struct Template {
   std::string _name;
   Template() = default;
   Template(std::string i_name) : _name(std::move(i_name)) {}  // NOLINT
-  Template(const char* i_name) : _name(i_name) {}               // NOLINT
+  Template(const char* i_name) : _name(i_name) {}             // NOLINT
   explicit operator bool() const { return !_name.empty(); }
 };
 

@@ -42,10 +42,8 @@ void Scheduler::Invoke(Component* i_owner, std::string i_name, float i_delay, st
 void Scheduler::NextFrame(std::function<void()> i_call) { _nextFrame.push_back({_frame, std::move(i_call)}); }
 
 void Scheduler::NextFrameOfEngine(WithoutEngine i_without, std::function<void()> i_call) {
-  if (Engine::Exists())
-    Engine::Get().GetScheduler().NextFrame(std::move(i_call));
-  else if (i_without == WithoutEngine::RunNow)
-    i_call();
+  if (Engine::Exists()) Engine::Get().GetScheduler().NextFrame(std::move(i_call));
+  else if (i_without == WithoutEngine::RunNow) i_call();
 }
 
 SequenceHandle Scheduler::Start(Component* i_owner, Sequence i_sequence) {
@@ -56,10 +54,8 @@ SequenceHandle Scheduler::Start(Component* i_owner, Sequence i_sequence) {
   r.sequence = std::move(i_sequence);
   const SequenceHandle handle{r.id};
   if (!Advance(r, false)) return handle;
-  if (_ticking)
-    _started.push_back(std::move(r));
-  else
-    _running.push_back(std::move(r));
+  if (_ticking) _started.push_back(std::move(r));
+  else _running.push_back(std::move(r));
   return handle;
 }
 
@@ -128,9 +124,8 @@ void Scheduler::Tick(double i_now, std::uint64_t i_frame) {
     std::vector<const Call*> ready;
     for (const auto& c : _calls)
       if (c.requestFrame < _frame && _now + kEpsilon >= c.due) ready.push_back(&c);
-    std::sort(ready.begin(), ready.end(), [](const Call* a, const Call* b) {
-      return a->due != b->due ? a->due < b->due : a->order < b->order;
-    });
+    std::sort(ready.begin(), ready.end(),
+              [](const Call* a, const Call* b) { return a->due != b->due ? a->due < b->due : a->order < b->order; });
     for (const Call* c : ready) due.push_back(c->order);
   }
   for (std::uint64_t order : due) {

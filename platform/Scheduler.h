@@ -86,8 +86,8 @@ class Scheduler {
     bool owned = false;  // an owner was given: the sequence ends with it
     Sequence sequence;
     std::size_t step = 0;
-    double resumeAt = 0;       // when waiting on time
-    bool waiting = false;      // a wait (or loop wait) is in progress
+    double resumeAt = 0;          // when waiting on time
+    bool waiting = false;         // a wait (or loop wait) is in progress
     std::uint64_t waitFrame = 0;  // frame in which the wait began
     bool cancelled = false;
   };

@@ -14,10 +14,10 @@ class ScrollRect : public Component {
   // The scrolled rectangle, a child of this object. At scroll position 0 its top edge sits on
   // the viewport's top edge; scrolling down by p moves it p units up.
   Ref<RectTransform> _content;
-  float _scrollStep = 120;  // units per wheel line and per arrow key
-  bool _inertia = true;     // a released drag coasts on and slows down
+  float _scrollStep = 120;           // units per wheel line and per arrow key
+  bool _inertia = true;              // a released drag coasts on and slows down
   float _decelerationRate = 0.135f;  // the part of the coasting speed left after one second
-  bool _clipContent = true;  // the viewport masks what lies under it
+  bool _clipContent = true;          // the viewport masks what lies under it
   // Raised with the new position whenever the position changes.
   Event<float> _onValueChanged;
 

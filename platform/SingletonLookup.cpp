@@ -21,7 +21,8 @@ SingletonLookup::SingletonLookup(std::string i_typeName, IsType i_isType, AddTo 
 
 Component* SingletonLookup::Instance() {
   if (_isQuitting) {
-    Debug::Log("[Singleton] Instance '" + _typeName + "' already destroyed on application quit. Won't create again - returning null.");
+    Debug::Log("[Singleton] Instance '" + _typeName +
+               "' already destroyed on application quit. Won't create again - returning null.");
     return nullptr;
   }
   std::lock_guard<std::mutex> guard(_lock);
@@ -30,7 +31,9 @@ Component* SingletonLookup::Instance() {
     for (GameObject* root : SceneManager::RootObjects()) FindAll(root, found);
     _instance = found.empty() ? nullptr : found.front();
     if (found.size() >= 2) {
-      Debug::Log("[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene might fix it.");
+      Debug::Log(
+          "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene might fix "
+          "it.");
     } else if (found.empty()) {
       GameObject* holder = GameObject::Create("(singleton) " + _typeName);
       _instance = _addTo(holder);

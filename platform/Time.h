@@ -15,8 +15,8 @@ struct Date {
 // The clock every timer and animation reads.
 class Time {
  public:
-  static float deltaTime();        // seconds of this frame
-  static double time();            // seconds since start-up, at the start of this frame
+  static float deltaTime();           // seconds of this frame
+  static double time();               // seconds since start-up, at the start of this frame
   static std::uint64_t frameCount();  // frames run so far
   // The local date, or the one the run was started with (--date); the first day of 1970 with
   // no engine running.

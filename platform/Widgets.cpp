@@ -97,7 +97,8 @@ float MeasureWidth(std::string_view i_text, int i_size) {
 
 float LineWidth(const std::vector<TextRun>& i_line, float i_factor) {
   float w = 0;
-  for (const auto& run : i_line) w += MeasureWidth(run.text, std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * i_factor))));
+  for (const auto& run : i_line)
+    w += MeasureWidth(run.text, std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * i_factor))));
   return w;
 }
 
@@ -136,7 +137,8 @@ std::vector<std::vector<TextRun>> BreakInTwo(const TextRun& i_run, float i_facto
   for (std::size_t i = 1; i < s.size(); ++i) {
     if (atSpaces ? s[i] != ' ' : IsContinuation(s[i])) continue;
     const std::size_t restAt = atSpaces ? i + 1 : i;
-    const float w = std::max(MeasureWidth(std::string_view(s).substr(0, i), size), MeasureWidth(std::string_view(s).substr(restAt), size));
+    const float w = std::max(MeasureWidth(std::string_view(s).substr(0, i), size),
+                             MeasureWidth(std::string_view(s).substr(restAt), size));
     if (best == 0 || w < bestWidth) {
       best = i;
       bestWidth = w;

@@ -14,7 +14,7 @@ namespace wf {
 
 class RectTransform : public Component {
  public:
-  Vec2 _size{100, 100};    // width and height
+  Vec2 _size{100, 100};     // width and height
   Vec2 _pivot{0.5f, 0.5f};  // 0 … 1 inside the rectangle; the object's position sits there
 
   // The rectangle in local units, relative to the pivot (lower-left corner and size).
@@ -31,7 +31,17 @@ class RectTransform : public Component {
   bool ContainsCanvasPoint(Vec2 i_canvas) const;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // One run of a label after its size markup is read.
 struct TextRun {
@@ -48,8 +58,8 @@ class Text : public Component {
   bool _outline = false;
   Color _outlineColor = Color::Black();
   float _outlineWidth = 2;
-  bool _richText = true;     // reads <size=N> … </size>
-  bool _bestFit = false;     // shrinks the size (down to _minSize) until the widest line fits
+  bool _richText = true;  // reads <size=N> … </size>
+  bool _bestFit = false;  // shrinks the size (down to _minSize) until the widest line fits
   int _minSize = 10;
   // 2 (or more): with best fit, a one-line text that does not fit even at _minSize is broken in
   // two where the wider half is narrowest (at a space if it has one), at the largest size both
@@ -104,11 +114,11 @@ class Image : public Component {
   std::string _sprite;  // picture resource name; empty: a plain rectangle of _color
   Color _color = Color::White();
   FillMethod _fillMethod = FillMethod::None;
-  float _fillAmount = 1;  // 0 … 1, for a fill method
-  bool _fillFromEnd = false;  // horizontal from the right, vertical from the top, radial anticlockwise
-  float _slice = 0;       // border in canvas units for a nine-slice picture (0: stretched)
-  float _sliceSource = 0; // the border as a fraction of the picture (0: a quarter)
-  bool _raycastTarget = false;  // catches pointer presses, so widgets under it see none
+  float _fillAmount = 1;                  // 0 … 1, for a fill method
+  bool _fillFromEnd = false;              // horizontal from the right, vertical from the top, radial anticlockwise
+  float _slice = 0;                       // border in canvas units for a nine-slice picture (0: stretched)
+  float _sliceSource = 0;                 // the border as a fraction of the picture (0: a quarter)
+  bool _raycastTarget = false;            // catches pointer presses, so widgets under it see none
   DrawMode _drawMode = DrawMode::Normal;  // the look the hit flash swaps in
 
   void SetSprite(std::string i_name) { _sprite = std::move(i_name); }

@@ -63,8 +63,10 @@ std::string BoardData::DamagedKey() {
   const std::int32_t held = std::min(SaveStore::Load("count", std::int32_t{0}, s), IndexedEntriesBound(s, kBlockPrefixes));
   for (std::int32_t i = 0; i < held; ++i) {
     const std::string n = std::to_string(i);
-    if (!InRange(SaveStore::Load("wc_" + n, std::int32_t{0}, s), 0, static_cast<std::int32_t>(BlockColor::Brown))) return "wc_" + n;
-    if (!InRange(SaveStore::Load("wi_" + n, std::int32_t{0}, s), 0, static_cast<std::int32_t>(ItemType::BoomColor))) return "wi_" + n;
+    if (!InRange(SaveStore::Load("wc_" + n, std::int32_t{0}, s), 0, static_cast<std::int32_t>(BlockColor::Brown)))
+      return "wc_" + n;
+    if (!InRange(SaveStore::Load("wi_" + n, std::int32_t{0}, s), 0, static_cast<std::int32_t>(ItemType::BoomColor)))
+      return "wi_" + n;
   }
   return {};
 }

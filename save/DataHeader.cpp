@@ -34,10 +34,8 @@ bool DataHeader::SaveHeader() {
 }
 
 void DataHeader::RestoreBackup() {
-  if (SaveStore::RestoreBackup(_fileName))
-    Debug::Log("Backup restored.");
-  else
-    Debug::Log("Backup could not be restored as no backup exists.");
+  if (SaveStore::RestoreBackup(_fileName)) Debug::Log("Backup restored.");
+  else Debug::Log("Backup could not be restored as no backup exists.");
 }
 
 }  // namespace wf

@@ -21,7 +21,8 @@ void RecordData::ResetRank() {
 }
 
 void RecordData::Sort() {
-  std::stable_sort(_listRecord.begin(), _listRecord.end(), [](const RecordItem& a, const RecordItem& b) { return compare(a, b) < 0; });
+  std::stable_sort(_listRecord.begin(), _listRecord.end(),
+                   [](const RecordItem& a, const RecordItem& b) { return compare(a, b) < 0; });
   ResetRank();
 }
 

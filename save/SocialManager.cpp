@@ -46,10 +46,8 @@ void SocialManager::AutoLogin(SignInDone i_done) {
 
 void SocialManager::SignIn(SignInDone i_done) {
   GameServicesClient& client = GameServicesClient::Active();
-  if (client.IsSignedIn())
-    Debug::Log("is authenticated");
-  else
-    client.SignIn(std::move(i_done));
+  if (client.IsSignedIn()) Debug::Log("is authenticated");
+  else client.SignIn(std::move(i_done));
 }
 
 void SocialManager::ShowLeaderboardUI() {

@@ -7,8 +7,8 @@ namespace wf {
 
 std::string TextFormat::Grouped(std::int64_t i_value) {
   // The magnitude as unsigned, so the lowest int64 has digits too.
-  const std::uint64_t magnitude =
-      i_value < 0 ? static_cast<std::uint64_t>(-(i_value + 1)) + 1 : static_cast<std::uint64_t>(i_value);
+  const std::uint64_t magnitude = i_value < 0 ? static_cast<std::uint64_t>(-(i_value + 1)) + 1
+                                              : static_cast<std::uint64_t>(i_value);
   const std::string digits = std::to_string(magnitude);
   std::string out;
   out.reserve(digits.size() + digits.size() / 3);

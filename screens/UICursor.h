@@ -15,12 +15,12 @@ namespace wf {
 
 class UICursor : public Component {
  public:
-  Ref<GameObject> _trRoot;     // the cursor's object, moved along the line
-  Ref<Image> _imageCursor;     // the bar that blinks
+  Ref<GameObject> _trRoot;  // the cursor's object, moved along the line
+  Ref<Image> _imageCursor;  // the bar that blinks
   std::int32_t _fontWidth = 10;
-  float _timeSpeed = 2.0f;     // blink phases per second
-  float _time = 0;             // phases run so far; only grows
-  std::vector<Color> _color;   // the two blink colours
+  float _timeSpeed = 2.0f;    // blink phases per second
+  float _time = 0;            // phases run so far; only grows
+  std::vector<Color> _color;  // the two blink colours
 
   // Places the cursor just right of the label's text, which is centred on the cursor's parent
   // origin: half the text's width plus a small gap. A label that keeps its end in view counts

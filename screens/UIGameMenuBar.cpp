@@ -10,13 +10,14 @@
 namespace wf {
 
 namespace {
-constexpr float kCountUpRate = 0.1f;    // share of the score gap closed per frame
-constexpr float kGaugeEaseRate = 0.1f;  // share of the gauge gap closed per frame
-constexpr float kLateLevelCheck = 0.5f; // a resumed board sets its level after the bar is made
+constexpr float kCountUpRate = 0.1f;     // share of the score gap closed per frame
+constexpr float kGaugeEaseRate = 0.1f;   // share of the gauge gap closed per frame
+constexpr float kLateLevelCheck = 0.5f;  // a resumed board sets its level after the bar is made
 }  // namespace
 
 void UIGameMenuBar::Awake() {
-  if (GameManager* game = GameManager::Instance()) game->_delGamePause.AddFor(this, [this](bool i_pause) { OnGamePaused(i_pause); });
+  if (GameManager* game = GameManager::Instance())
+    game->_delGamePause.AddFor(this, [this](bool i_pause) { OnGamePaused(i_pause); });
   OnDelegateLevelUp();
   Invoke("ResetLevelSlider", kLateLevelCheck, [this] { ResetLevelSlider(); });
   // The bests come with the start-up; whichever scene opens first runs it, later calls find it done.

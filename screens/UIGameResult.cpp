@@ -11,8 +11,8 @@
 namespace wf {
 
 namespace {
-constexpr float kClickDelay = 0.4f;   // the click sound plays out first
-constexpr float kLightStep = -0.4f;   // degrees per frame, clockwise
+constexpr float kClickDelay = 0.4f;  // the click sound plays out first
+constexpr float kLightStep = -0.4f;  // degrees per frame, clockwise
 }  // namespace
 
 void UIGameResult::Awake() {
@@ -55,7 +55,8 @@ void UIGameResult::Init() {
     t->SetText(TextFormat::Grouped(_newScore) + "<size=38>(" + TextFormat::Grouped(bestScore) + ")</size>");
 
   // Equal to the best is not a new best.
-  const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {bestChars < _newCharCount, bestSpeed < _newCharPerMin, bestScore < _newScore};
+  const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {bestChars < _newCharCount, bestSpeed < _newCharPerMin,
+                                                                            bestScore < _newScore};
   for (std::size_t i = 0; i < _objNewIcon.size(); ++i)
     if (GameObject* icon = _objNewIcon[i].Get()) {
       icon->SetActive(isNew[i]);

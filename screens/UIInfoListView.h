@@ -15,8 +15,8 @@ namespace wf {
 
 class UIInfoListView : public Component {
  public:
-  Template _prefPanel;              // the row template; its pivot is its centre
-  Ref<RectTransform> _rtContent;    // holds the rows; its top edge is the rows' origin
+  Template _prefPanel;            // the row template; its pivot is its centre
+  Ref<RectTransform> _rtContent;  // holds the rows; its top edge is the rows' origin
   float _panelWidth = 300;
   float _panelHeight = 300;
   std::vector<Ref<RectTransform>> _listRT;  // the live rows, in item order
@@ -48,7 +48,7 @@ class UIInfoListView : public Component {
   void RefreshRows();
   void PlaceRow(RectTransform* i_row, int i_index);
 
-  std::vector<int> _listIndex;               // the item of each entry of _listRT
+  std::vector<int> _listIndex;                 // the item of each entry of _listRT
   std::vector<Ref<RectTransform>> _listSpare;  // made, hidden, waiting to be filled
   int _count = 0;
   float _refreshedScroll = 0;

@@ -9,9 +9,9 @@ namespace wf {
 class UIPanelRotate : public Component {
  public:
   Ref<GameObject> _trRoot;
-  float _rot = 0;          // degrees per second, negative clockwise
-  float _scaleDelay = 0;   // seconds before the growing starts
-  float _scaleRate = 0.1f; // fraction of the gap to full size closed per frame
+  float _rot = 0;           // degrees per second, negative clockwise
+  float _scaleDelay = 0;    // seconds before the growing starts
+  float _scaleRate = 0.1f;  // fraction of the gap to full size closed per frame
 
   void Awake() override;
   void OnEnable() override;

@@ -22,7 +22,7 @@ class UIRecordItemPanel : public Component {
   Ref<GameObject> _objRankPanel;  // the medal, for ranks 1 to 3
   Ref<Image> _imageRank;
   std::vector<std::string> _sprRank;  // medal pictures: rank 1, 2, 3
-  Ref<GameObject> _objShade;  // the darker band of every second row
+  Ref<GameObject> _objShade;          // the darker band of every second row
 
   void SetRecordItem(const RecordItem& i_item);
 };

@@ -40,8 +40,7 @@ void UITitleSetting::Update() {
           s->SetValue(std::clamp(std::round((s->Value() + step) * 10) / 10, s->_minValue, s->_maxValue));
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

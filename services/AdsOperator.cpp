@@ -62,8 +62,7 @@ void AdsOperator::RequestBanner(ADSPLATFORM i_platform) {
     case ADSPLATFORM::OTHERADS:
       if (AdsPlatformBase* p = PlatformAt(1)) p->RequestBanner(OtherAdsID_Banner());
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -75,8 +74,7 @@ void AdsOperator::RequestInterstitial(ADSPLATFORM i_platform) {
     case ADSPLATFORM::OTHERADS:
       if (AdsPlatformBase* p = PlatformAt(1)) p->RequestInterstitial(OtherAdsID_Interstitial());
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -39,9 +39,8 @@ void AdsPlatformAdMob::RequestBanner(const std::string& i_id) {
   });
   banner._onAdOpening.AddFor(this, [] { Debug::Log("Banner ad opening."); });
   banner._onAdClosed.AddFor(this, [] { Debug::Log("Banner ad closed."); });
-  banner._onPaidEvent.AddFor(this, [](const std::string& i_currency, std::int64_t i_value) {
-    Debug::Log(PaidLine("Banner ad", i_currency, i_value));
-  });
+  banner._onPaidEvent.AddFor(
+      this, [](const std::string& i_currency, std::int64_t i_value) { Debug::Log(PaidLine("Banner ad", i_currency, i_value)); });
   banner.Load(network.DefaultRequest());
 }
 

@@ -19,8 +19,7 @@ class SoundData : public DataRow {
   static constexpr std::size_t kMaxTextBytes = 256;
 
   SoundData() = default;
-  SoundData(std::int32_t i_id, std::string i_name, std::int32_t i_maxChannel, std::string i_volumeType,
-            std::string i_resPath);
+  SoundData(std::int32_t i_id, std::string i_name, std::int32_t i_maxChannel, std::string i_volumeType, std::string i_resPath);
 
   std::int32_t id() const { return _id; }
   const std::string& name() const { return _name; }

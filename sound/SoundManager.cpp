@@ -52,10 +52,8 @@ SoundObject* SoundManager::Play(int i_id, bool i_loop, float i_delay) {
   if (!VolumeOf(info->_volumeType, volume)) return nullptr;
   player->SetVolume(volume);
   player->SetLoop(i_loop);
-  if (i_delay > 0)
-    player->Invoke("Play", i_delay, [player] { player->Play(); });
-  else
-    player->Play();
+  if (i_delay > 0) player->Invoke("Play", i_delay, [player] { player->Play(); });
+  else player->Play();
   return player;
 }
 

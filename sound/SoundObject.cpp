@@ -131,10 +131,8 @@ void SoundObject::Awake() {
 void SoundObject::Update() {
   if (IsPlaying() || Time::time() - _timePlayStart <= static_cast<double>(_lifeTime)) return;
   if (!gameObject() || gameObject()->IsDestroying()) return;
-  if (_info)
-    _info->Delete(this);
-  else
-    Destroy(gameObject());
+  if (_info) _info->Delete(this);
+  else Destroy(gameObject());
 }
 
 void SoundObject::OnApplicationPause(bool /*i_pause*/) { _timePlayStart = Time::time(); }

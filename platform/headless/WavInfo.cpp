@@ -15,12 +15,10 @@ namespace {
 using ReadAt = std::function<bool(std::uint64_t i_offset, std::size_t i_count, unsigned char* o_bytes)>;
 
 std::uint32_t U32(const unsigned char* i_p) {
-  return static_cast<std::uint32_t>(i_p[0]) | static_cast<std::uint32_t>(i_p[1]) << 8 |
-         static_cast<std::uint32_t>(i_p[2]) << 16 | static_cast<std::uint32_t>(i_p[3]) << 24;
+  return static_cast<std::uint32_t>(i_p[0]) | static_cast<std::uint32_t>(i_p[1]) << 8 | static_cast<std::uint32_t>(i_p[2]) << 16 |
+         static_cast<std::uint32_t>(i_p[3]) << 24;
 }
-std::uint16_t U16(const unsigned char* i_p) {
-  return static_cast<std::uint16_t>(i_p[0] | i_p[1] << 8);
-}
+std::uint16_t U16(const unsigned char* i_p) { return static_cast<std::uint16_t>(i_p[0] | i_p[1] << 8); }
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
@@ -96,8 +94,7 @@ std::optional<double> Parse(std::uint64_t i_size, const ReadAt& i_read, std::str
       o_reason = "bad sample size";
       return std::nullopt;
     }
-    const std::uint64_t frameBytes =
-        blockAlign != 0 ? blockAlign : static_cast<std::uint64_t>(channels) * ((bits + 7u) / 8u);
+    const std::uint64_t frameBytes = blockAlign != 0 ? blockAlign : static_cast<std::uint64_t>(channels) * ((bits + 7u) / 8u);
     return static_cast<double>(dataBytes / frameBytes) / static_cast<double>(sampleRate);
   }
   // Compressed formats: the fact chunk counts frames; otherwise the average byte rate.

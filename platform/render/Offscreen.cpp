@@ -48,8 +48,7 @@ bool RenderToPng(const DrawList& i_frame, TextRenderer& i_text, const std::strin
 Rgba PixelAt(const SDL_Surface* i_surface, int i_x, int i_y) {
   if (!i_surface || i_surface->format->format != SDL_PIXELFORMAT_RGBA32) return {};
   if (i_x < 0 || i_y < 0 || i_x >= i_surface->w || i_y >= i_surface->h) return {};
-  const auto* row =
-      static_cast<const std::uint8_t*>(i_surface->pixels) + static_cast<std::ptrdiff_t>(i_y) * i_surface->pitch;
+  const auto* row = static_cast<const std::uint8_t*>(i_surface->pixels) + static_cast<std::ptrdiff_t>(i_y) * i_surface->pitch;
   const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(i_x) * 4;
   // RGBA32 is byte order R, G, B, A whatever the machine's endianness.
   return Rgba{p[0], p[1], p[2], p[3]};

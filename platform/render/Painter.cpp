@@ -12,9 +12,7 @@
 namespace wf {
 namespace {
 
-Uint8 Channel(float i_value) {
-  return static_cast<Uint8>(std::lround(std::clamp(i_value, 0.0f, 1.0f) * 255.0f));
-}
+Uint8 Channel(float i_value) { return static_cast<Uint8>(std::lround(std::clamp(i_value, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color ToSdl(const Color& i_color) {
   return SDL_Color{Channel(i_color.r), Channel(i_color.g), Channel(i_color.b), Channel(i_color.a)};
@@ -27,9 +25,10 @@ SDL_Rect ClipToOutput(const ClipRect& i_clip, const CanvasViewport& i_viewport) 
   const float ox = static_cast<float>(i_viewport.rect.x), oy = static_cast<float>(i_viewport.rect.y);
   const int left = std::max(i_viewport.rect.x, static_cast<int>(std::floor(ox + i_clip.x * i_viewport.scale)));
   const int top = std::max(i_viewport.rect.y, static_cast<int>(std::floor(oy + i_clip.y * i_viewport.scale)));
-  const int right = std::min(i_viewport.rect.x + i_viewport.rect.w, static_cast<int>(std::ceil(ox + i_clip.xMax() * i_viewport.scale)));
-  const int bottom =
-      std::min(i_viewport.rect.y + i_viewport.rect.h, static_cast<int>(std::ceil(oy + i_clip.yMax() * i_viewport.scale)));
+  const int right = std::min(i_viewport.rect.x + i_viewport.rect.w,
+                             static_cast<int>(std::ceil(ox + i_clip.xMax() * i_viewport.scale)));
+  const int bottom = std::min(i_viewport.rect.y + i_viewport.rect.h,
+                              static_cast<int>(std::ceil(oy + i_clip.yMax() * i_viewport.scale)));
   return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
@@ -176,14 +175,18 @@ bool Painter::CutToOutput(const int* i_indices, int i_indexCount) {
   for (int t = 0; t < triangles; ++t) {
     poly.clear();
     for (int k = 0; k < 3; ++k) poly.push_back(source[static_cast<std::size_t>(i_indices ? i_indices[t * 3 + k] : t * 3 + k)]);
-    ClipPolygon(poly, scratch, [](const SDL_Vertex& v) { return v.position.x >= 0; },
-                [](const SDL_Vertex& a, const SDL_Vertex& b) { return a.position.x / (a.position.x - b.position.x); });
-    ClipPolygon(poly, scratch, [fw](const SDL_Vertex& v) { return v.position.x <= fw; },
-                [fw](const SDL_Vertex& a, const SDL_Vertex& b) { return (fw - a.position.x) / (b.position.x - a.position.x); });
-    ClipPolygon(poly, scratch, [](const SDL_Vertex& v) { return v.position.y >= 0; },
-                [](const SDL_Vertex& a, const SDL_Vertex& b) { return a.position.y / (a.position.y - b.position.y); });
-    ClipPolygon(poly, scratch, [fh](const SDL_Vertex& v) { return v.position.y <= fh; },
-                [fh](const SDL_Vertex& a, const SDL_Vertex& b) { return (fh - a.position.y) / (b.position.y - a.position.y); });
+    ClipPolygon(
+        poly, scratch, [](const SDL_Vertex& v) { return v.position.x >= 0; },
+        [](const SDL_Vertex& a, const SDL_Vertex& b) { return a.position.x / (a.position.x - b.position.x); });
+    ClipPolygon(
+        poly, scratch, [fw](const SDL_Vertex& v) { return v.position.x <= fw; },
+        [fw](const SDL_Vertex& a, const SDL_Vertex& b) { return (fw - a.position.x) / (b.position.x - a.position.x); });
+    ClipPolygon(
+        poly, scratch, [](const SDL_Vertex& v) { return v.position.y >= 0; },
+        [](const SDL_Vertex& a, const SDL_Vertex& b) { return a.position.y / (a.position.y - b.position.y); });
+    ClipPolygon(
+        poly, scratch, [fh](const SDL_Vertex& v) { return v.position.y <= fh; },
+        [fh](const SDL_Vertex& a, const SDL_Vertex& b) { return (fh - a.position.y) / (b.position.y - a.position.y); });
     for (std::size_t k = 1; k + 1 < poly.size(); ++k) {
       _vertices.push_back(poly[0]);
       _vertices.push_back(poly[k]);
@@ -198,8 +201,8 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
   const int count = static_cast<int>(i_mesh.vertices.size());
   for (int index : i_mesh.indices) {
     if (index < 0 || index >= count) {
-      LogOnce("Mesh Draw Failed : index " + std::to_string(index) + " out of " + std::to_string(count) +
-              " vertices (" + i_mesh.picture + ")");
+      LogOnce("Mesh Draw Failed : index " + std::to_string(index) + " out of " + std::to_string(count) + " vertices (" +
+              i_mesh.picture + ")");
       return;
     }
   }
@@ -211,8 +214,8 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
   _vertices.clear();
   _vertices.reserve(i_mesh.vertices.size());
   for (const DrawVertex& v : i_mesh.vertices) {
-    _vertices.push_back(SDL_Vertex{SDL_FPoint{ox + v.pos.x * i_viewport.scale, oy + v.pos.y * i_viewport.scale},
-                                   color, SDL_FPoint{v.uv.x, v.uv.y}});
+    _vertices.push_back(SDL_Vertex{SDL_FPoint{ox + v.pos.x * i_viewport.scale, oy + v.pos.y * i_viewport.scale}, color,
+                                   SDL_FPoint{v.uv.x, v.uv.y}});
   }
   const int* indices = i_mesh.indices.empty() ? nullptr : i_mesh.indices.data();
   int indexCount = static_cast<int>(i_mesh.indices.size());
@@ -268,8 +271,7 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
 void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport) {
   if (i_text.text.empty() || i_text.fontSize <= 0 || !(i_text.scale > 0)) return;
   // Rasterised at the output's resolution, so text stays crisp on a high-density screen.
-  const int rasterSize =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(i_text.fontSize) * i_viewport.scale)));
+  const int rasterSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(i_text.fontSize) * i_viewport.scale)));
   const int outlinePx = i_text.outline && i_text.outlineWidth > 0
                             ? std::max(1, static_cast<int>(std::lround(i_text.outlineWidth * i_viewport.scale)))
                             : 0;
@@ -294,8 +296,8 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
     }
   };
   // Both lookups come before drawing: the second cannot evict the first (it was just used).
-  const TextRenderer::Run outline =
-      outlinePx > 0 ? _text.RunTexture(_renderer, i_text.text, rasterSize, outlinePx) : TextRenderer::Run{};
+  const TextRenderer::Run outline = outlinePx > 0 ? _text.RunTexture(_renderer, i_text.text, rasterSize, outlinePx)
+                                                  : TextRenderer::Run{};
   const TextRenderer::Run fill = _text.RunTexture(_renderer, i_text.text, rasterSize, 0);
   blit(outline, i_text.outlineColor, static_cast<float>(outlinePx));
   blit(fill, i_text.color, 0);

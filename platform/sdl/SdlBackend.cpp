@@ -34,9 +34,7 @@ PlatformEvent::Key NamedKey(SDL_Keycode i_key) {
   }
 }
 
-int MixerVolume(float i_volume) {
-  return static_cast<int>(std::lround(std::clamp(i_volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int MixerVolume(float i_volume) { return static_cast<int>(std::lround(std::clamp(i_volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -122,9 +120,7 @@ void SdlBackend::OpenAudio() {
   _audioOk = true;
 }
 
-double SdlBackend::Now() {
-  return static_cast<double>(SDL_GetPerformanceCounter() - _startCounter) / _counterFrequency;
-}
+double SdlBackend::Now() { return static_cast<double>(SDL_GetPerformanceCounter() - _startCounter) / _counterFrequency; }
 
 // Input ---------------------------------------------------------------------------------------
 
@@ -192,20 +188,17 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
       // A touch also arrives as a synthetic mouse event; the finger events below handle it.
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          AddPointer(Type::PointerDown, WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                     o_events);
+          AddPointer(Type::PointerDown, WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), o_events);
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          AddPointer(Type::PointerUp, WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                     o_events);
+          AddPointer(Type::PointerUp, WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), o_events);
         }
         break;
       case SDL_MOUSEMOTION:
         if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID) {
-          AddPointer(Type::PointerMove, WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                     o_events);
+          AddPointer(Type::PointerMove, WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), o_events);
         }
         break;
       case SDL_FINGERDOWN:
@@ -215,8 +208,7 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
         int windowW = 0, windowH = 0;
         SDL_GetWindowSize(_window, &windowW, &windowH);
         // Finger positions are 0 … 1 across the window.
-        const Vec2 canvas = WindowToCanvas(e.tfinger.x * static_cast<float>(windowW),
-                                           e.tfinger.y * static_cast<float>(windowH));
+        const Vec2 canvas = WindowToCanvas(e.tfinger.x * static_cast<float>(windowW), e.tfinger.y * static_cast<float>(windowH));
         if (e.type == SDL_FINGERDOWN) {
           if (_finger >= 0) break;
           _finger = e.tfinger.fingerId;
@@ -269,14 +261,9 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
           SetPaused(false, o_events);
         }
         break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        SetPaused(true, o_events);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        SetPaused(false, o_events);
-        break;
-      default:
-        break;
+      case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, o_events); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, o_events); break;
+      default: break;
     }
   }
 }

@@ -48,7 +48,7 @@ class SdlBackend : public Backend {
 
   void SetTextInput(bool i_on) override;
 
-  int ScreenWidth() override;   // output pixels
+  int ScreenWidth() override;  // output pixels
   int ScreenHeight() override;
   float Dpi() override;
   bool IsHeadless() const override { return false; }

@@ -82,7 +82,8 @@ class LocalBannerView final : public BannerView, public std::enable_shared_from_
     if (_destroyed || net._newestBanner != _serial || net._bannerRoot) return;
     GameObject* root = MakeAdRoot("AdBanner", LocalAdNetwork::kBannerSortingOrder);
     const float w = static_cast<float>(_size._width), h = static_cast<float>(_size._height);
-    GameObject* strip = ui::MakeImage("AdStrip", root, ui::FromTopLeft(kCanvasWidth / 2, h / 2), {w, h}, Color::Hex(0xeceff1))->gameObject();
+    GameObject* strip = ui::MakeImage("AdStrip", root, ui::FromTopLeft(kCanvasWidth / 2, h / 2), {w, h}, Color::Hex(0xeceff1))
+                            ->gameObject();
     const int fontSize = std::clamp(_size._height * 2 / 5, 1, 20);
     const float labelWidth = std::min(w, 48.0f);
     ui::MakeText("AdLabel", strip, {-w / 2 + labelWidth / 2, 0, 0}, {labelWidth, h}, "AD", fontSize, Color::Hex(0x546e7a));
@@ -133,7 +134,8 @@ class LocalFullScreenAd : public Base, public std::enable_shared_from_this<Local
     Button* close = MakeAdButton("AdClose", root, ui::FromTopLeft(600, 80), {200, 80}, "Close", Color::Hex(0x546e7a));
     close->_onClick.Add([self] { self->Close(false); });
     if constexpr (std::is_same_v<Base, RewardedAd>) {
-      Button* reward = MakeAdButton("AdReward", root, ui::FromTopLeft(360, 760), {400, 110}, "Claim reward", Color::Hex(0x43a047));
+      Button* reward = MakeAdButton("AdReward", root, ui::FromTopLeft(360, 760), {400, 110}, "Claim reward",
+                                    Color::Hex(0x43a047));
       reward->_onClick.Add([self] { self->Close(true); });
     }
     // The keyboard stays on the ad while it shows: Enter or Escape closes it, without a reward.
@@ -147,7 +149,9 @@ class LocalFullScreenAd : public Base, public std::enable_shared_from_this<Local
  private:
   void RefuseShow(const char* i_message) {
     if constexpr (std::is_same_v<Base, RewardedAd>) {
-      Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::Drop, [ad = this->shared_from_this(), message = std::string(i_message)] { ad->_onAdFailedToShow.Raise(message); });
+      Scheduler::NextFrameOfEngine(
+          Scheduler::WithoutEngine::Drop,
+          [ad = this->shared_from_this(), message = std::string(i_message)] { ad->_onAdFailedToShow.Raise(message); });
     } else {
       Debug::Log("Interstitial ad not shown : " + std::string(i_message));
     }
@@ -183,7 +187,8 @@ void LocalAdNetwork::Initialize(std::function<void()> i_done) {
 // The canvas is fitted to the screen, so the full width in canvas units suits every screen.
 AdSize LocalAdNetwork::AdaptiveBannerSize(int /*i_screenWidth*/) const { return {static_cast<int>(kCanvasWidth), kBannerHeight}; }
 
-std::shared_ptr<BannerView> LocalAdNetwork::CreateBanner(const std::string& i_adUnitId, AdSize i_size, AdPosition /*i_position*/) {
+std::shared_ptr<BannerView> LocalAdNetwork::CreateBanner(const std::string& i_adUnitId, AdSize i_size,
+                                                         AdPosition /*i_position*/) {
   // Never wider than the canvas nor taller than the strip the game keeps free at the top.
   const AdSize size{std::clamp(i_size._width, 0, static_cast<int>(kCanvasWidth)), std::clamp(i_size._height, 0, kBannerHeight)};
   TakeDown(_bannerRoot);

@@ -50,7 +50,8 @@ BoardMap LoadBoards() {
     boards[e.board].push_back(std::move(e));
   }
   for (auto& [name, list] : boards) {
-    std::stable_sort(list.begin(), list.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
     if (list.size() > static_cast<std::size_t>(LocalGameServices::kMaxPerBoard)) list.resize(LocalGameServices::kMaxPerBoard);
   }
   return boards;
@@ -124,12 +125,9 @@ void LocalGameServices::Reset() {
 void LocalGameServices::ReportScore(std::int64_t i_score, std::string i_board, std::function<void(bool i_success)> i_done) {
   Trace("Reporting score " + std::to_string(i_score) + " to '" + i_board + "'");
   bool ok = false;
-  if (ServiceSwitch::Failing())
-    Trace("Score report failed: the service is unavailable");
-  else if (i_board.empty())
-    Trace("Score report failed: no leaderboard named");
-  else if (!(ok = Store(i_score, i_board)))
-    Trace("Score report failed: the leaderboard could not be saved");
+  if (ServiceSwitch::Failing()) Trace("Score report failed: the service is unavailable");
+  else if (i_board.empty()) Trace("Score report failed: no leaderboard named");
+  else if (!(ok = Store(i_score, i_board))) Trace("Score report failed: the leaderboard could not be saved");
   if (ok) {
     _lastBoard = i_board;
     if (IsLeaderboardShown()) FillScreen(i_board);
@@ -212,7 +210,9 @@ void LocalGameServices::BuildScreen() {
     ui::MakeText("Empty", root, {0, kFirstRowY, 0}, {600, 60}, "No scores yet", 32, Color::Hex(0x9aa4b5));
     GameObject* rows = ui::MakeRect("Rows", root, {}, {600, kRowStep * kShownRows})->gameObject();
     for (int i = 0; i < kShownRows; ++i) {
-      GameObject* row = ui::MakeRect("Row" + std::to_string(i + 1), rows, {0, kFirstRowY - kRowStep * static_cast<float>(i), 0}, {600, kRowStep})->gameObject();
+      GameObject* row = ui::MakeRect("Row" + std::to_string(i + 1), rows, {0, kFirstRowY - kRowStep * static_cast<float>(i), 0},
+                                     {600, kRowStep})
+                            ->gameObject();
       ui::MakeText("Rank", row, {-240, 0, 0}, {80, kRowStep}, "", 32, Color::Hex(0xffd54f), TextAnchor::MiddleRight);
       ui::MakeText("Score", row, {-20, 0, 0}, {240, kRowStep}, "", 36, Color::White(), TextAnchor::MiddleRight);
       ui::MakeText("Date", row, {190, 0, 0}, {200, kRowStep}, "", 26, Color::Hex(0x9aa4b5), TextAnchor::MiddleRight);

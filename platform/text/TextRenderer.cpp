@@ -24,9 +24,8 @@ constexpr float kEstimateAscent = 0.93f;
 constexpr std::uintmax_t kFontFileLimit = 32u << 20;
 
 std::size_t CodePoints(std::string_view i_utf8) {
-  return static_cast<std::size_t>(std::count_if(i_utf8.begin(), i_utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(i_utf8.begin(), i_utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -100,9 +99,8 @@ TTF_Font* TextRenderer::Font(int i_size, int i_outlinePx) {
   }
   // A window being resized asks for a new raster size every frame; keep only the recent ones.
   if (_fonts.size() >= kMaxFonts) {
-    auto oldest = std::min_element(_fonts.begin(), _fonts.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUse < b.second.lastUse;
-    });
+    auto oldest = std::min_element(_fonts.begin(), _fonts.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
     if (oldest->second.font) TTF_CloseFont(oldest->second.font);
     _fonts.erase(oldest);
   }
@@ -151,8 +149,7 @@ TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
   return result;
 }
 
-TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size,
-                                           int i_outlinePx) {
+TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx) {
   if (!i_renderer || i_utf8.empty() || i_size <= 0) return {};
   Key key{i_renderer, std::string(i_utf8), i_size, std::max(0, i_outlinePx)};
   auto found = _index.find(key);

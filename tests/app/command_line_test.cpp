@@ -42,31 +42,26 @@ TEST_P(CommandLineRefuses, WithAMessageAndStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineRefuses,
-    ::testing::Values(Refused{{"--save-dir", ""}, "an empty save folder"},
-                      Refused{{"--data-dir", ""}, "an empty data folder"},
+    ::testing::Values(Refused{{"--save-dir", ""}, "an empty save folder"}, Refused{{"--data-dir", ""}, "an empty data folder"},
                       Refused{{"--script", WORDFUSE_TEST_SOURCE_DIR}, "a folder as script"},
                       Refused{{"--script", ""}, "an empty script name"},
                       Refused{{"--date", "2026-02-30"}, "February has no 30th"},
                       Refused{{"--date", "2026-02-29"}, "2026 is no leap year"},
                       Refused{{"--date", "2100-02-29"}, "2100 is no leap year"},
-                      Refused{{"--date", "2026-04-31"}, "April has 30 days"},
-                      Refused{{"--date", "2026-13-01"}, "no month 13"},
-                      Refused{{"--date", "2026-01-00"}, "no day 0"},
-                      Refused{{"--dt", "1e-7"}, "a frame far below a millisecond"},
-                      Refused{{"--dt", "0.0009"}, "just below a millisecond"},
-                      Refused{{"--dt", "1.5"}, "more than a second"},
-                      Refused{{"--dt", "nan"}, "not a number"},
-                      Refused{{"--dt", "inf"}, "infinite"}));
+                      Refused{{"--date", "2026-04-31"}, "April has 30 days"}, Refused{{"--date", "2026-13-01"}, "no month 13"},
+                      Refused{{"--date", "2026-01-00"}, "no day 0"}, Refused{{"--dt", "1e-7"}, "a frame far below a millisecond"},
+                      Refused{{"--dt", "0.0009"}, "just below a millisecond"}, Refused{{"--dt", "1.5"}, "more than a second"},
+                      Refused{{"--dt", "nan"}, "not a number"}, Refused{{"--dt", "inf"}, "infinite"}));
 
 TEST(CommandLine, AcceptsTheEdgesOfItsRanges) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--date", "2024-02-29"},
-                                                               {"--date", "2000-02-29"},
-                                                               {"--date", "2026-12-31"},
-                                                               {"--dt", "0.001"},
-                                                               {"--dt", "1"},
-                                                               {"--dt", "0.0166"},
-                                                               {"--verbose"},
-                                                               {"--frames", "3"}}) {
+                                                                {"--date", "2000-02-29"},
+                                                                {"--date", "2026-12-31"},
+                                                                {"--dt", "0.001"},
+                                                                {"--dt", "1"},
+                                                                {"--dt", "0.0166"},
+                                                                {"--verbose"},
+                                                                {"--frames", "3"}}) {
     const CommandLine cl = ParseCommandLine(args);
     EXPECT_EQ(cl.error, "") << args[0] << " " << args.back();
   }
@@ -98,8 +93,8 @@ class WindowRun : public ::testing::Test {
   }
   // Runs the app; answers what it printed on standard error.
   std::string Run(std::vector<std::string> i_extra) {
-    std::vector<std::string> args = {"--save-dir", _dir.string(), "--data-dir", WORDFUSE_TEST_DATA_DIR,
-                                     "--scene", "Game", "--seed", "3", "--frames", "5"};
+    std::vector<std::string> args = {
+        "--save-dir", _dir.string(), "--data-dir", WORDFUSE_TEST_DATA_DIR, "--scene", "Game", "--seed", "3", "--frames", "5"};
     args.insert(args.end(), i_extra.begin(), i_extra.end());
     ::testing::internal::CaptureStderr();
     _status = RunApp(args, nullptr);
@@ -147,9 +142,9 @@ TEST(HeadlessRun, KeepsTheLogOnStandardErrorAndWritesNoFile) {
   fs::remove_all(dir);
   Debug::SetEcho(true);  // as a fresh process starts
   ::testing::internal::CaptureStderr();
-  const int status = RunApp({"--headless", "--save-dir", dir.string(), "--data-dir", WORDFUSE_TEST_DATA_DIR, "--scene",
-                             "Game", "--frames", "2"},
-                            nullptr);
+  const int status = RunApp(
+      {"--headless", "--save-dir", dir.string(), "--data-dir", WORDFUSE_TEST_DATA_DIR, "--scene", "Game", "--frames", "2"},
+      nullptr);
   const std::string err = ::testing::internal::GetCapturedStderr();
   Debug::SetEcho(false);
   EXPECT_EQ(status, 0);

@@ -56,9 +56,7 @@ TEST_F(GameScenario, AWholeGame) {
   ASSERT_GE(states.size(), 45u);
   // The game screen switched the music to the game's own, fading it in.
   ASSERT_FALSE(logs.empty());
-  const auto said = [&](const std::string& line) {
-    return std::find(logs[0].begin(), logs[0].end(), line) != logs[0].end();
-  };
+  const auto said = [&](const std::string& line) { return std::find(logs[0].begin(), logs[0].end(), line) != logs[0].end(); };
   EXPECT_TRUE(said("SoundPlay : 2, True")) << logs[0];
   EXPECT_TRUE(said("FadeIn : 1")) << logs[0];
   // The first fill: level 1's twenty cells.
@@ -160,13 +158,13 @@ TEST_F(GameScenario, AWholeGame) {
   EXPECT_EQ(analytics[0]["name"], "game_start");
   EXPECT_TRUE(analytics[0]["parameters"].empty());
   EXPECT_EQ(analytics[1]["name"], "levelup_2");
-  EXPECT_EQ(analytics[1]["parameters"][0], json::parse(R"({"name":"score","type":"int","value":)" +
-                                                        std::to_string(4 + comboScore + 3) + "}"));
+  EXPECT_EQ(analytics[1]["parameters"][0],
+            json::parse(R"({"name":"score","type":"int","value":)" + std::to_string(4 + comboScore + 3) + "}"));
   EXPECT_EQ(analytics[1]["parameters"][1]["name"], "game_time");
   EXPECT_EQ(analytics[1]["parameters"][1]["type"], "double");
   EXPECT_EQ(analytics[2]["name"], "game_over");
   EXPECT_EQ(analytics[2]["parameters"], json::parse(R"([{"name":"score","type":"int","value":)" +
-                                                     std::to_string(ends.empty() ? 0 : 4 + comboScore + 3) + "}]"));
+                                                    std::to_string(ends.empty() ? 0 : 4 + comboScore + 3) + "}]"));
 }
 
 }  // namespace

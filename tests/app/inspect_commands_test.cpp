@@ -80,8 +80,8 @@ TEST_F(InspectCommands, SavefileOnlyLooksWhateverTheFileIs) {
     const char* name;
     bool exists;
   };
-  const Case cases[] = {{"analytics.jsonl", false}, {"garbled.dat", false},   {"empty.dat", false},
-                        {"journalled.dat", false},  {"no-such.dat", false},   {"mine.dat", true}};
+  const Case cases[] = {{"analytics.jsonl", false}, {"garbled.dat", false}, {"empty.dat", false},
+                        {"journalled.dat", false},  {"no-such.dat", false}, {"mine.dat", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Script(std::string("savefile ") + c.name), 0);
@@ -96,9 +96,9 @@ TEST_F(InspectCommands, SavefileOnlyLooksWhateverTheFileIs) {
 TEST_F(InspectCommands, ScreenshotSaysWhetherThePictureReachedTheFile) {
   const fs::path ok = _saveDir / "shot.png";
   fs::create_directories(_saveDir);
-  ASSERT_EQ(Script("screenshot " + ok.string() + "\nscreenshot /dev/full\nscreenshot " +
-                   (_saveDir / "no-folder" / "x.png").string()),
-            0);
+  ASSERT_EQ(
+      Script("screenshot " + ok.string() + "\nscreenshot /dev/full\nscreenshot " + (_saveDir / "no-folder" / "x.png").string()),
+      0);
   ASSERT_EQ(_lines.size(), 3u);
   EXPECT_EQ(_lines[0]["written"], true);
   EXPECT_GT(fs::file_size(ok), 1000u);

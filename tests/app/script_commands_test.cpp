@@ -106,8 +106,12 @@ TEST_F(ScriptCommands, UiListsEveryCanvasObjectInDrawingOrderWithWhatItShows) {
   const nlohmann::json ui = Ui();
   const nlohmann::json* button = Entry(ui, "Canvas/TapButton");
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(*button, (nlohmann::json{{"path", "Canvas/TapButton"}, {"shown", true}, {"pos", {360.0, 840.0}},
-                                     {"picture", ""}, {"fill", 1.0}, {"button", true}}));
+  EXPECT_EQ(*button, (nlohmann::json{{"path", "Canvas/TapButton"},
+                                     {"shown", true},
+                                     {"pos", {360.0, 840.0}},
+                                     {"picture", ""},
+                                     {"fill", 1.0},
+                                     {"button", true}}));
   const nlohmann::json* label = Entry(ui, "Canvas/TapButton/Label");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->at("text"), "Tap me");
@@ -164,11 +168,19 @@ TEST_F(ScriptCommands, PressNamesEveryKeyAndRefusesOthers) {
   canvas->AddComponent<InputWatcher>();
   ScriptRunner runner(*_engine, _out);
   using Key = PlatformEvent::Key;
-  const std::vector<std::pair<std::string, Key>> cases{
-      {"Backspace", Key::Backspace}, {"Enter", Key::Enter}, {"Escape", Key::Escape},     {"Tab", Key::Tab},
-      {"Shift+Tab", Key::Tab},       {"Up", Key::Up},       {"Down", Key::Down},         {"Left", Key::Left},
-      {"Right", Key::Right},         {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown}, {"Home", Key::Home},
-      {"End", Key::End}};
+  const std::vector<std::pair<std::string, Key>> cases{{"Backspace", Key::Backspace},
+                                                       {"Enter", Key::Enter},
+                                                       {"Escape", Key::Escape},
+                                                       {"Tab", Key::Tab},
+                                                       {"Shift+Tab", Key::Tab},
+                                                       {"Up", Key::Up},
+                                                       {"Down", Key::Down},
+                                                       {"Left", Key::Left},
+                                                       {"Right", Key::Right},
+                                                       {"PageUp", Key::PageUp},
+                                                       {"PageDown", Key::PageDown},
+                                                       {"Home", Key::Home},
+                                                       {"End", Key::End}};
   for (const auto& [name, key] : cases) {
     _keys.clear();
     EXPECT_EQ(runner.RunLine("press " + name), "") << name;
@@ -197,11 +209,11 @@ TEST_F(ScriptCommands, SlideSetsTheValueAsADragWouldAndRunsAFrame) {
     const char* line;
     const char* error;
   };
-  for (const Case c : {Case{"slide", "slide needs NAME VALUE"}, Case{"slide Slider", "slide needs NAME VALUE"},
-                       Case{"slide Slider half", "slide needs a number, not half"},
-                       Case{"slide Slider nan", "slide needs a number, not nan"},
-                       Case{"slide Nothing 0.5", "no shown slider named Nothing"},
-                       Case{"slide TapButton 0.5", "no shown slider named TapButton"}})
+  for (const Case c :
+       {Case{"slide", "slide needs NAME VALUE"}, Case{"slide Slider", "slide needs NAME VALUE"},
+        Case{"slide Slider half", "slide needs a number, not half"}, Case{"slide Slider nan", "slide needs a number, not nan"},
+        Case{"slide Nothing 0.5", "no shown slider named Nothing"},
+        Case{"slide TapButton 0.5", "no shown slider named TapButton"}})
     EXPECT_EQ(Run(c.line), c.error) << c.line;
   // A hidden slider is not there for the player either; a locked one does not move.
   Slider* slider = nullptr;

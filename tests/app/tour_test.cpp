@@ -64,8 +64,8 @@ class Tour : public test::EngineTest {
   static const json* Find(const json& i_ui, const std::string& i_name) {
     for (const json& e : i_ui) {
       const std::string path = e["path"];
-      if (path == i_name || (path.size() > i_name.size() && path.compare(path.size() - i_name.size() - 1, std::string::npos,
-                                                                          "/" + i_name) == 0))
+      if (path == i_name ||
+          (path.size() > i_name.size() && path.compare(path.size() - i_name.size() - 1, std::string::npos, "/" + i_name) == 0))
         return &e;
     }
     return nullptr;
@@ -83,9 +83,9 @@ class Tour : public test::EngineTest {
   void ScoreAChain(bool i_byKeyboard) {
     Run("clear-board\nplace 1 1 1 ALPHA\nplace 2 1 1 BRAVO\nplace 3 1 1 CHARLIE\nplace 4 1 1 DELTA\nframes 1");
     if (i_byKeyboard)
-      Run("keys alpha\npress Enter\nkeys bravo\npress Enter\nkeys charlie\npress Enter\nkeys delta\npress Enter\npress Enter\nseconds 1");
-    else
-      Run("type ALPHA\ntype BRAVO\ntype CHARLIE\ntype DELTA\ntype\nseconds 1");
+      Run("keys alpha\npress Enter\nkeys bravo\npress Enter\nkeys charlie\npress Enter\nkeys delta\npress Enter\npress "
+          "Enter\nseconds 1");
+    else Run("type ALPHA\ntype BRAVO\ntype CHARLIE\ntype DELTA\ntype\nseconds 1");
   }
 
   std::vector<json> AnalyticsEvents(const std::string& i_name) const {

@@ -41,7 +41,8 @@ TEST_F(WidgetsScene, ScriptedTapsChangeTheCountAndScreenshotsShowEveryWidget) {
   for (std::string line; std::getline(answers, line);) {
     const nlohmann::json a = nlohmann::json::parse(line);
     EXPECT_FALSE(a.contains("error")) << line;
-    if (a.contains("screenshot")) shots.push_back(a["screenshot"].get<std::string>() + (a["written"] == true ? "" : " not written"));
+    if (a.contains("screenshot"))
+      shots.push_back(a["screenshot"].get<std::string>() + (a["written"] == true ? "" : " not written"));
     if (a.contains("ui"))
       for (const auto& w : a["ui"])
         if (w["path"] == "Canvas/TapCount") tapCount = w["text"];
@@ -104,7 +105,8 @@ TEST_F(WidgetsScene, MalformedOrUnknownCommandsStopTheRunWithTheirLineNumber) {
   std::istringstream script2("jump 3\n");
   EXPECT_EQ(runner2.Run(script2), 2);
   EXPECT_NE(out2.str().find("unknown command: jump"), std::string::npos);
-  for (const char* bad : {"tap 1", "tap 800 10", "press Space", "app sleep", "scene Nowhere", "click Nowhere", "seconds -1", "log now"}) {
+  for (const char* bad :
+       {"tap 1", "tap 800 10", "press Space", "app sleep", "scene Nowhere", "click Nowhere", "seconds -1", "log now"}) {
     std::ostringstream o;
     ScriptRunner r(*_engine, o);
     EXPECT_NE(r.RunLine(bad), "") << bad;

@@ -69,10 +69,8 @@ TEST_F(BlockTest, RestingBlocksNeverFall) {
     std::vector<std::pair<int, int>> blocks;  // the last one is watched
   };
   const Case cases[] = {
-      {"in the bottom row with the full board open", 7, 6, {{3, 0}}},
-      {"above a stone cell", 5, 4, {{3, 1}}},
-      {"above a stone cell at the side of the area", 5, 4, {{5, 1}}},
-      {"on another block", 5, 4, {{3, 1}, {3, 2}}},
+      {"in the bottom row with the full board open", 7, 6, {{3, 0}}}, {"above a stone cell", 5, 4, {{3, 1}}},
+      {"above a stone cell at the side of the area", 5, 4, {{5, 1}}}, {"on another block", 5, 4, {{3, 1}, {3, 2}}},
       {"on a block in the bottom row", 7, 6, {{0, 0}, {0, 1}}},
   };
   int n = 0;
@@ -292,8 +290,8 @@ TEST_F(BlockTest, AreaBlastSetsOffANeighbouringAreaBlast) {
   Hold(true);
   WordBlock* first = Place(2, 2, BlockColor::Red, "QAA", ItemType::BoomArea);
   Ref<WordBlock> second = Place(3, 2, BlockColor::Blue, "QAB", ItemType::BoomArea);
-  Ref<WordBlock> byFirst = Place(1, 1, BlockColor::Green, "QAE");    // touches the first only
-  Ref<WordBlock> bySecond = Place(4, 3, BlockColor::Green, "QAF");   // touches the second only
+  Ref<WordBlock> byFirst = Place(1, 1, BlockColor::Green, "QAE");     // touches the first only
+  Ref<WordBlock> bySecond = Place(4, 3, BlockColor::Green, "QAF");    // touches the second only
   Ref<WordBlock> outOfReach = Place(5, 2, BlockColor::Green, "QAG");  // two columns from the second
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(second && byFirst && bySecond && outOfReach);
@@ -390,7 +388,7 @@ TEST_F(BlockTest, SetColorShowsTheColoursPictureAndKeepsTheLastForNone) {
   ASSERT_EQ(b->_imageSelect->_sprite, "Pictures/select_red");
   struct Case {
     BlockColor color;
-    const char* back;    // none: the picture stays as it was
+    const char* back;  // none: the picture stays as it was
     const char* select;
     const char* error;
   };
@@ -411,10 +409,8 @@ TEST_F(BlockTest, SetColorShowsTheColoursPictureAndKeepsTheLastForNone) {
     EXPECT_EQ(b->BackColor(), c.color);
     EXPECT_EQ(b->_imageBack->_sprite, c.back ? std::string(c.back) : back);
     EXPECT_EQ(b->_imageSelect->_sprite, c.select ? std::string(c.select) : select);
-    if (c.error)
-      EXPECT_EQ(lines, std::vector<std::string>{c.error});
-    else
-      EXPECT_TRUE(lines.empty());
+    if (c.error) EXPECT_EQ(lines, std::vector<std::string>{c.error});
+    else EXPECT_TRUE(lines.empty());
   }
 }
 

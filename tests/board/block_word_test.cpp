@@ -47,7 +47,8 @@ std::vector<ListWord> Words(Backend& i_backend) {
 struct CanvasBox {
   float left, top, right, bottom;
   bool Holds(const CanvasBox& i_inner) const {
-    return i_inner.left >= left - 0.5f && i_inner.right <= right + 0.5f && i_inner.top >= top - 0.5f && i_inner.bottom <= bottom + 0.5f;
+    return i_inner.left >= left - 0.5f && i_inner.right <= right + 0.5f && i_inner.top >= top - 0.5f &&
+           i_inner.bottom <= bottom + 0.5f;
   }
 };
 

@@ -62,9 +62,9 @@ TEST_F(BoardGrid, CellsTouchThemselvesAndTheirEightNeighboursOnly) {
     bool touches;
   };
   const Case cases[] = {
-      {2, 2, true},  {1, 1, true},  {3, 3, true},  {1, 3, true},  {3, 1, true},   // itself and the diagonals
-      {2, 1, true},  {2, 3, true},  {1, 2, true},  {3, 2, true},                  // straight neighbours
-      {4, 2, false}, {0, 2, false}, {2, 4, false}, {2, 0, false},                 // two columns or rows away
+      {2, 2, true},  {1, 1, true},  {3, 3, true},  {1, 3, true},  {3, 1, true},  // itself and the diagonals
+      {2, 1, true},  {2, 3, true},  {1, 2, true},  {3, 2, true},                 // straight neighbours
+      {4, 2, false}, {0, 2, false}, {2, 4, false}, {2, 0, false},                // two columns or rows away
       {4, 3, false}, {3, 4, false}, {0, 0, false}, {4, 4, false},
   };
   for (const Case& c : cases) {
@@ -154,8 +154,7 @@ TEST_F(BoardGroups, ScanCountsEachGroupAndAnswersWhetherNoneHasThree) {
     for (WordBlock* b : made) ASSERT_NE(b, nullptr);
     for (WordBlock* b : made) b->_connectCount = -1;
     EXPECT_EQ(_board->CheckLoseGame(), c.noGroupOfThree);
-    for (std::size_t i = 0; i < made.size(); ++i)
-      EXPECT_EQ(made[i]->_connectCount, c.blocks[i].connectCount) << "block " << i;
+    for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->_connectCount, c.blocks[i].connectCount) << "block " << i;
   }
 }
 
@@ -193,7 +192,8 @@ std::vector<std::pair<int, int>> CellsShowingStone(const CellManager& i_board) {
   std::vector<std::pair<int, int>> out;
   for (int y = 0; y < i_board._height; ++y)
     for (int x = 0; x < i_board._width; ++x)
-      if (const GameObject* stone = i_board.GetCell(x, y)->_objStone.Get(); stone && stone->IsActiveInHierarchy()) out.emplace_back(x, y);
+      if (const GameObject* stone = i_board.GetCell(x, y)->_objStone.Get(); stone && stone->IsActiveInHierarchy())
+        out.emplace_back(x, y);
   return out;
 }
 
@@ -225,12 +225,9 @@ TEST_F(BoardArea, StoneShowsOnTheStoneCellsOnly) {
 
 TEST_F(BoardArea, LevelSizeOpensTheCentredColumnsAndRows) {
   const AreaCase cases[] = {
-      {4, 4, 1, 5, 1, 4},  // an even width still opens five of seven columns
-      {5, 4, 1, 5, 1, 4},
-      {7, 4, 0, 6, 1, 4},
-      {5, 6, 1, 5, 0, 5},  // the full height: the top row is row 5
-      {7, 6, 0, 6, 0, 5},
-      {5, 4, 1, 5, 1, 4},  // and back: the outer cells turn to stone again
+      {4, 4, 1, 5, 1, 4},                                          // an even width still opens five of seven columns
+      {5, 4, 1, 5, 1, 4}, {7, 4, 0, 6, 1, 4}, {5, 6, 1, 5, 0, 5},  // the full height: the top row is row 5
+      {7, 6, 0, 6, 0, 5}, {5, 4, 1, 5, 1, 4},                      // and back: the outer cells turn to stone again
   };
   for (const AreaCase& a : cases) {
     SCOPED_TRACE(testing::Message() << "level area " << a.width << " x " << a.height);
@@ -274,7 +271,8 @@ TEST_F(BoardArea, OnlyStoneCellsThatOpenShowTheBreakEffectOnce) {
     }
     const std::multiset<std::pair<int, int>> want(s.opened.begin(), s.opened.end());
     EXPECT_EQ(at, want);
-    for (const auto& [x, y] : s.opened) EXPECT_FALSE(_board->GetCell(x, y)->_objStone->IsActiveSelf()) << "stone left on " << x << ", " << y;
+    for (const auto& [x, y] : s.opened)
+      EXPECT_FALSE(_board->GetCell(x, y)->_objStone->IsActiveSelf()) << "stone left on " << x << ", " << y;
   }
 }
 
@@ -299,7 +297,8 @@ TEST_F(BoardRefill, ClearedTopCellGetsANewBlockInTheNextBoardUpdate) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->_cell.Get(), CellAt(3, 4));
   EXPECT_EQ(_game->_listBlock.size(), 20u);
-  EXPECT_TRUE(std::any_of(_game->_listBlock.begin(), _game->_listBlock.end(), [&](const Ref<WordBlock>& r) { return r == fresh; }));
+  EXPECT_TRUE(
+      std::any_of(_game->_listBlock.begin(), _game->_listBlock.end(), [&](const Ref<WordBlock>& r) { return r == fresh; }));
   Debug::Drain();
   Frames(1);  // the new block starts
   EXPECT_EQ(test::CountLines(Debug::Drain(), test::kSoundCreate), 1);

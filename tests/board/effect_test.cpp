@@ -98,9 +98,9 @@ enum class Model { Mesh, Skinned };
 
 struct HitCase {
   const char* name;
-  bool beforeFirstFrame;         // hit in the frame the model was made
-  std::vector<int> hitFrames;    // frames after the first hit at which the model is hit again
-  std::optional<float> delay;    // none: the hit's own default
+  bool beforeFirstFrame;       // hit in the frame the model was made
+  std::vector<int> hitFrames;  // frames after the first hit at which the model is hit again
+  std::optional<float> delay;  // none: the hit's own default
 };
 
 // What a model draws with at a time: each hit flashes it, each hit's end draws it normally
@@ -131,10 +131,8 @@ class EffectHit : public test::EngineTest {
   Renderer* MakeModel(Model i_model) {
     GameObject* o = GameObject::Create("Model");
     Renderer* r = nullptr;
-    if (i_model == Model::Mesh)
-      r = o->AddComponent<MeshRenderer>();
-    else
-      r = o->AddComponent<SkinnedMeshRenderer>();
+    if (i_model == Model::Mesh) r = o->AddComponent<MeshRenderer>();
+    else r = o->AddComponent<SkinnedMeshRenderer>();
     r->_sharedMaterials = {std::make_shared<Material>()};
     _hit = o->AddComponent<ObjHitEffect>();
     return r;
@@ -145,10 +143,8 @@ class EffectHit : public test::EngineTest {
     return !mats.empty() && mats[0] ? mats[0]->_shader._name : std::string("(no material)");
   }
   void Hit(const HitCase& i_case) {
-    if (i_case.delay)
-      _hit->Hit(Shader::Find("Flash"), *i_case.delay);
-    else
-      _hit->Hit(Shader::Find("Flash"));
+    if (i_case.delay) _hit->Hit(Shader::Find("Flash"), *i_case.delay);
+    else _hit->Hit(Shader::Find("Flash"));
   }
   // Makes a model, hits it as the case says and compares what it draws, frame by frame over
   // half a second, with the hits' flashes and ends.

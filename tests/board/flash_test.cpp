@@ -183,7 +183,7 @@ TEST_F(FlashTest, EffectIsDrawnAtItsOwnSizeInTheFrameItIsMade) {
     float mostSize;  // canvas pixels: its picture's own size (its growth starts below it)
   };
   const Case cases[] = {
-      {"Prefabs/EffSelect", 120}, {"Prefabs/EffDie", 150},       {"Prefabs/EffBoomArea", 330},
+      {"Prefabs/EffSelect", 120},    {"Prefabs/EffDie", 150},       {"Prefabs/EffBoomArea", 330},
       {"Prefabs/EffTimeBonus", 200}, {"Prefabs/EffBoomColor", 150}, {"Prefabs/EffBreakStone", 130},
   };
   const Vec3 at = _board->GetCell(3, 2)->Position();

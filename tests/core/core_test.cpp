@@ -150,7 +150,8 @@ TEST_F(Core, ALevelUpOpensTheLargerAreaAndItsWordList) {
   int open = 0;
   for (int y = 0; y < _board->_height; ++y)
     for (int x = 0; x < _board->_width; ++x) open += !_board->GetCell(x, y)->_isBlocked;
-  const int w = level4->boardWidth() + (7 - level4->boardWidth()) % 2, h = level4->boardHeight() + (6 - level4->boardHeight()) % 2;
+  const int w = level4->boardWidth() + (7 - level4->boardWidth()) % 2,
+            h = level4->boardHeight() + (6 - level4->boardHeight()) % 2;
   EXPECT_EQ(open, w * h);
 }
 

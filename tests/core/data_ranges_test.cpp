@@ -24,9 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kLevelColumns[] = {"id",         "levelScore",  "totalScore",   "blockNum",
-                                     "boardWidth", "boardHeight", "ignitionTime", "bonusTime",
-                                     "comboScore", "itemSeed",    "itemGauge",    "openWord"};
+const char* const kLevelColumns[] = {"id",           "levelScore", "totalScore", "blockNum", "boardWidth", "boardHeight",
+                                     "ignitionTime", "bonusTime",  "comboScore", "itemSeed", "itemGauge",  "openWord"};
 const char* const kLevelValues[] = {"3", "9", "23", "4", "5", "4", "2.85", "3", "1", "3", "5.7", "wordlist_eng5"};
 
 struct RangeCase {
@@ -87,9 +86,14 @@ TEST(LevelInfoRange, ValuesOutsideTheirRangeSkipTheRowNamingTheColumn) {
 
 TEST(SoundDataRange, ChannelsAndTextsOutsideTheirRangeSkipTheRow) {
   const RangeCase cases[] = {
-      {"maxChannel", "-1", false},      {"maxChannel", "2147483647", false}, {"maxChannel", "33", false},
-      {"maxChannel", "32", true},       {"maxChannel", "0", true},           {"resPath", std::string(300, 's'), false},
-      {"name", std::string(300, 'n'), false}, {"volumeType", std::string(300, 'v'), false},
+      {"maxChannel", "-1", false},
+      {"maxChannel", "2147483647", false},
+      {"maxChannel", "33", false},
+      {"maxChannel", "32", true},
+      {"maxChannel", "0", true},
+      {"resPath", std::string(300, 's'), false},
+      {"name", std::string(300, 'n'), false},
+      {"volumeType", std::string(300, 'v'), false},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(std::string(c.column) + " = " + c.value.substr(0, 20));
@@ -126,8 +130,8 @@ TEST(LevelTableRange, ARowOutOfRangeIsOneLineAndTheOthersLoad) {
   store.AddTable<LevelInfo, Data_LevelInfo_Sheet>(LevelInfo::kTableResource);
   store.LoadAll();
   Resources::SetRoot(old);
-  EXPECT_EQ(Debug::Drain(), std::vector<std::string>{
-                                "Table Row Skipped : Tables/LevelInfo line 3 : value out of range in column levelScore"});
+  EXPECT_EQ(Debug::Drain(),
+            std::vector<std::string>{"Table Row Skipped : Tables/LevelInfo line 3 : value out of range in column levelScore"});
   EXPECT_NE(store.GetRow<LevelInfo>(1), nullptr);
   EXPECT_EQ(store.GetRow<LevelInfo>(2), nullptr);
   EXPECT_NE(store.GetRow<LevelInfo>(3), nullptr);
@@ -170,8 +174,7 @@ TEST_F(GridSize, ASizeBeyondAnyBoardIsOneLineAndTheDefaultGrid) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     Debug::Clear();
     _board->CreateAllGrid(c.width, c.height);
-    const std::string line =
-        "CellManager : grid size out of range " + std::to_string(c.width) + " x " + std::to_string(c.height);
+    const std::string line = "CellManager : grid size out of range " + std::to_string(c.width) + " x " + std::to_string(c.height);
     EXPECT_EQ(Debug::Contains(line), c.refused);
     const int w = c.refused ? _board->_widthMax : c.width;
     const int h = c.refused ? _board->_heightMax : c.height;

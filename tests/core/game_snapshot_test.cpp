@@ -17,8 +17,8 @@ bool SameBlock(const GameSnapshot::Block& a, const GameSnapshot::Block& b) {
 class GameSnapshotTest : public GameBoardTest {
  protected:
   std::size_t Entries(const std::string& i_word) const {
-    return static_cast<std::size_t>(std::count_if(_game->_listWord.begin(), _game->_listWord.end(),
-                                                  [&](const WordRef& w) { return w->_word == i_word; }));
+    return static_cast<std::size_t>(
+        std::count_if(_game->_listWord.begin(), _game->_listWord.end(), [&](const WordRef& w) { return w->_word == i_word; }));
   }
 };
 
@@ -107,10 +107,10 @@ TEST_F(GameSnapshotTest, StoredBlocksComeBackWhereTheBoardHasRoom) {
   _game->AddWord("DOG");
   const std::vector<GameSnapshot::Block> stored = {
       {2, 1, BlockColor::Red, ItemType::BoomArea, "CAT"},
-      {2, 1, BlockColor::Green, ItemType::None, "DOG"},  // the cell is taken by the entry before
-      {3, 1, BlockColor::Red, ItemType::None, "DOG"},    // stone
-      {40, 2, BlockColor::Red, ItemType::None, "DOG"},   // off the board
-      {4, 1, BlockColor::Red, ItemType::None, "DOG"},    // a live block is there
+      {2, 1, BlockColor::Green, ItemType::None, "DOG"},   // the cell is taken by the entry before
+      {3, 1, BlockColor::Red, ItemType::None, "DOG"},     // stone
+      {40, 2, BlockColor::Red, ItemType::None, "DOG"},    // off the board
+      {4, 1, BlockColor::Red, ItemType::None, "DOG"},     // a live block is there
       {5, 1, BlockColor::Yellow, ItemType::None, "SUN"},  // its word shows on another block
   };
   Debug::Drain();
@@ -124,7 +124,8 @@ TEST_F(GameSnapshotTest, StoredBlocksComeBackWhereTheBoardHasRoom) {
   ASSERT_EQ(_game->_listBlock.size(), 3u);
   const WordBlock* cat = BlockAt(2, 1);
   ASSERT_NE(cat, nullptr);
-  EXPECT_EQ(std::tie(cat->_color, cat->_itemType, cat->_word->_word), std::make_tuple(BlockColor::Red, ItemType::BoomArea, std::string("CAT")));
+  EXPECT_EQ(std::tie(cat->_color, cat->_itemType, cat->_word->_word),
+            std::make_tuple(BlockColor::Red, ItemType::BoomArea, std::string("CAT")));
   EXPECT_EQ(BlockAt(3, 1), nullptr);
   EXPECT_EQ(BlockAt(4, 1)->_color, BlockColor::Blue) << "the live block stays";
   const WordBlock* other = BlockAt(5, 1);

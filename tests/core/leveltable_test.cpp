@@ -63,9 +63,8 @@ class DataFolder : public test::EngineTest {
 // ---------------------------------------------------------------------------------------------
 // LevelInfo rows.
 
-const char* const kLevelColumns[] = {"id",        "levelScore", "totalScore", "blockNum",
-                                     "boardWidth", "boardHeight", "ignitionTime", "bonusTime",
-                                     "comboScore", "itemSeed",   "itemGauge",  "openWord"};
+const char* const kLevelColumns[] = {"id",           "levelScore", "totalScore", "blockNum", "boardWidth", "boardHeight",
+                                     "ignitionTime", "bonusTime",  "comboScore", "itemSeed", "itemGauge",  "openWord"};
 const char* const kLevelValues[] = {"11", "12", "13", "4", "5", "3", "1.25", "2.5", "9", "10", "0.75", "wordlist_eng5"};
 
 DataRecord FullLevelRecord() {
@@ -139,11 +138,12 @@ TEST(LevelInfoRow, EmptyOpenWordIsAllowedAndDefaultsAreZero) {
 
 TEST_F(DataFolder, LevelTableLoadsThroughItsSheet) {
   UseTempData();
-  Write("Tables/LevelInfo.csv",
-        "id,levelScore,totalScore,blockNum,boardWidth,boardHeight,ignitionTime,bonusTime,comboScore,itemSeed,itemGauge,openWord\r\n"
-        "2,8,14,3,5,4,2.95,3,1,2,5.8,\r\n"
-        "1,6,6,3,5,4,3.0,0,1,1,6.0,\"wordlist_eng5\"\r\n"
-        "3,9,23,4,6,4,2.85,3,1,3,oops,\r\n");
+  Write(
+      "Tables/LevelInfo.csv",
+      "id,levelScore,totalScore,blockNum,boardWidth,boardHeight,ignitionTime,bonusTime,comboScore,itemSeed,itemGauge,openWord\r\n"
+      "2,8,14,3,5,4,2.95,3,1,2,5.8,\r\n"
+      "1,6,6,3,5,4,3.0,0,1,1,6.0,\"wordlist_eng5\"\r\n"
+      "3,9,23,4,6,4,2.85,3,1,3,oops,\r\n");
   DataTableStore store;
   store.AddTable<LevelInfo, Data_LevelInfo_Sheet>(LevelInfo::kTableResource);
   store.LoadAll();
@@ -191,7 +191,8 @@ TEST(GameConfigRead, MissingKeysKeepDefaultsAndWrongTypesAreLogged) {
       {"all_keys",
        R"({"_blockFallSpeed": 2.5, "_initTime": 3, "_boradWidthMax": 5, "_boradHeightMax": 4,
            "_sprBlock": ["a", "b"], "_itemBpnusTime": 1.5, "_sprItem": ["i"], "_sprSelect": ["s", "t"]})",
-       "2.5|3|5|4|[a,b]|1.5|[i]|[s,t]", {}},
+       "2.5|3|5|4|[a,b]|1.5|[i]|[s,t]",
+       {}},
       {"some_keys", R"({"_initTime": 9, "_sprItem": ["x", "y", "z"]})", "10|9|7|6|[]|10|[x,y,z]|[]", {}},
       {"float_as_text", R"({"_blockFallSpeed": "30"})", kDefaults, {"GameConfig Bad Value : _blockFallSpeed"}},
       {"float_as_bool", R"({"_itemBpnusTime": true})", kDefaults, {"GameConfig Bad Value : _itemBpnusTime"}},
@@ -216,8 +217,10 @@ TEST(GameConfigRead, MissingKeysKeepDefaultsAndWrongTypesAreLogged) {
       {"fall_past_every_cell", R"({"_blockFallSpeed": 1e9})", kDefaults, {"GameConfig Bad Value : _blockFallSpeed"}},
       {"negative_bonus", R"({"_itemBpnusTime": -5})", kDefaults, {"GameConfig Bad Value : _itemBpnusTime"}},
       {"endless_picture_list", nullptr, kDefaults, {"GameConfig Bad Value : _sprBlock"}},
-      {"one_bad_key_keeps_the_rest", R"({"_initTime": "x", "_boradWidthMax": 6, "_sprItem": [[]]})",
-       "10|4|6|6|[]|10|[]|[]", {"GameConfig Bad Value : _initTime", "GameConfig Bad Value : _sprItem"}},
+      {"one_bad_key_keeps_the_rest",
+       R"({"_initTime": "x", "_boradWidthMax": 6, "_sprItem": [[]]})",
+       "10|4|6|6|[]|10|[]|[]",
+       {"GameConfig Bad Value : _initTime", "GameConfig Bad Value : _sprItem"}},
   };
   Debug::SetEcho(false);
   // 65 names: more than any list of block colours or items.

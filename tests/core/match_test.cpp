@@ -241,7 +241,7 @@ TEST_F(Chains, AChainBlockClearedByABlastLeavesTheChainBeforeItIsRead) {
   WordBlock* a = Place(1, 1, 1, "ANT");
   Ref<WordBlock> b = Place(2, 1, 1, "BEE");
   Ref<WordBlock> bomb = Place(3, 2, 2, "ONE", ItemType::BoomArea);  // next to BEE
-  Ref<WordBlock> hit = Place(4, 2, 2, "TWO");                        // next to the bomb
+  Ref<WordBlock> hit = Place(4, 2, 2, "TWO");                       // next to the bomb
   Ref<WordBlock> safe = Place(5, 4, 2, "SIX");
   _game->FindMatchedBlock("ANT");
   _game->FindMatchedBlock("BEE");

@@ -21,7 +21,7 @@ struct Target {
   const char* name;  // as in fuzz/CMakeLists.txt: <name>_fuzz, cases/<name>
   int (*input)(const std::uint8_t*, std::size_t);
   std::vector<std::pair<const char*, const char*>> seeds;  // folder under the source tree, file ending
-  std::size_t maxLen;  // the target's -max_len: libFuzzer cuts longer seeds there
+  std::size_t maxLen;                                      // the target's -max_len: libFuzzer cuts longer seeds there
 };
 
 void PrintTo(const Target& i_target, std::ostream* o_out) { *o_out << i_target.name; }

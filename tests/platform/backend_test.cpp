@@ -136,9 +136,9 @@ TEST_F(BackendTest, WavLengthRefusesGarbage) {
   EXPECT_FALSE(WavLengthFromBytes("", &reason));
   EXPECT_FALSE(reason.empty());
   EXPECT_FALSE(WavLengthFromBytes(std::string("RIFF\x04\0\0\0WAVE", 12)));  // no chunks
-  EXPECT_FALSE(WavLengthFromBytes(std::string(64, '\xff')));                   // not RIFF
+  EXPECT_FALSE(WavLengthFromBytes(std::string(64, '\xff')));                // not RIFF
   const std::string good = MakeWav(WavShape{});
-  EXPECT_FALSE(WavLengthFromBytes(good.substr(0, 30)));                        // fmt cut short
+  EXPECT_FALSE(WavLengthFromBytes(good.substr(0, 30)));  // fmt cut short
   WavShape noChannels;
   noChannels.channels = 0;
   EXPECT_FALSE(WavLengthFromBytes(MakeWav(noChannels)));

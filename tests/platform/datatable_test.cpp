@@ -24,10 +24,10 @@ class TestRow : public DataRow {
   TestRow(int i_id, std::string i_name) : id(i_id), name(std::move(i_name)) {}
   int Key() const override { return id + keyOffset; }
   bool Read(const DataRecord& r, std::string& o_error) override {
-    const char* bad = !r.Int("id", id)              ? "bad id"
-                      : !r.String("name", name)       ? "bad name"
-                      : !r.Float("weight", weight)    ? "bad weight"
-                                                      : nullptr;
+    const char* bad = !r.Int("id", id)             ? "bad id"
+                      : !r.String("name", name)    ? "bad name"
+                      : !r.Float("weight", weight) ? "bad weight"
+                                                   : nullptr;
     if (bad) o_error = bad;
     return !bad;
   }
@@ -154,21 +154,32 @@ INSTANTIATE_TEST_SUITE_P(
     Csv, TableText,
     ::testing::Values(
         TextCase{"lf_final_newline", "Tables/Test.csv", "id,name,weight\n1,a,1.5\n2,b,2\n", {{1, "a", 1.5f}, {2, "b", 2}}, {}},
-        TextCase{"crlf_no_final_newline", "Tables/Test.csv", "id,name,weight\r\n1,a,1.5\r\n2,b,-2.25", {{1, "a", 1.5f}, {2, "b", -2.25f}}, {}},
+        TextCase{"crlf_no_final_newline",
+                 "Tables/Test.csv",
+                 "id,name,weight\r\n1,a,1.5\r\n2,b,-2.25",
+                 {{1, "a", 1.5f}, {2, "b", -2.25f}},
+                 {}},
         TextCase{"bom", "Tables/Test.csv", kBom + "id,name,weight\r\n5,x,0\r\n", {{5, "x", 0}}, {}},
-        TextCase{"table_order_not_key_order", "Tables/Test.csv", "id,name,weight\n3,c,0\n1,a,0\n2,b,0\n",
-                 {{3, "c", 0}, {1, "a", 0}, {2, "b", 0}}, {}},
+        TextCase{"table_order_not_key_order",
+                 "Tables/Test.csv",
+                 "id,name,weight\n3,c,0\n1,a,0\n2,b,0\n",
+                 {{3, "c", 0}, {1, "a", 0}, {2, "b", 0}},
+                 {}},
         TextCase{"columns_by_name", "Tables/Test.csv", "weight,id,name\n0.5,9,n\n", {{9, "n", 0.5f}}, {}},
-        TextCase{"quoted_commas_and_quotes", "Tables/Test.csv",
+        TextCase{"quoted_commas_and_quotes",
+                 "Tables/Test.csv",
                  "id,name,weight\n1,\"Smith, \"\"J\"\", Jr\",1\n\"2\",\"\",2\n",
-                 {{1, "Smith, \"J\", Jr", 1}, {2, "", 2}}, {}},
-        TextCase{"quoted_line_break_keeps_line_numbers", "Tables/Test.csv",
+                 {{1, "Smith, \"J\", Jr", 1}, {2, "", 2}},
+                 {}},
+        TextCase{"quoted_line_break_keeps_line_numbers",
+                 "Tables/Test.csv",
                  "id,name,weight\r\n1,\"two\r\nlines\",1\r\nbad,x,1\r\n",
                  {{1, "two\nlines", 1}},
                  {"Table Row Skipped : Tables/Test line 4 : bad id"}},
-        TextCase{"blank_lines", "Tables/Test.csv", "\n\nid,name,weight\n\n1,a,1\r\n\r\n\n2,b,2\n\n\n",
-                 {{1, "a", 1}, {2, "b", 2}}, {}},
-        TextCase{"bad_rows_skipped_with_their_line", "Tables/Test.csv",
+        TextCase{
+            "blank_lines", "Tables/Test.csv", "\n\nid,name,weight\n\n1,a,1\r\n\r\n\n2,b,2\n\n\n", {{1, "a", 1}, {2, "b", 2}}, {}},
+        TextCase{"bad_rows_skipped_with_their_line",
+                 "Tables/Test.csv",
                  "id,name,weight\n"
                  "1,a,1\n"
                  "2,b\n"                   // line 3
@@ -185,23 +196,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, "a", 1}, {11, "l", 1}},
                  {"Table Row Skipped : Tables/Test line 3 : wrong column count 2, expected 3",
                   "Table Row Skipped : Tables/Test line 4 : wrong column count 4, expected 3",
-                  "Table Row Skipped : Tables/Test line 5 : bad id",
-                  "Table Row Skipped : Tables/Test line 6 : bad id",
-                  "Table Row Skipped : Tables/Test line 7 : bad weight",
-                  "Table Row Skipped : Tables/Test line 8 : bad weight",
+                  "Table Row Skipped : Tables/Test line 5 : bad id", "Table Row Skipped : Tables/Test line 6 : bad id",
+                  "Table Row Skipped : Tables/Test line 7 : bad weight", "Table Row Skipped : Tables/Test line 8 : bad weight",
                   "Table Row Skipped : Tables/Test line 9 : text after a closing quote",
                   "Table Row Skipped : Tables/Test line 10 : quote inside an unquoted field",
                   "Table Row Skipped : Tables/Test line 11 : bad weight",
                   "Table Row Skipped : Tables/Test line 13 : unterminated quote"}},
-        TextCase{"missing_column_skips_every_row", "Tables/Test.csv", "id,name\n1,a\n2,b\n", {},
-                 {"Table Row Skipped : Tables/Test line 2 : bad weight",
-                  "Table Row Skipped : Tables/Test line 3 : bad weight"}},
-        TextCase{"duplicate_key_first_wins", "Tables/Test.csv", "id,name,weight\n1,first,1\n2,b,2\n1,second,3\n",
+        TextCase{"missing_column_skips_every_row",
+                 "Tables/Test.csv",
+                 "id,name\n1,a\n2,b\n",
+                 {},
+                 {"Table Row Skipped : Tables/Test line 2 : bad weight", "Table Row Skipped : Tables/Test line 3 : bad weight"}},
+        TextCase{"duplicate_key_first_wins",
+                 "Tables/Test.csv",
+                 "id,name,weight\n1,first,1\n2,b,2\n1,second,3\n",
                  {{1, "first", 1}, {2, "b", 2}, {1, "second", 3}},
                  {"Table Duplicate Key : Tables/Test 1"}},
         TextCase{"header_only", "Tables/Test.csv", "id,name,weight\r\n", {}, {}},
         TextCase{"empty_file", "Tables/Test.csv", "", {}, {"Table Format Bad : Tables/Test : no header line"}},
-        TextCase{"duplicate_header_column", "Tables/Test.csv", "id,name,id\n1,a,1\n", {},
+        TextCase{"duplicate_header_column",
+                 "Tables/Test.csv",
+                 "id,name,id\n1,a,1\n",
+                 {},
                  {"Table Format Bad : Tables/Test : duplicate column id"}},
         TextCase{"txt_resource_too", "Tables/Test.txt", "id,name,weight\n4,t,4\n", {{4, "t", 4}}, {}}),
     [](const auto& i) { return std::string(i.param.label); });
@@ -209,10 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Json, TableText,
     ::testing::Values(
-        TextCase{"numbers_and_strings", "Tables/Test.json",
+        TextCase{"numbers_and_strings",
+                 "Tables/Test.json",
                  " \n\t[{\"id\":2,\"name\":\"b\",\"weight\":2.5},{\"id\":\"1\",\"name\":\"a, \\\"q\\\"\",\"weight\":\"-1\"}]",
-                 {{2, "b", 2.5f}, {1, "a, \"q\"", -1}}, {}},
-        TextCase{"bad_entries_skipped", "Tables/Test.json",
+                 {{2, "b", 2.5f}, {1, "a, \"q\"", -1}},
+                 {}},
+        TextCase{"bad_entries_skipped",
+                 "Tables/Test.json",
                  "[{\"id\":1,\"name\":\"a\",\"weight\":1},"
                  "{\"id\":true,\"name\":\"b\",\"weight\":1},"
                  "7,"
@@ -221,14 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\"id\":5,\"name\":\"e\",\"weight\":1,\"extra\":\"ignored\"}]",
                  {{1, "a", 1}, {5, "e", 1}},
                  {"Table Row Skipped : Tables/Test entry 2 : column id is not a number or text",
-                  "Table Row Skipped : Tables/Test entry 3 : not an object",
-                  "Table Row Skipped : Tables/Test entry 4 : bad id",
+                  "Table Row Skipped : Tables/Test entry 3 : not an object", "Table Row Skipped : Tables/Test entry 4 : bad id",
                   "Table Row Skipped : Tables/Test entry 5 : bad name"}},
-        TextCase{"duplicate_key_first_wins", "Tables/Test.json",
+        TextCase{"duplicate_key_first_wins",
+                 "Tables/Test.json",
                  "[{\"id\":3,\"name\":\"first\",\"weight\":0},{\"id\":3,\"name\":\"second\",\"weight\":0}]",
-                 {{3, "first", 0}, {3, "second", 0}}, {"Table Duplicate Key : Tables/Test 3"}},
-        TextCase{"broken_json", "Tables/Test.json", "[{\"id\":1,", {},
-                 {"Table Format Bad : Tables/Test : JSON does not parse"}}),
+                 {{3, "first", 0}, {3, "second", 0}},
+                 {"Table Duplicate Key : Tables/Test 3"}},
+        TextCase{"broken_json", "Tables/Test.json", "[{\"id\":1,", {}, {"Table Format Bad : Tables/Test : JSON does not parse"}}),
     [](const auto& i) { return std::string(i.param.label); });
 
 // ---------------------------------------------------------------------------------------------

@@ -24,16 +24,30 @@ TEST_F(HitTesting, TheLastWidgetInDrawingOrderDecidesWhatThePressMeets) {
   const Case cases[] = {
       {"nothing over it", [](GameObject*) {}, centre, Meets::Under},
       {"a point beside everything", [](GameObject*) {}, {20, 1200}, Meets::Nothing},
-      {"a slider", [](GameObject* c) { ui::MakeSlider("s", c, {}, {200, 100}, 0, 1, 0.5f); }, centre, Meets::Slider},
+      {"a slider",
+       [](GameObject* c) {
+         ui::MakeSlider("s", c, {}, {200, 100}, 0, 1, 0.5f);
+       },
+       centre, Meets::Slider},
       {"a switched-off slider",
-       [](GameObject* c) { ui::MakeSlider("s", c, {}, {200, 100}, 0, 1, 0.5f)->_interactable = false; }, centre,
-       Meets::Blocked},
+       [](GameObject* c) {
+         ui::MakeSlider("s", c, {}, {200, 100}, 0, 1, 0.5f)->_interactable = false;
+       },
+       centre, Meets::Blocked},
       {"a switched-off button",
-       [](GameObject* c) { ui::MakeButton("b", c, {}, {200, 100}, "", 30, Color::White())->_interactable = false; },
+       [](GameObject* c) {
+         ui::MakeButton("b", c, {}, {200, 100}, "", 30, Color::White())->_interactable = false;
+       },
        centre, Meets::Blocked},
-      {"a backdrop", [](GameObject* c) { ui::MakeImage("i", c, {}, {720, 1280}, Color::White())->_raycastTarget = true; },
+      {"a backdrop",
+       [](GameObject* c) {
+         ui::MakeImage("i", c, {}, {720, 1280}, Color::White())->_raycastTarget = true;
+       },
        centre, Meets::Blocked},
-      {"a picture that catches nothing", [](GameObject* c) { ui::MakeImage("i", c, {}, {720, 1280}, Color::White()); },
+      {"a picture that catches nothing",
+       [](GameObject* c) {
+         ui::MakeImage("i", c, {}, {720, 1280}, Color::White());
+       },
        centre, Meets::Under},
       {"a hidden backdrop",
        [](GameObject* c) {

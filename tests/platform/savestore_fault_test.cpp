@@ -40,7 +40,9 @@ bool SaveVersion(int i_version) {
     const std::string n = std::to_string(i);
     SaveStore::Save("score_" + n, std::int32_t{i_version * 100000 + i}, kRec);
     SaveStore::Save("time_" + n, static_cast<float>(i_version) + static_cast<float>(i) * 0.25f, kRec);
-    SaveStore::Save("date_" + n, "v" + std::to_string(i_version) + " 2024/1/" + n + std::string(120, static_cast<char>('a' + i_version)), kRec);
+    SaveStore::Save("date_" + n,
+                    "v" + std::to_string(i_version) + " 2024/1/" + n + std::string(120, static_cast<char>('a' + i_version)),
+                    kRec);
     SaveStore::Save("flag_" + n, (i + i_version) % 2 == 0, kRec);
   }
   return tx.Commit();
@@ -75,7 +77,8 @@ State RawState(const fs::path& i_file, bool i_check = true) {
     query("PRAGMA quick_check", [&](sqlite3_stmt* st) { check.push_back(text(st, 0)); });
     EXPECT_EQ(check, std::vector<std::string>{"ok"}) << i_file;
   }
-  query("SELECT key, type, quote(value) FROM entries", [&](sqlite3_stmt* st) { s[text(st, 0)] = text(st, 1) + "|" + text(st, 2); });
+  query("SELECT key, type, quote(value) FROM entries",
+        [&](sqlite3_stmt* st) { s[text(st, 0)] = text(st, 1) + "|" + text(st, 2); });
   sqlite3_close(db);
   return s;
 }
@@ -139,7 +142,6 @@ class SaveStoreFaultTest : public test::SaveFolderTest {
     EXPECT_EQ(after.size(), 60u * 4 + 1 + (i_start == Start::PreviousSave ? 1 : 0));
     return {before, after};
   }
-
 };
 
 const char* StartName(Start i_start) {

@@ -237,7 +237,8 @@ TEST_F(SaveStoreTest, EachTypeComesBackInALaterRunAndIsStoredTyped) {
     EXPECT_TRUE(Same(byKey.at(c.key), c.value)) << c.key;
   }
   EXPECT_TRUE(Debug::Drain().empty());
-  EXPECT_EQ(RawQuery(File("rec.dat"), "SELECT sql FROM sqlite_schema WHERE name = 'entries'"), std::vector<std::string>{kOurTable});
+  EXPECT_EQ(RawQuery(File("rec.dat"), "SELECT sql FROM sqlite_schema WHERE name = 'entries'"),
+            std::vector<std::string>{kOurTable});
 }
 
 TEST_F(SaveStoreTest, SaveReplacesItsKeyAndKeepsEveryOther) {
@@ -297,7 +298,8 @@ TEST_F(SaveStoreTest, StoredTypeDecidesAndAMismatchLogsOneLine) {
         EXPECT_TRUE(Debug::Drain().empty());
       } else {
         EXPECT_TRUE(Same(got, defaults[asked]));
-        EXPECT_EQ(Debug::Drain(), std::vector<std::string>{std::string("Save Value Type Mismatch : set.dat ") + kinds[stored].first});
+        EXPECT_EQ(Debug::Drain(),
+                  std::vector<std::string>{std::string("Save Value Type Mismatch : set.dat ") + kinds[stored].first});
       }
     }
 }
@@ -523,8 +525,8 @@ enum class FirstCall { FileExists, Load, KeyExists, Entries, Save };
 struct DamageCase {
   const char* label;
   std::function<std::string(SaveStoreTest&)> bytes;  // the file's content
-  FirstCall first;                                    // the call that meets the file first
-  std::string journal;                                // a "-journal" beside it, when not empty
+  FirstCall first;                                   // the call that meets the file first
+  std::string journal;                               // a "-journal" beside it, when not empty
 };
 
 std::string RandomBytes(std::size_t i_n, unsigned i_seed) {
@@ -593,9 +595,17 @@ std::string WithAPageNothingUses(const std::string& i_real) {
 const DamageCase kDamageCases[] = {
     {"NotADatabase", [](SaveStoreTest&) { return std::string("Dear diary, today I typed 'fuse' in 0.4 seconds.\n"); },
      FirstCall::FileExists, ""},
-    {"TruncatedToHalf", [](SaveStoreTest& t) { const auto b = t.RealSaveBytes(); return b.substr(0, b.size() / 2); },
+    {"TruncatedToHalf",
+     [](SaveStoreTest& t) {
+       const auto b = t.RealSaveBytes();
+       return b.substr(0, b.size() / 2);
+     },
      FirstCall::Load, ""},
-    {"TruncatedByOnePage", [](SaveStoreTest& t) { const auto b = t.RealSaveBytes(); return b.substr(0, b.size() - 4096); },
+    {"TruncatedByOnePage",
+     [](SaveStoreTest& t) {
+       const auto b = t.RealSaveBytes();
+       return b.substr(0, b.size() - 4096);
+     },
      FirstCall::Entries, ""},
     {"TruncatedToTheFirstPage", [](SaveStoreTest& t) { return t.RealSaveBytes().substr(0, 4096); }, FirstCall::Save, ""},
     {"TruncatedInsideTheHeader", [](SaveStoreTest& t) { return t.RealSaveBytes().substr(0, 60); }, FirstCall::KeyExists, ""},
@@ -616,11 +626,13 @@ const DamageCase kDamageCases[] = {
      FirstCall::Entries, ""},
     {"OurTableAndATrigger",
      [](SaveStoreTest& t) {
-       return t.DatabaseBytes(std::string(kOurTable) + "; CREATE TRIGGER wipe AFTER INSERT ON entries BEGIN DELETE FROM entries; END;");
+       return t.DatabaseBytes(std::string(kOurTable) +
+                              "; CREATE TRIGGER wipe AFTER INSERT ON entries BEGIN DELETE FROM entries; END;");
      },
      FirstCall::Save, ""},
-    {"OurTableAndAnotherTable", [](SaveStoreTest& t) { return t.DatabaseBytes(std::string(kOurTable) + "; CREATE TABLE extra(x);"); },
-     FirstCall::FileExists, ""},
+    {"OurTableAndAnotherTable",
+     [](SaveStoreTest& t) { return t.DatabaseBytes(std::string(kOurTable) + "; CREATE TABLE extra(x);"); }, FirstCall::FileExists,
+     ""},
     {"AnotherSchemaWithAJournalBeside", [](SaveStoreTest& t) { return t.DatabaseBytes("CREATE TABLE other(x);"); },
      FirstCall::KeyExists, std::string(512, '\0')},
     {"RandomBytes", [](SaveStoreTest&) { return RandomBytes(8192, 1); }, FirstCall::Load, ""},
@@ -716,7 +728,8 @@ INSTANTIATE_TEST_SUITE_P(SaveStore, SaveStoreUnsound, ::testing::ValuesIn(kUnsou
 TEST_F(SaveStoreTest, OverlongKeysAndValuesAreRefused) {
   EXPECT_FALSE(SaveStore::Save("s", std::string((1u << 20) + 1, 'v'), kRec));
   EXPECT_FALSE(SaveStore::Save(std::string((1u << 20) + 1, 'k'), std::int32_t{1}, kRec));
-  EXPECT_EQ(Debug::Drain(), (std::vector<std::string>{"Save Failed : rec.dat : value too long", "Save Failed : rec.dat : key too long"}));
+  EXPECT_EQ(Debug::Drain(),
+            (std::vector<std::string>{"Save Failed : rec.dat : value too long", "Save Failed : rec.dat : key too long"}));
   EXPECT_TRUE(SaveStore::Save("s", std::string(1u << 20, 'v'), kRec));
   EXPECT_EQ(SaveStore::LoadString("s", "", kRec).size(), 1u << 20);
 }
@@ -851,9 +864,16 @@ TEST_F(SaveStoreTest, ALockedFileFailsTheSaveAndKeepsItsState) {
 
 TEST_F(SaveStoreTest, NamesThatAreNotBareAreRefusedByEveryCall) {
   const std::string absolute = (_dir / "abs.dat").string();
-  const std::vector<std::string> names = {
-      "", ".", "..", "../rec.dat", "saves/rec.dat", "sub\\rec.dat", "rec..dat", absolute, std::string("rec\0.dat", 8),
-      std::string(300, 'n')};
+  const std::vector<std::string> names = {"",
+                                          ".",
+                                          "..",
+                                          "../rec.dat",
+                                          "saves/rec.dat",
+                                          "sub\\rec.dat",
+                                          "rec..dat",
+                                          absolute,
+                                          std::string("rec\0.dat", 8),
+                                          std::string(300, 'n')};
   for (const auto& name : names) {
     SCOPED_TRACE(name.substr(0, 40));
     const SaveSettings s{name};

@@ -132,8 +132,8 @@ TEST_F(Scroll, AFlungDragCoastsThenStops) {
 // Ten bands of 100 units under the content; two lie in the view at each position.
 TEST_F(Scroll, DrawListSkipsWhatLiesOutsideTheViewportAndClipsTheRest) {
   for (int i = 0; i < 10; ++i)
-    ui::MakeImage("Band" + std::to_string(i), _content->gameObject(), {200, -50.0f - 100.0f * static_cast<float>(i), 0}, {400, 100},
-                  Color::White());
+    ui::MakeImage("Band" + std::to_string(i), _content->gameObject(), {200, -50.0f - 100.0f * static_cast<float>(i), 0},
+                  {400, 100}, Color::White());
   ui::MakeImage("Outside", _canvas, ui::FromTopLeft(360, 1000), {100, 100}, Color::White());
   _scroll->SetScrollPosition(150);  // bands 1 (half shown) to 5 (half shown)
   const DrawList frame = _engine->BuildDrawList();

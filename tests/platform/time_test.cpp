@@ -172,8 +172,8 @@ TEST_F(Timers, NextFrameCallsRunOnceOnTheNextFrameAfterItsDelayedCallsAndSteps) 
   Frames(4);
   // One asked for within a frame's tick (by a delayed call or another next-frame call) waits a
   // frame more; each runs once.
-  EXPECT_EQ(order, (std::vector<std::string>{"call@" + next, "step@" + next, "A@" + next, "B@" + next, "D@" + after,
-                                             "C@" + after}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"call@" + next, "step@" + next, "A@" + next, "B@" + next, "D@" + after, "C@" + after}));
 }
 
 TEST_F(Timers, ANextFrameCallHasNoOwnerToOutliveAndGoesWithTheEngine) {

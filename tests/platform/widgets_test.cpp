@@ -139,7 +139,8 @@ TEST_F(Widgets, TheTopmostWidgetTakesThePress) {
   Tap(360, 640);
   EXPECT_EQ(o, 1);
   // A rotated button is hit where it is drawn.
-  GameObject* turned = ui::MakeButton("turned", _canvas, ui::FromTopLeft(100, 1100), {200, 40}, "", 20, Color::White())->gameObject();
+  GameObject* turned = ui::MakeButton("turned", _canvas, ui::FromTopLeft(100, 1100), {200, 40}, "", 20, Color::White())
+                           ->gameObject();
   turned->_localRotation = 90;
   int t = 0;
   turned->GetComponent<Button>()->_onClick.Add([&] { ++t; });
@@ -215,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ResourceNames,
                          ::testing::Values(NameCase{"Tables\\wordlist_eng3", false}, NameCase{"Tables/wordlist_eng3", false},
                                            NameCase{"Fonts/./DejaVuSans-Bold.ttf", false}, NameCase{"../secret", true},
                                            NameCase{"Tables\\..\\..\\etc\\passwd", true}, NameCase{"/etc/passwd", true},
-                                           NameCase{"\\etc\\passwd", true}, NameCase{"C:\\Windows", true},
-                                           NameCase{"", true}, NameCase{"a/../../b", true}));
+                                           NameCase{"\\etc\\passwd", true}, NameCase{"C:\\Windows", true}, NameCase{"", true},
+                                           NameCase{"a/../../b", true}));
 
 TEST_F(Widgets, ResourcesResolveWithEitherSeparatorAndAnswerNoneWhenMissing) {
   EXPECT_TRUE(Resources::Resolve("Fonts\\DejaVuSans-Bold", {".ttf"}));

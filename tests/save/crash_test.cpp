@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 using State = std::map<std::string, SaveStore::Value>;
 
 enum class Start { NoFile, EmptyFile, EarlierSave };
-const char* StartName(Start s) { return s == Start::NoFile ? "no file" : s == Start::EmptyFile ? "an empty file" : "an earlier save"; }
+const char* StartName(Start s) {
+  return s == Start::NoFile ? "no file" : s == Start::EmptyFile ? "an empty file" : "an earlier save";
+}
 
 struct SaveKind {
   const char* name;
@@ -213,7 +215,7 @@ TEST_F(SaveCrash, AFullDiskOrAnIoErrorFailsTheSaveKeepsTheFileWholeAndTheNextSav
             break;
           }
           EXPECT_TRUE(now == before || now == after) << "a torn save after a failure at operation " << n << ": "
-                                                      << Diff(now, before) << " vs the old, " << Diff(now, after) << " vs the new";
+                                                     << Diff(now, before) << " vs the old, " << Diff(now, after) << " vs the new";
           if (now == before) {
             EXPECT_FALSE(saved) << "a failed save is not reported as done (operation " << n << ")";
             // The disk has room again: the next save goes through.

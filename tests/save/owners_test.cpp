@@ -149,9 +149,7 @@ TEST_F(SaveFiles, VolumesAreWrittenWhenTheyChangedEvenIfMovedBack) {
 
 class Records : public SaveFiles {
  protected:
-  void SetUp() override {
-    SaveFiles::SetUp();
-  }
+  void SetUp() override { SaveFiles::SetUp(); }
   std::vector<std::int32_t> Scores(const RecordData& r) const {
     std::vector<std::int32_t> out;
     for (std::int32_t i = 0; i < r.Count(); ++i) out.push_back(r.Get(i)->_score);

@@ -46,7 +46,8 @@ class SnapshotLogOrder : public test::EngineTest {
     Frames(1);
   }
   // Where the lines that start with i_start and end with i_end stand, in order.
-  static std::vector<long> Lines(const std::vector<std::string>& i_lines, const std::string& i_start, const std::string& i_end = "") {
+  static std::vector<long> Lines(const std::vector<std::string>& i_lines, const std::string& i_start,
+                                 const std::string& i_end = "") {
     std::vector<long> at;
     for (std::size_t i = 0; i < i_lines.size(); ++i) {
       const std::string& l = i_lines[i];

@@ -253,10 +253,8 @@ TEST_P(SnapshotOfTheNextGame, SavedInItsCountdownResumesToAFreshFill) {
   for (const auto& e : SaveStore::Entries(SaveSettings{"board.dat"}))
     EXPECT_TRUE(e.key == "fileVer" || e.key == "saved" || e.key.find('_') == std::string::npos)
         << e.key << " outlives the game it belongs to";
-  if (GetParam() == NextGame::Restart)
-    _game->RestartGame();
-  else
-    StartGameScreen();
+  if (GetParam() == NextGame::Restart) _game->RestartGame();
+  else StartGameScreen();
   ASSERT_GT(_board->_initTime, 0);
   _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));  // in the new game's countdown
   ASSERT_TRUE(Saved());

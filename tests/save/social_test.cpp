@@ -386,7 +386,8 @@ TEST_F(Social, ShowingSignedOutAsksTwice) {
     SocialManager::ShowLeaderboardUI();
     EXPECT_EQ(fake._shows, 1) << "shown at once";
     ASSERT_EQ(fake._pending.size(), 1u) << "and a sign-in asked for";
-    EXPECT_EQ(Debug::Recent(), (std::vector<std::string>{"ShowLeaderboardUI - not authenticated", "ShowLeaderboardUI - ShowLeaderboard"}));
+    EXPECT_EQ(Debug::Recent(),
+              (std::vector<std::string>{"ShowLeaderboardUI - not authenticated", "ShowLeaderboardUI - ShowLeaderboard"}));
     fake.AnswerSignIn(c.success);
     EXPECT_EQ(fake._shows, c.shows);
     EXPECT_EQ(CountLog(c.completion), 1);

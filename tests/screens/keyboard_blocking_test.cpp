@@ -121,14 +121,13 @@ TEST_P(KeyboardBlocking, KeysDoNothingWhileTheOnScreenKeysAreCovered) {
   EXPECT_EQ(Find("Key_A")->FindChild("Back")->_localPosition, Vec3(0, 0, 0)) << "no key looks pressed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Covers, KeyboardBlocking,
-    ::testing::Values(Cover{"Tutorial", "UIPanelTutorial", CoverKind::Tutorial},
-                      Cover{"PauseMenu", "UIGameMenuPanel", CoverKind::PauseMenu},
-                      Cover{"ResultPanel", "UIGameResult", CoverKind::ResultPanel},
-                      Cover{"Leaderboard", "LeaderboardScreen", CoverKind::Leaderboard},
-                      Cover{"InterstitialAd", "AdInterstitial", CoverKind::InterstitialAd}),
-    [](const ::testing::TestParamInfo<Cover>& i_info) { return std::string(i_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Covers, KeyboardBlocking,
+                         ::testing::Values(Cover{"Tutorial", "UIPanelTutorial", CoverKind::Tutorial},
+                                           Cover{"PauseMenu", "UIGameMenuPanel", CoverKind::PauseMenu},
+                                           Cover{"ResultPanel", "UIGameResult", CoverKind::ResultPanel},
+                                           Cover{"Leaderboard", "LeaderboardScreen", CoverKind::Leaderboard},
+                                           Cover{"InterstitialAd", "AdInterstitial", CoverKind::InterstitialAd}),
+                         [](const ::testing::TestParamInfo<Cover>& i_info) { return std::string(i_info.param.name); });
 
 using KeyboardInPlay = KeyboardBlocking;
 

@@ -238,8 +238,8 @@ TEST_F(RecordsScreen, ALongListMakesRowsOnlyForTheViewAndRefillsThemAsItScrolls)
   const RectTransform* content = screen->_rtContent.Get();
   EXPECT_FLOAT_EQ(content->_size.y, 10000.5f * RecordLayout::kRowHeight);
   // At most the lines in view, one cut at each edge, and the margins.
-  const std::size_t most =
-      static_cast<std::size_t>(RecordLayout::ListHeight() / RecordLayout::kRowHeight) + 2 + 2 * UIInfoListView::kMarginLines;
+  const std::size_t most = static_cast<std::size_t>(RecordLayout::ListHeight() / RecordLayout::kRowHeight) + 2 +
+                           2 * UIInfoListView::kMarginLines;
   EXPECT_LE(content->gameObject()->ChildCount(), most);
   auto* scroll = content->gameObject()->Parent()->GetComponent<ScrollRect>();
   ASSERT_NE(scroll, nullptr);

@@ -43,7 +43,8 @@ class Result : public test::GameScreenTest {
     ASSERT_TRUE(Shown("UIGameResult"));
   }
   std::array<bool, 3> Badges() const {
-    return {_result->_objNewIcon[0]->IsActiveSelf(), _result->_objNewIcon[1]->IsActiveSelf(), _result->_objNewIcon[2]->IsActiveSelf()};
+    return {_result->_objNewIcon[0]->IsActiveSelf(), _result->_objNewIcon[1]->IsActiveSelf(),
+            _result->_objNewIcon[2]->IsActiveSelf()};
   }
   UIGameResult* _result = nullptr;
 };

@@ -94,7 +94,9 @@ TEST_F(SceneFlow, SingletonsAreFoundOrCreatedOnceAndNeverAfterDestruction) {
   Debug::Clear();
   EXPECT_EQ(Probe::Instance(), nullptr);
   EXPECT_EQ(Probe::Instance(), nullptr);
-  EXPECT_EQ(Debug::Recent(), std::vector<std::string>(2, "[Singleton] Instance 'Probe' already destroyed on application quit. Won't create again - returning null."));
+  EXPECT_EQ(Debug::Recent(),
+            std::vector<std::string>(
+                2, "[Singleton] Instance 'Probe' already destroyed on application quit. Won't create again - returning null."));
 }
 
 TEST_F(SceneFlow, AnExistingObjectIsUsedAndTwoAreReported) {
@@ -108,8 +110,9 @@ TEST_F(SceneFlow, AnExistingObjectIsUsedAndTwoAreReported) {
   GameObject::Create("another")->AddComponent<Probe>();
   Debug::Clear();
   EXPECT_NE(Probe::Instance(), nullptr);
-  EXPECT_TRUE(Debug::Contains(
-      "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene might fix it."));
+  EXPECT_TRUE(
+      Debug::Contains("[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+                      "scene might fix it."));
 }
 
 TEST_F(SceneFlow, TestObjectsRemoveThemselvesWhenCreated) {

@@ -32,7 +32,8 @@ void Collect(GameObject* o, const std::string& i_name, bool i_hidden, std::vecto
 
 int CountLog(const std::string& i_start) {
   const auto lines = Debug::Recent();
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(i_start, 0) == 0; }));
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(i_start, 0) == 0; }));
 }
 
 class TitleTest : public test::EngineTest {
@@ -121,7 +122,7 @@ TEST_F(TitleTest, TheBannerIsAskedForAThirdOfASecondAfterEachOpening) {
     }
     Frames(14);  // 0.25 s
     EXPECT_EQ(CountLog("RequestBanner : "), 0) << "visit " << visit;
-    Frames(6);   // 0.35 s
+    Frames(6);  // 0.35 s
     EXPECT_EQ(CountLog("RequestBanner : "), 1) << "visit " << visit;
   }
   Frames(60);
@@ -191,9 +192,9 @@ TEST_F(TitleTest, TheIconsFollowTheSliders) {
     const char* icon;
   };
   const Case cases[] = {
-      {"SliderBGM", 0, 0, "Pictures/icon_bgm_off"},  {"SliderBGM", 0, 0.05f, "Pictures/icon_bgm"},
-      {"SliderBGM", 0, 0, "Pictures/icon_bgm_off"},  {"SliderBGM", 0, 1, "Pictures/icon_bgm"},
-      {"SliderSFX", 1, 0, "Pictures/icon_sfx_off"},  {"SliderSFX", 1, 0.5f, "Pictures/icon_sfx"},
+      {"SliderBGM", 0, 0, "Pictures/icon_bgm_off"}, {"SliderBGM", 0, 0.05f, "Pictures/icon_bgm"},
+      {"SliderBGM", 0, 0, "Pictures/icon_bgm_off"}, {"SliderBGM", 0, 1, "Pictures/icon_bgm"},
+      {"SliderSFX", 1, 0, "Pictures/icon_sfx_off"}, {"SliderSFX", 1, 0.5f, "Pictures/icon_sfx"},
   };
   for (const Case& c : cases) {
     SliderOf(c.slider)->SetValue(c.value);

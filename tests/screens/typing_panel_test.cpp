@@ -89,12 +89,9 @@ struct GameState {
 
 TEST_F(TypingPanel, LetterKeyTypesOnlyWhileAGameRunsAndAlwaysClicks) {
   const GameState states[] = {
-      {"running", true, false, false, true},
-      {"paused", true, false, true, true},
-      {"not started", false, false, false, false},
-      {"over", true, true, false, false},
-      {"over and paused", true, true, true, false},
-      {"over before a start", false, true, false, false},
+      {"running", true, false, false, true},        {"paused", true, false, true, true},
+      {"not started", false, false, false, false},  {"over", true, true, false, false},
+      {"over and paused", true, true, true, false}, {"over before a start", false, true, false, false},
   };
   for (const auto& s : states) {
     SCOPED_TRACE(s.name);
@@ -188,11 +185,8 @@ TEST_F(TypingPanel, SubmitHandsTheWholeLineToTheGameAndEmptiesIt) {
     bool start, over, pause;
   };
   const Case cases[] = {
-      {"CAT", true, false, false},
-      {"", true, false, false},  // an empty line too: the game may clear a chain with it
-      {"DOG", false, false, false},
-      {"EMU", true, true, false},
-      {"", true, false, true},
+      {"CAT", true, false, false},  {"", true, false, false},  // an empty line too: the game may clear a chain with it
+      {"DOG", false, false, false}, {"EMU", true, true, false}, {"", true, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("line '") + c.line + "'");
@@ -281,8 +275,7 @@ TEST_F(TypingPanel, ALineOfTwentyLettersIsKeptAndSubmittedWholeHoweverItIsTyped)
   const Way ways[] = {
       {"clicked keys", [&](char c) { _panel->OnClickKey(std::string(1, c)); }, [&] { _panel->OnClickBack(); },
        [&] { _panel->OnClickInput(); }},
-      {"tapped keys", [&](char c) { Tap(std::string("Key_") + c); }, [&] { Tap("Key_Back"); },
-       [&] { Tap("Key_Submit"); }},
+      {"tapped keys", [&](char c) { Tap(std::string("Key_") + c); }, [&] { Tap("Key_Back"); }, [&] { Tap("Key_Submit"); }},
       {"physical keyboard", [&](char c) { Type(std::string(1, c)); }, [&] { Press(PlatformEvent::Key::Backspace); },
        [&] { Press(PlatformEvent::Key::Enter); }},
   };
@@ -497,8 +490,8 @@ TEST_F(TypingCursor, BlinksBetweenItsColoursTwiceASecond) {
     int framesSoFar;
     bool second;
   };
-  const Step steps[] = {{1, false},  {15, false}, {28, false}, {32, true},  {45, true},
-                        {58, true},  {62, false}, {75, false}, {88, false}, {92, true}};
+  const Step steps[] = {{1, false}, {15, false}, {28, false}, {32, true},  {45, true},
+                        {58, true}, {62, false}, {75, false}, {88, false}, {92, true}};
   int run = 0;
   for (const auto& s : steps) {
     Frames(s.framesSoFar - run);
@@ -555,14 +548,14 @@ TEST_F(TypingPushButton, EachPressReturnsOnItsOwnTime) {
 
   push->OnClickPush();  // at t0
   EXPECT_EQ(face->_localPosition, pushed);
-  Frames(6);            // t0 + 0.1 s
+  Frames(6);  // t0 + 0.1 s
   EXPECT_EQ(face->_localPosition, pushed);
   push->OnClickPush();  // a second press does not keep the face down longer
   Frames(5);            // t0 + 0.183 s
   EXPECT_EQ(face->_localPosition, pushed);
-  Frames(1);            // t0 + 0.2 s: the first press's return
+  Frames(1);  // t0 + 0.2 s: the first press's return
   EXPECT_EQ(face->_localPosition, rest);
-  Frames(7);            // past t0 + 0.3 s: the second's return keeps it there
+  Frames(7);  // past t0 + 0.3 s: the second's return keeps it there
   EXPECT_EQ(face->_localPosition, rest);
   EXPECT_TRUE(_engine->GetScheduler().PendingNames(push).empty());
 }

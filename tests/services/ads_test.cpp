@@ -356,8 +356,8 @@ TEST_F(AdsBanner, AskedSizesAreKeptInsideTheTopStrip) {
   const struct {
     AdSize asked, drawn;
   } cases[] = {
-      {{720, 50}, {720, 50}},  {{720, 200}, {720, 50}}, {{2000, 50}, {720, 50}},
-      {{300, 30}, {300, 30}},  {{-5, -5}, {0, 0}},      {{720, 1280}, {720, 50}},
+      {{720, 50}, {720, 50}}, {{720, 200}, {720, 50}}, {{2000, 50}, {720, 50}},
+      {{300, 30}, {300, 30}}, {{-5, -5}, {0, 0}},      {{720, 1280}, {720, 50}},
   };
   EXPECT_EQ(LocalAdNetwork::Get().AdaptiveBannerSize(Screen::Width()), (AdSize{720, 50}));
   for (const auto& c : cases) {
@@ -594,9 +594,9 @@ TEST_F(AdsRewarded, TheCallbackLearnsTheOutcomeOnce) {
   const struct {
     const char* what;
     Act act;
-    std::vector<bool> answered;       // what the callback was told
+    std::vector<bool> answered;         // what the callback was told
     std::vector<bool> afterLaterEvent;  // after a later reward event with no new request
-    const char* line;                 // a line the outcome logs (prefix)
+    const char* line;                   // a line the outcome logs (prefix)
   } cases[] = {
       {"reward claimed", Act::ClaimReward, {true}, {true}, "HandleRewardedAdRewarded event received for 1 Reward"},
       {"closed without claiming", Act::CloseOnly, {}, {true}, "HandleRewardedAdClosed event received"},

@@ -161,7 +161,8 @@ TEST_F(AnalyticsTest, TheDependencyCheckAnswersAFrameLater) {
     int status;
     const char* name;
   };
-  for (const Case c : {Case{false, AnalyticsClient::kAvailable, "Available"}, Case{true, AnalyticsClient::kUnavailableOther, "UnavailableOther"}}) {
+  for (const Case c : {Case{false, AnalyticsClient::kAvailable, "Available"},
+                       Case{true, AnalyticsClient::kUnavailableOther, "UnavailableOther"}}) {
     SCOPED_TRACE(c.name);
     ServiceSwitch::SetFailing(c.failing);
     int answers = 0, status = -1;
@@ -202,8 +203,12 @@ TEST_F(AnalyticsTest, TheLoggerWidensItsParametersOnTheWay) {
        json::array({{{"name", "t"}, {"type", "double"}, {"value", static_cast<double>(0.1f)}}})},
       {"string", [&] { logger->LogEvent("d", "mode", std::string("hard")); },
        json::array({{{"name", "mode"}, {"type", "string"}, {"value", "hard"}}})},
-      {"list", [&] { logger->LogEvent("e", {{FirebaseManager::ParameterScore(), std::int64_t{9}}, {"game_time", 1.5}}); },
-       json::array({{{"name", "score"}, {"type", "int"}, {"value", 9}}, {{"name", "game_time"}, {"type", "double"}, {"value", 1.5}}})},
+      {"list",
+       [&] {
+         logger->LogEvent("e", {{FirebaseManager::ParameterScore(), std::int64_t{9}}, {"game_time", 1.5}});
+       },
+       json::array(
+           {{{"name", "score"}, {"type", "int"}, {"value", 9}}, {{"name", "game_time"}, {"type", "double"}, {"value", 1.5}}})},
   };
   for (const Case& c : cases) c.log();
   const auto events = Events();

@@ -49,9 +49,7 @@ struct VolumeTrace {
     double time;
     float volume;
   };
-  explicit VolumeTrace(SoundObject* i_player) : player(i_player) {
-    steps.push_back({Time::time(), i_player->Volume()});
-  }
+  explicit VolumeTrace(SoundObject* i_player) : player(i_player) { steps.push_back({Time::time(), i_player->Volume()}); }
   void Sample() {
     SoundObject* p = player.Get();
     if (!p) return;
@@ -716,14 +714,11 @@ TEST_F(SoundTest, TheShippedTableHasAPlayableClipForEverySound) {
     bool music;
   };
   const Sound sounds[] = {
-      {SoundID::BGM_TITLE, true},           {SoundID::BGM_GAME, true},
-      {SoundID::SFX_BTN_CLICK, false},      {SoundID::SFX_KEY_CLICK, false},
-      {SoundID::SFX_BLOCK_SELECT, false},   {SoundID::SFX_BLOCK_UNSELECT, false},
-      {SoundID::SFX_BLOCK_IGNITION, false}, {SoundID::SFX_BLOCK_CRUSH, false},
-      {SoundID::SFX_BLOCK_CREATE, false},   {SoundID::SFX_BLOCK_LAND, false},
-      {SoundID::SFX_LEVELUP, false},        {SoundID::SFX_SHUFFLE, false},
-      {SoundID::SFX_ITEM_BOOM, false},      {SoundID::SFX_ITEM_CLOCK, false},
-      {SoundID::SFX_ITEM_COLOR, false},
+      {SoundID::BGM_TITLE, true},           {SoundID::BGM_GAME, true},          {SoundID::SFX_BTN_CLICK, false},
+      {SoundID::SFX_KEY_CLICK, false},      {SoundID::SFX_BLOCK_SELECT, false}, {SoundID::SFX_BLOCK_UNSELECT, false},
+      {SoundID::SFX_BLOCK_IGNITION, false}, {SoundID::SFX_BLOCK_CRUSH, false},  {SoundID::SFX_BLOCK_CREATE, false},
+      {SoundID::SFX_BLOCK_LAND, false},     {SoundID::SFX_LEVELUP, false},      {SoundID::SFX_SHUFFLE, false},
+      {SoundID::SFX_ITEM_BOOM, false},      {SoundID::SFX_ITEM_CLOCK, false},   {SoundID::SFX_ITEM_COLOR, false},
   };
   InitManager::Init();
   EXPECT_FALSE(Debug::Contains("Table Load Failed : Tables/SoundData"));
