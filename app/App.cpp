@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
@@ -15,6 +16,7 @@
 #include "sound/SoundObject.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
@@ -36,6 +38,8 @@ std::string DefaultScene() { return "Title"; }
 namespace {
 
 const char* const kLogFileName = "wordfuse.log";
+// A headless bot game that has not ended after this much game clock is stuck.
+constexpr double kMaxBotGameSeconds = 4 * 3600;
 
 std::filesystem::path DefaultSaveDir() {
   char* pref = SDL_GetPrefPath("Wordfuse", "wordfuse");
@@ -117,6 +121,15 @@ int RunEngine(const CommandLine& cl, EngineOptions options) {
   }
   engine.QueueScene(scene);
 
+  // The bot: a window's attract mode, a headless run's player; a script runs it on demand.
+  Autoplay* bot = nullptr;
+  if (cl.autoplay) {
+    const std::uint64_t seed = cl.seed.value_or(cl.headless ? 1 : Random::Next());
+    bot = BuildAutoplay(static_cast<float>(cl.autoplayCpm), static_cast<float>(cl.autoplayAccuracy), seed);
+    bot->_isLeaveOnInput = !cl.headless;
+    if (!cl.script.empty()) bot->SetEnabled(false);
+  }
+
   int status = 0;
   if (!cl.script.empty()) {
     ScriptRunner runner(engine, std::cout);
@@ -130,6 +143,22 @@ int RunEngine(const CommandLine& cl, EngineOptions options) {
         return 2;
       }
       status = runner.Run(in);
+    }
+  } else if (bot && cl.headless) {
+    const long games = cl.games < 0 ? 1 : cl.games;
+    bot->_delGameEnd.Add([](const Autoplay::GameResult& r) { std::cout << Autoplay::ResultJson(r).dump() << std::endl; });
+    double gameStart = engine.Now();
+    std::int32_t played = 0;
+    while (bot->GamesPlayed() < games && !engine.QuitRequested()) {
+      engine.RunFrame();
+      if (bot->GamesPlayed() != played) {
+        played = bot->GamesPlayed();
+        gameStart = engine.Now();
+      } else if (engine.Now() - gameStart > kMaxBotGameSeconds) {
+        std::cerr << "wordfuse: the bot's game " << played + 1 << " has not ended after " << kMaxBotGameSeconds << " seconds\n";
+        status = 1;
+        break;
+      }
     }
   } else if (cl.headless || cl.frames >= 0) {
     const long frames = cl.frames < 0 ? 600 : cl.frames;

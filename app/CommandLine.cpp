@@ -36,6 +36,17 @@ bool ValidDate(const std::string& s) {
 
 }  // namespace
 
+bool ParseAutoplaySpeed(const std::string& i_text, double& o_cpm, double& o_accuracy) {
+  const auto colon = i_text.find(':');
+  double cpm = 0, accuracy = 1;
+  if (!ParseDouble(i_text.substr(0, colon), cpm) || !(cpm >= kMinAutoplayCpm && cpm <= kMaxAutoplayCpm)) return false;
+  if (colon != std::string::npos && (!ParseDouble(i_text.substr(colon + 1), accuracy) || !(accuracy >= 0 && accuracy <= 1)))
+    return false;
+  o_cpm = cpm;
+  o_accuracy = accuracy;
+  return true;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -81,6 +92,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       long n = 0;
       if (value(v) && ParseNumber(v, n) && n >= 0) cl.frames = n;
       else if (cl.error.empty()) cl.error = "--frames needs a whole number";
+    } else if (a == "--autoplay") {
+      if (value(v) && ParseAutoplaySpeed(v, cl.autoplayCpm, cl.autoplayAccuracy)) cl.autoplay = true;
+      else if (cl.error.empty()) cl.error = "--autoplay needs CPM[:ACCURACY], CPM 1 to 2000 and ACCURACY 0 to 1";
+    } else if (a == "--games") {
+      long n = 0;
+      if (value(v) && ParseNumber(v, n) && n >= 1 && n <= kMaxGames) cl.games = n;
+      else if (cl.error.empty()) cl.error = "--games needs a whole number from 1 to 100000";
     } else if (a == "--date") {
       if (value(v) && ValidDate(v)) cl.date = v;
       else if (cl.error.empty()) cl.error = "--date needs a real date as YYYY-MM-DD";
@@ -101,6 +119,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!cl.error.empty()) break;
   }
+  if (cl.error.empty() && cl.games >= 0 && !cl.autoplay) cl.error = "--games needs --autoplay";
   return cl;
 }
 
@@ -122,6 +141,12 @@ std::string HelpText() {
          "  --data-dir DIR      the game's data folder (default: found next to the program)\n"
          "  --date YYYY-MM-DD   the local date the game sees (records)\n"
          "  --window WxH        initial window size in pixels (default 450x800)\n"
+         "  --autoplay CPM[:A]  a bot plays at CPM characters per minute (1 to 2000), typing the share A\n"
+         "                      of its words right (0 to 1, default 1); in a window it is an attract\n"
+         "                      mode the first key or click leaves\n"
+         "  --games N           with --headless --autoplay: play N games (1 to 100000, default 1) and\n"
+         "                      print one JSON line per game: seed, score, level, gameTime, totalChar,\n"
+         "                      words, records\n"
          "\n"
          "A window run writes its debug log to wordfuse.log in the save folder (the run before keeps\n"
          "wordfuse.log.1); headless runs write it to standard error.\n"
@@ -130,6 +155,7 @@ std::string HelpText() {
          "  frames N | seconds S | tap X Y | click NAME | keys TEXT | wheel LINES | slide NAME VALUE\n"
          "  press Backspace|Enter|Escape|Tab|Shift+Tab|Up|Down|Left|Right|PageUp|PageDown|Home|End\n"
          "  app pause|resume|quit | scene NAME | log | screenshot FILE\n"
+         "  autoplay S [CPM[:A]] the bot plays for S seconds (default speed: --autoplay's, or 200)\n"
          "  ui                  every widget on the canvases: path, shown, pos, text, picture, value, focus\n";
 }
 

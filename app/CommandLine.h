@@ -21,13 +21,25 @@ struct CommandLine {
   std::string dataDir;
   std::string date;  // YYYY-MM-DD
   int windowWidth = 450, windowHeight = 800;
-  long frames = -1;   // without a script: frames to run (-1: headless 600, a window until closed)
-  std::string error;  // set when the line could not be read
+  long frames = -1;             // without a script: frames to run (-1: headless 600, a window until closed)
+  bool autoplay = false;        // the bot plays (attract mode in a window)
+  double autoplayCpm = 200;     // its typing speed, characters per minute
+  double autoplayAccuracy = 1;  // its share of words typed right
+  long games = -1;              // headless bot: games to play (-1: one)
+  std::string error;            // set when the line could not be read
 };
 
 // The range --dt accepts, in seconds.
 constexpr double kMinFrameTime = 0.001;
 constexpr double kMaxFrameTime = 1.0;
+
+// The bot's bounds: typing speed and games of a headless run.
+constexpr double kMinAutoplayCpm = 1, kMaxAutoplayCpm = 2000;
+constexpr long kMaxGames = 100000;
+
+// Reads "CPM" or "CPM:ACCURACY" (the --autoplay value and the autoplay command's); false when
+// the text is not that or a number lies outside its bounds.
+bool ParseAutoplaySpeed(const std::string& i_text, double& o_cpm, double& o_accuracy);
 
 CommandLine ParseCommandLine(const std::vector<std::string>& i_args);
 std::string HelpText();

@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "board/Cell.h"
 #include "board/CellManager.h"
@@ -87,6 +89,7 @@ nlohmann::json GameStateJson(const GameManager& g) {
                       {"y", c ? c->_y : -1},
                       {"color", static_cast<int>(b->_color)},
                       {"word", b->_word ? b->_word->_word : ""},
+                      {"wordInUse", b->_word && b->_word->_mark},
                       {"itemType", static_cast<int>(b->_itemType)},
                       {"isSelected", b->_isSelected},
                       {"isIgnition", b->_isIgnition},
@@ -112,6 +115,8 @@ nlohmann::json GameStateJson(const GameManager& g) {
           {"ignitionTime", g._ignitionTime},
           {"selColor", static_cast<int>(g._selColor)},
           {"initTime", board ? board->_initTime : 0.0f},
+          {"widthMax", board ? board->_widthMax : 0},
+          {"heightMax", board ? board->_heightMax : 0},
           {"input", panel && panel->_textInput ? panel->_textInput->GetText() : ""},
           {"row", RowJson(g._curLevelInfo)},
           {"chain", chain},
@@ -119,6 +124,38 @@ nlohmann::json GameStateJson(const GameManager& g) {
 }
 
 void AddGameCommands(ScriptRunner& io_runner) {
+  io_runner.AddCommand("autoplay", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    constexpr const char* kUsage = "autoplay needs SECONDS [CPM[:ACCURACY]]";
+    double seconds = 0, cpm = 200, accuracy = 1;
+    if (l.args.empty() || l.args.size() > 2 || !ScriptRunner::ParseFloat(l.args[0], seconds) || seconds < 0 || seconds > 1e6)
+      return kUsage;
+    Autoplay* bot = FindObjectOfType<Autoplay>();
+    if (bot) {
+      cpm = bot->_charsPerMinute;
+      accuracy = bot->_accuracy;
+    }
+    if (l.args.size() == 2 && !ParseAutoplaySpeed(l.args[1], cpm, accuracy)) return kUsage;
+    const Engine& engine = r.GetEngine();
+    bot = BuildAutoplay(static_cast<float>(cpm), static_cast<float>(accuracy),
+                        engine.Options().seedGiven ? engine.Options().seed : 1);
+    if (bot->IsLeft()) return "autoplay: a player has taken over from the bot";
+    nlohmann::json games = nlohmann::json::array();
+    const std::uint64_t id = bot->_delGameEnd.Add(
+        [&games](const Autoplay::GameResult& g) { games.push_back(Autoplay::ResultJson(g)); });
+    bot->SetEnabled(true);
+    double passed = 0;
+    for (long guard = 0; passed + 1e-9 < seconds && !r.GetEngine().QuitRequested() && guard < 10'000'000; ++guard) {
+      r.GetEngine().RunFrame();
+      passed += r.GetEngine().DeltaTime();
+    }
+    // The run may have ended the bot's scene, never the bot itself (it outlives loads).
+    if (Autoplay* still = FindObjectOfType<Autoplay>()) {
+      still->SetEnabled(false);
+      still->_delGameEnd.Remove(id);
+    }
+    r.Emit({{"done", "autoplay"}, {"frame", r.GetEngine().FrameCount()}, {"time", r.GetEngine().Now()}, {"games", games}});
+    return "";
+  });
   io_runner.AddCommand("services", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
     if (l.args.size() != 1 || (l.args[0] != "fail" && l.args[0] != "ok")) return "services needs fail or ok";
     ServiceSwitch::SetFailing(l.args[0] == "fail");
