@@ -81,9 +81,8 @@ void DescribeTree(const GameObject* o, std::string& io_path, bool i_shown, const
   for (const auto& c : o->Components()) {
     const Component* comp = c.get();
     if (const auto* rt = dynamic_cast<const RectTransform*>(comp); rt && !entry.contains("pos")) {
-      Vec2 corners[4];
-      rt->CanvasCorners(corners);
-      entry["pos"] = {Tenth((corners[0].x + corners[2].x) / 2), Tenth((corners[0].y + corners[2].y) / 2)};
+      const Vec2 centre = rt->CanvasCentre();
+      entry["pos"] = {Tenth(centre.x), Tenth(centre.y)};
     } else if (const auto* t = dynamic_cast<const Text*>(comp); t && !hasText) {
       hasText = true;
       entry["text"] = t->_text;

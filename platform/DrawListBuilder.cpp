@@ -27,16 +27,8 @@ Vec2 RectBoundaryPoint(const Rect& r, float angle) {
 
 // The axis-aligned box a rectangle covers on the canvas, in canvas pixels.
 ClipRect CanvasBounds(const RectTransform& i_rt) {
-  Vec2 corners[4];
-  i_rt.CanvasCorners(corners);
-  float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-  for (const Vec2& c : corners) {
-    left = std::min(left, c.x);
-    right = std::max(right, c.x);
-    top = std::min(top, c.y);
-    bottom = std::max(bottom, c.y);
-  }
-  return {left, top, right - left, bottom - top};
+  const Rect r = i_rt.CanvasBounds();
+  return {r.x, r.y, r.width, r.height};
 }
 
 ClipRect Intersect(const ClipRect& i_a, const ClipRect& i_b) {

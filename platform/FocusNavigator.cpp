@@ -37,16 +37,8 @@ struct CanvasBox {
 };
 
 CanvasBox BoxOf(const Button* i_button) {
-  Vec2 corners[4];
-  i_button->gameObject()->GetComponent<RectTransform>()->CanvasCorners(corners);
-  CanvasBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const Vec2& c : corners) {
-    box.left = std::min(box.left, c.x);
-    box.right = std::max(box.right, c.x);
-    box.top = std::min(box.top, c.y);
-    box.bottom = std::max(box.bottom, c.y);
-  }
-  return box;
+  const Rect r = i_button->gameObject()->GetComponent<RectTransform>()->CanvasBounds();
+  return {r.x, r.y, r.xMax(), r.yMax()};
 }
 
 void SortReadingOrder(std::vector<Button*>& io_buttons) {

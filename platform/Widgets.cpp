@@ -28,6 +28,25 @@ Vec2 RectTransform::AnchoredPosition() const {
   return {p.x, p.y};
 }
 
+Rect RectTransform::CanvasBounds() const {
+  Vec2 corners[4];
+  CanvasCorners(corners);
+  float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const Vec2& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+Vec2 RectTransform::CanvasCentre() const {
+  Vec2 corners[4];
+  CanvasCorners(corners);
+  return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
 void RectTransform::CanvasCorners(Vec2 o_corners[4]) const {
   const Rect r = LocalRect();
   const Affine m = gameObject()->WorldMatrix();

@@ -27,6 +27,9 @@ class RectTransform : public Component {
   void SetSize(Vec2 i_size) { _size = i_size; }
   // The four corners in canvas pixels (top-left, top-right, bottom-right, bottom-left).
   void CanvasCorners(Vec2 o_corners[4]) const;
+  // The axis-aligned box the rectangle covers on the canvas (canvas pixels, y down), and its centre.
+  Rect CanvasBounds() const;
+  Vec2 CanvasCentre() const;
   // Whether a canvas point lies inside the rectangle as drawn.
   bool ContainsCanvasPoint(Vec2 i_canvas) const;
 };

@@ -54,10 +54,7 @@ bool KeyboardInput::IsReachable(const Ref<PushButton>& i_key) {
   const auto* button = o->GetComponent<Button>();
   const auto* rt = o->GetComponent<RectTransform>();
   if (!button || !rt) return false;
-  Vec2 corners[4];
-  rt->CanvasCorners(corners);
-  const Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  return Input::ButtonAt(centre) == button;
+  return Input::ButtonAt(rt->CanvasCentre()) == button;
 }
 
 void KeyboardInput::Push(const Ref<PushButton>& i_key) {
