@@ -56,7 +56,7 @@ COLOUR_STEPS = [(1, 3), (3, 4), (7, 5), (12, 6), (18, 7)]
 BOARD_STEPS = [(1, (5, 4)), (5, (7, 4)), (10, (7, 6))]
 OPEN_WORD = {4: "wordlist_eng5", 8: "wordlist_eng6", 12: "wordlist_eng7"}
 
-IGNITION_FIRST, IGNITION_LAST = 3.0, 1.6   # seconds, level 1 and level 20
+IGNITION_FIRST, IGNITION_LAST = 5.0, 1.6   # seconds, level 1 and level 20
 GAUGE_FIRST, GAUGE_LAST = 6.0, 3.0         # item threshold, level 1 and 20
 
 
@@ -73,7 +73,8 @@ def lerp_level(first, last, n):
 
 
 def ignition_time(n):
-    # Straight line from 3.0 s to 1.6 s, kept to 0.05 s steps.
+    # Straight line from 5.0 s to 1.6 s, kept to 0.05 s steps: a slow typist (80 characters
+    # a minute: a four-letter word and Enter take nearly 4 s) can still chain on the first levels.
     return round(lerp_level(IGNITION_FIRST, IGNITION_LAST, n) * 20) / 20
 
 

@@ -200,7 +200,7 @@ TEST_F(AutoplayInGame, TheScriptCommandPlaysAWholeGameAndReportsIt) {
   std::ostringstream out;
   ScriptRunner runner(*_engine, out);
   RegisterGameCommands(runner);
-  ASSERT_EQ(runner.RunLine("autoplay 450 250:0.9"), "");
+  ASSERT_EQ(runner.RunLine("autoplay 700 250:0.9"), "");
   const json answer = json::parse(out.str());
   EXPECT_EQ(answer["done"], "autoplay");
   ASSERT_EQ(answer["games"].size(), 1u);

@@ -164,8 +164,8 @@ TEST_F(Core, ABoardWithoutAGroupOfThreeIsReDealtAtOnce) {
   Place(5, 1, 2, "DOG");
   Place(1, 2, 3, "EEL");  // resting on ANT: nothing falls
   Place(1, 3, 3, "FOX");
+  UseRow(Row(1, 1, 2, 1, 100));  // one colour: the re-deal makes every block red; a 2 s fuse
   _game->FindMatchedBlock("ANT");
-  UseRow(Row(1, 1, 2, 1, 100));  // one colour: the re-deal makes every block red
   _log->Take();
   Frames(1);
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"Shuffle"}));
