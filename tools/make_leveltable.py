@@ -266,6 +266,13 @@ def validate(rows, tables_dir):
         errors.append(f"level {LEVELS} board must be {MAX_WIDTH} x "
                       f"{MAX_HEIGHT}")
 
+    # A slow typist (80 characters a minute) must be able to chain on the first level: a
+    # four-letter word and its Enter take 3.75 s, and the fuse runs between two words.
+    slow_word = 5 / (80 / 60)
+    if first["ignitionTime"] < slow_word:
+        errors.append(f"level 1 fuse {first['ignitionTime']} s is shorter than a four-letter "
+                      f"word at 80 characters a minute ({slow_word:.2f} s)")
+
     # Reachability: a strong player (a chain every 4 s, every other one a
     # 4-chain) should get to the last level within the game; a steady
     # player (a 3-chain every 6 s) should get well along but not there.
