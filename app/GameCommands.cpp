@@ -13,6 +13,8 @@
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/services/ServiceSwitch.h"
+#include "screens/UIChainMarks.h"
+#include "screens/UIFuseGauge.h"
 #include "screens/UIInputPanel.h"
 
 namespace wf {
@@ -75,6 +77,24 @@ std::vector<nlohmann::json> GameEventLog::Take() {
   return out;
 }
 
+const char* StepName(ChainStep i_step) {
+  switch (i_step) {
+    case ChainStep::Start: return "start";
+    case ChainStep::Link: return "link";
+    case ChainStep::Ignite: return "ignite";
+    case ChainStep::Break: return "break";
+    case ChainStep::None: break;
+  }
+  return "none";
+}
+
+nlohmann::json TypingJson(const TypingStats& i_stats) {
+  return {{"lettersTyped", i_stats.LettersTyped()}, {"lettersAccepted", i_stats.LettersAccepted()},
+          {"wrongSubmits", i_stats.WrongSubmits()}, {"backspaces", i_stats.Backspaces()},
+          {"missTime", i_stats.MissTime()},         {"accuracy", i_stats.Accuracy()},
+          {"method", ToString(i_stats.Method())},   {"slowest", i_stats.SlowestLetters(3)}};
+}
+
 nlohmann::json GameStateJson(const GameManager& g) {
   const CellManager* board = g._cellManager.Get();
   nlohmann::json chain = nlohmann::json::array();
@@ -96,9 +116,15 @@ nlohmann::json GameStateJson(const GameManager& g) {
                       {"isDieStart", b->_isDieStart},
                       {"isDie", b->_isDie},
                       {"falling", b->IsMoving()},
+                      {"step", StepName(g.StepFor(b))},
+                      {"mark", StepName(b->MarkStep())},
+                      {"markExact", b->IsMarkExact()},
                       {"pos", Pos(b->Position())}});
   }
   const UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
+  const UIChainMarks* marks = FindObjectOfType<UIChainMarks>();
+  const UIFuseGauge* fuse = FindObjectOfType<UIFuseGauge>();
+  const Text* line = panel ? panel->_textInput.Get() : nullptr;
   return {{"score", g._score},
           {"curLevel", g._curLevel},
           {"gameTime", g._gameTime},
@@ -117,7 +143,14 @@ nlohmann::json GameStateJson(const GameManager& g) {
           {"initTime", board ? board->_initTime : 0.0f},
           {"widthMax", board ? board->_widthMax : 0},
           {"heightMax", board ? board->_heightMax : 0},
-          {"input", panel && panel->_textInput ? panel->_textInput->GetText() : ""},
+          {"input", line ? line->GetText() : ""},
+          {"inputMatches", marks && marks->IsLineMatching()},
+          {"inputColor", line ? nlohmann::json::array({line->_color.r, line->_color.g, line->_color.b, line->_color.a})
+                              : nlohmann::json::array()},
+          {"inputShaking", panel && panel->IsShaking()},
+          {"fuse", g.FuseFraction()},
+          {"fuseShown", fuse ? fuse->Shown() : 0.0f},
+          {"typing", TypingJson(g._typingStats)},
           {"row", RowJson(g._curLevelInfo)},
           {"chain", chain},
           {"blocks", blocks}};

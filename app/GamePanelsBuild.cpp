@@ -126,8 +126,8 @@ GameObject* BuildResult(GameObject* i_canvas) {
   using namespace ui;
   GameObject* root = MakeOverlay("UIGameResult", i_canvas);
   Image* light = MakeImage("TrLight", root, FromTopLeft(360, 600), {1300, 1300}, Color::Hex(0xffe9a8, 0.8f), "Pictures/light");
-  MakePanel(root, 620, {620, 760});
-  Text* level = MakeText("TextLevel", root, FromTopLeft(360, 330), {560, 80}, "", 56, Color::Hex(0xffd54f));
+  MakePanel(root, 630, {620, 900});
+  Text* level = MakeText("TextLevel", root, FromTopLeft(360, 250), {560, 80}, "", 56, Color::Hex(0xffd54f));
 
   // Three lines against the bests: caption, value with the best after it, and the new-best badge.
   const std::array<const char*, 3> captions{"LETTERS", "SPEED", "SCORE"};
@@ -135,7 +135,7 @@ GameObject* BuildResult(GameObject* i_canvas) {
   std::array<Text*, 3> values{};
   std::array<GameObject*, 3> icons{};
   for (std::size_t i = 0; i < 3; ++i) {
-    const float y = 460 + 100 * static_cast<float>(i);
+    const float y = 360 + 95 * static_cast<float>(i);
     MakeText(std::string("Caption") + captions[i], root, FromTopLeft(150, y), {170, 40}, captions[i], 24, kCaptionColor,
              TextAnchor::MiddleLeft);
     values[i] = MakeText(names[i], root, FromTopLeft(420, y), {340, 64}, "", 54, Color::White(), TextAnchor::MiddleLeft);
@@ -151,14 +151,26 @@ GameObject* BuildResult(GameObject* i_canvas) {
     icons[i] = badge->gameObject();
   }
 
-  Button* restart = MakeWideButton("ButtonRestart", root, 360, 820, 380, "RESTART", Color::Hex(0x42a5f5));
-  Button* quit = MakeWideButton("ButtonQuit", root, 360, 930, 380, "TITLE", Color::Hex(0x78909c));
+  // How it was typed: the accuracy with the misses and Backspaces, then what the misses cost.
+  MakeText("CaptionACCURACY", root, FromTopLeft(150, 645), {170, 40}, "ACCURACY", 24, kCaptionColor, TextAnchor::MiddleLeft);
+  Text* accuracy = MakeText("TextAccuracy", root, FromTopLeft(420, 645), {340, 64}, "", 46, Color::White(),
+                            TextAnchor::MiddleLeft);
+  accuracy->_bestFit = true;
+  accuracy->_minSize = 22;
+  Text* typoCost = MakeText("TextTypoCost", root, FromTopLeft(360, 715), {540, 44}, "", 26, kCaptionColor);
+  typoCost->_bestFit = true;
+  typoCost->_minSize = 18;
+
+  Button* restart = MakeWideButton("ButtonRestart", root, 360, 850, 380, "RESTART", Color::Hex(0x42a5f5));
+  Button* quit = MakeWideButton("ButtonQuit", root, 360, 965, 380, "TITLE", Color::Hex(0x78909c));
 
   auto* result = root->AddComponent<UIGameResult>();
   result->_textTotal = values[0];
   result->_textSpeed = values[1];
   result->_textScore = values[2];
   result->_textLevel = level;
+  result->_textAccuracy = accuracy;
+  result->_textTypoCost = typoCost;
   result->_objNewIcon = {icons[0], icons[1], icons[2]};
   result->_trLight = light->gameObject();
   restart->_onClick.AddFor(result, [result] { result->OnClickRestart(); });

@@ -84,6 +84,10 @@ void RegisterTemplates() {
     word->_outline = true;
     word->_outlineWidth = 2;
     word->_outlineColor = Color(0.05f, 0.05f, 0.1f, 0.85f);
+    // The look-ahead mark sits on the face's top-right corner, clear of the colour's shape mark
+    // (top-left) and the item (bottom-right).
+    Image* mark = ui::MakeImage("ImageMark", face->gameObject(), {size.x * 0.5f - 22, size.y * 0.5f - 22, 0}, {44, 44},
+                                Color::White(), "Pictures/mark_start");
     Image* twinkle = ui::MakeImage("Twinkle", face->gameObject(), {}, {size.x + 14, size.y + 14}, Color(1, 0.95f, 0.6f, 0.55f),
                                    "Pictures/eff_select");
     twinkle->gameObject()->SetActive(false);
@@ -97,6 +101,10 @@ void RegisterTemplates() {
     block->_textWord = word;
     block->_outlineWord = word;
     block->_imageItem = item;
+    block->_imageMark = mark;
+    block->_sprMark = {"Pictures/mark_start", "Pictures/mark_link", "Pictures/mark_ignite", "Pictures/mark_break"};
+    // Start plain, link green, ignite gold, break red; the shapes differ too, for colour-blind eyes.
+    block->_colorMark = {Color::White(), Color::Hex(0x69f0ae), Color::Hex(0xffd740), Color::Hex(0xff5252)};
     block->_prefEffDie = "Prefabs/EffDie";
     block->_prefEffSelect = "Prefabs/EffSelect";
     return root;

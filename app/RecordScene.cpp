@@ -26,6 +26,7 @@ constexpr Column kSpeedColumn{588, 160};
 constexpr Color kTextColor = Color::Hex(0xe8ecf4);
 constexpr Color kDimTextColor = Color::Hex(0x8d96ab);
 constexpr Color kAccentColor = Color::Hex(0xffd36e);
+constexpr Color kDetailColor = Color::Hex(0x9ccc9c);
 
 // A column's centre in the row's own units (the row's pivot is its centre).
 float RowX(const Column& i_column) { return i_column.centre - L::kRowWidth / 2; }
@@ -48,10 +49,15 @@ void RegisterRecordItem() {
                                kTextColor);
     score->_bestFit = true;
     score->_minSize = 24;
-    Text* date = ui::MakeText("TextDate", root, {RowX(kDateColumn), 0, 0}, {kDateColumn.width, L::kRowHeight}, "", 32,
-                              kDimTextColor);
+    // The date over the accuracy and input method, two short lines in one column.
+    Text* date = ui::MakeText("TextDate", root, {RowX(kDateColumn), L::kRowHeight * 0.17f, 0},
+                              {kDateColumn.width, L::kRowHeight * 0.45f}, "", 30, kDimTextColor);
     date->_bestFit = true;
     date->_minSize = 18;
+    Text* detail = ui::MakeText("TextDetail", root, {RowX(kDateColumn), -L::kRowHeight * 0.22f, 0},
+                                {kDateColumn.width, L::kRowHeight * 0.4f}, "", 24, kDetailColor);
+    detail->_bestFit = true;
+    detail->_minSize = 16;
     Text* speed = ui::MakeText("TextCharPerMin", root, {RowX(kSpeedColumn), 0, 0}, {kSpeedColumn.width, L::kRowHeight}, "", 36,
                                kTextColor);
     speed->_bestFit = true;
@@ -62,6 +68,7 @@ void RegisterRecordItem() {
     panel->_textScore = score;
     panel->_textDate = date;
     panel->_textCharPerMin = speed;
+    panel->_textDetail = detail;
     panel->_objRankPanel = medal->gameObject();
     panel->_imageRank = medalImage;
     panel->_sprRank = {"Pictures/medal_1", "Pictures/medal_2", "Pictures/medal_3"};
@@ -84,10 +91,15 @@ void BuildRecordScene() {
   back->gameObject()->GetComponent<Image>()->_slice = 24;
   MakeImage("Icon", back->gameObject(), {}, {56, 56}, Color::White(), "Pictures/icon_back");
 
+  // The filter: all records, or those typed one way.
+  Button* filter = MakeButton("ButtonFilter", canvas, FromTopLeft(636, 110), {136, 72}, "ALL", 24, Color::Hex(0x3a4560),
+                              "Pictures/button");
+  filter->gameObject()->GetComponent<Image>()->_slice = 22;
+
   // The column captions over the list.
   const float captionY = 196;
   const std::array<std::pair<const char*, Column>, 4> captions{
-      {{"RANK", kRankColumn}, {"SCORE", kScoreColumn}, {"DATE", kDateColumn}, {"SPEED", kSpeedColumn}}};
+      {{"RANK", kRankColumn}, {"SCORE", kScoreColumn}, {"DATE / ACC.", kDateColumn}, {"SPEED", kSpeedColumn}}};
   for (const auto& [label, column] : captions)
     MakeText(std::string("Caption") + label, canvas, FromTopLeft(L::kListLeft + column.centre, captionY), {column.width, 40},
              label, 26, kDimTextColor);
@@ -108,7 +120,7 @@ void BuildRecordScene() {
 
   // Shown by the screen while there is no record.
   RectTransform* empty = MakeRect("ObjEmpty", listRoot->gameObject(), {0, 120, 0}, {600, 200});
-  MakeText("TextEmpty", empty->gameObject(), {0, 30, 0}, {600, 70}, "No records yet", 48, kTextColor);
+  Text* emptyText = MakeText("TextEmpty", empty->gameObject(), {0, 30, 0}, {600, 70}, "No records yet", 48, kTextColor);
   MakeText("TextEmptyHint", empty->gameObject(), {0, -40, 0}, {600, 50}, "Play a game to set your first record", 28,
            kDimTextColor);
 
@@ -118,7 +130,10 @@ void BuildRecordScene() {
   record->_panelWidth = L::kRowWidth;
   record->_panelHeight = L::kRowHeight;
   record->_objEmpty = empty->gameObject();
+  record->_textEmpty = emptyText;
+  if (GameObject* label = filter->gameObject()->FindChild("Label")) record->_textFilter = label->GetComponent<Text>();
   back->_onClick.AddFor(record, [record] { record->OnClickBack(); });
+  filter->_onClick.AddFor(record, [record] { record->OnClickFilter(); });
 
   // The keyboard: Enter takes the back button, the arrows scroll the list, Escape goes back.
   auto* focus = canvas->AddComponent<FocusScope>();

@@ -39,17 +39,19 @@ constexpr float kCaptionGap = 92;  // from the icon's centre to its caption's
 constexpr float kHintY = 1200;
 
 // The settings panel (canvas y of each part).
-constexpr float kPanelTop = 250, kPanelBottom = 1100;
+constexpr float kPanelTop = 200, kPanelBottom = 1150;
 constexpr float kPanelWidth = 620;
-constexpr float kPanelTitleY = 330;
-constexpr std::array<float, 2> kRowY{500, 650};
+constexpr float kPanelTitleY = 280;
+constexpr std::array<float, 2> kRowY{440, 580};
 constexpr float kRowHeight = 124;
 constexpr float kIconX = 140;
 constexpr float kSliderLeft = 220, kSliderRight = 600;
-constexpr float kVersionY = 790;
-constexpr float kResetY = 890, kCloseY = 1000;
+constexpr float kMarksY = 715;
+constexpr float kVersionY = 815;
+constexpr float kResetY = 915, kCloseY = 1030;
 constexpr Vec2 kPanelButton{420, 100};
-constexpr float kPanelHintY = 1066;
+constexpr Vec2 kSwitchButton{460, 84};
+constexpr float kPanelHintY = 1112;
 
 Text* Label(const std::string& i_name, GameObject* i_parent, Vec3 i_pos, Vec2 i_size, const std::string& i_text, int i_fontSize,
             Color i_color = kInk, TextAnchor i_align = TextAnchor::MiddleCenter) {
@@ -174,6 +176,11 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
   Slider* sfx = setting->_sliderVolume[1].Get();
   bgm->_onValueChanged.AddFor(setting, [setting, bgm](float) { setting->OnSliderChangeBGM(bgm); });
   sfx->_onValueChanged.AddFor(setting, [setting, sfx](float) { setting->OnSliderChangeSFX(sfx); });
+
+  Button* marks = MakeBigButton("ButtonChainMarks", root, PanelPoint(360, kMarksY), kSwitchButton, "CHAIN MARKS: ON", 30,
+                                Color::Hex(0x5c6bc0));
+  marks->_onClick.AddFor(setting, [setting] { setting->OnClickChainMarks(); });
+  if (GameObject* label = marks->gameObject()->FindChild("Label")) setting->_textChainMarks = label->GetComponent<Text>();
 
   Label("VersionCaption", root, PanelPoint(360 - 130, kVersionY), {240, 40}, "Version", 28, kDim, TextAnchor::MiddleLeft);
   setting->_textVersion = Label("TextVersion", root, PanelPoint(360 + 130, kVersionY), {240, 40}, "", 28, kInk,

@@ -7,7 +7,9 @@
 #include "platform/UiBuild.h"
 #include "screens/KeyboardInput.h"
 #include "screens/PushButton.h"
+#include "screens/UIChainMarks.h"
 #include "screens/UICursor.h"
+#include "screens/UIFuseGauge.h"
 
 namespace wf {
 
@@ -24,6 +26,13 @@ constexpr int kLineFontSize = 44;
 // The typed line's field inside the bar: clear of the bar's rounded ends, with room for the
 // cursor beside a full line.
 constexpr float kLineWidth = kBarRight - kBarLeft - 44;
+// The fuse gauge: a thin bar along the bar's lower edge, inside its rounded ends.
+constexpr float kFuseWidth = kBarRight - kBarLeft - 48, kFuseHeight = 8, kFuseBelowCentre = 29;
+// The chain's colours on the gauge, by block colour (none, red, blue, green, yellow, purple,
+// orange, brown): the block faces' own hues, a little lighter so they read on the dark bar.
+constexpr std::array<Color, 8> kChainColors{Color::White(),       Color::Hex(0xff7a7a), Color::Hex(0x6fb4ff),
+                                            Color::Hex(0x7be08a), Color::Hex(0xffe066), Color::Hex(0xc792ff),
+                                            Color::Hex(0xffab5e), Color::Hex(0xc8a27a)};
 
 // The keys.
 constexpr float kKeyWidth = 64, kKeyHeight = 96;
@@ -104,9 +113,26 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   cursor->_imageCursor = cursorImage;
   cursor->_color = {Color::White(), Color(1, 1, 1, 0.15f)};
 
+  // The fuse: the track, and the bar that runs down from its left end.
+  Image* fuseTrack = MakeImage("FuseGauge", bar->gameObject(), {0, -kFuseBelowCentre, 0}, {kFuseWidth, kFuseHeight},
+                               Color(1, 1, 1, 0.12f), "Pictures/white");
+  Image* fuseFill = MakeImage("FuseFill", fuseTrack->gameObject(), {-kFuseWidth / 2, 0, 0}, {kFuseWidth, kFuseHeight},
+                              Color::White(), "Pictures/white");
+  fuseFill->gameObject()->GetComponent<RectTransform>()->_pivot = {0, 0.5f};
+  fuseTrack->gameObject()->SetActive(false);
+
   auto* panel = root->AddComponent<UIInputPanel>();
   panel->_textInput = line;
   panel->_cursor = cursor;
+  panel->_trShake = bar->gameObject();
+  auto* marks = root->AddComponent<UIChainMarks>();
+  marks->_textInput = line;
+  auto* fuse = root->AddComponent<UIFuseGauge>();
+  fuse->_objGauge = fuseTrack->gameObject();
+  fuse->_rtFill = fuseFill->gameObject()->GetComponent<RectTransform>();
+  fuse->_imageFill = fuseFill;
+  fuse->_fullWidth = kFuseWidth;
+  fuse->_colorChain = kChainColors;
   auto* keyboard = root->AddComponent<KeyboardInput>();
   keyboard->_panel = panel;
 

@@ -17,6 +17,7 @@ void WordBlock::Start() {
   if (_itemType == ItemType::None)
     if (Image* item = _imageItem.Get()) item->gameObject()->SetActive(false);
   if (GameObject* test = _objTestButton.Get()) test->SetActive(false);
+  if (Image* mark = _imageMark.Get()) mark->gameObject()->SetActive(false);
   SoundUtil::PlaySFX(SoundID::SFX_BLOCK_CREATE);
 }
 
@@ -198,6 +199,28 @@ void WordBlock::KillCellBlock(int i_x, int i_y, float i_delay) {
 void WordBlock::CreateEffect(const Template& i_prefEffect) {
   if (!i_prefEffect) return;
   Instantiate(i_prefEffect, Position());
+}
+
+void WordBlock::ShowMark(ChainStep i_step, bool i_isExact) {
+  if (i_step == ChainStep::None) i_isExact = false;
+  if (i_step == _markStep && i_isExact == _isMarkExact) return;
+  _markStep = i_step;
+  _isMarkExact = i_isExact;
+  Image* mark = _imageMark.Get();
+  if (!mark) return;
+  if (i_step == ChainStep::None) {
+    mark->gameObject()->SetActive(false);
+    return;
+  }
+  const auto k = static_cast<std::size_t>(static_cast<int>(i_step) - 1);
+  mark->SetSprite(_sprMark[k]);
+  // A prefix is a hint of what may come: smaller and fainter than the word typed whole.
+  Color c = _colorMark[k];
+  c.a *= i_isExact ? 1.0f : 0.6f;
+  mark->_color = c;
+  const float scale = i_isExact ? 1.0f : 0.72f;
+  mark->gameObject()->_localScale = {scale, scale, 1};
+  mark->gameObject()->SetActive(true);
 }
 
 void WordBlock::OnClickTestSelect() {

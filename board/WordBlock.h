@@ -5,7 +5,11 @@
 
 #include <vector>
 
+#include <array>
+#include <string>
+
 #include "board/BlockColor.h"
+#include "core/ChainStep.h"
 #include "core/WordInfo.h"
 #include "platform/Component.h"
 #include "platform/Scene.h"
@@ -39,6 +43,10 @@ class WordBlock : public Component {
   Ref<Text> _textWord;
   Ref<Text> _outlineWord;  // the word's outline; its colour marks ignition
   Ref<Image> _imageItem;
+  // The look-ahead mark: what typing this block's word would do to the chain.
+  Ref<Image> _imageMark;
+  std::array<std::string, 4> _sprMark;  // start, link, ignite, break
+  std::array<Color, 4> _colorMark;
   Template _prefEffDie;
   Template _prefEffSelect;
 
@@ -59,6 +67,11 @@ class WordBlock : public Component {
   void CreateSelectEffect() { CreateEffect(_prefEffSelect); }
   void CreateDieEffect() { CreateEffect(_prefEffDie); }
   void OnClickTestSelect();
+  // Shows what submitting this block's word would do (None hides the mark); a word typed whole
+  // is marked more strongly than one the line only begins.
+  void ShowMark(ChainStep i_step, bool i_isExact);
+  ChainStep MarkStep() const { return _markStep; }
+  bool IsMarkExact() const { return _isMarkExact; }
   BlockColor BackColor() const { return _color; }
   // The block's on-screen position, world units.
   Vec3 Position() const { return gameObject()->Position(); }
@@ -72,6 +85,8 @@ class WordBlock : public Component {
   void UseItem();
   void KillCellBlock(int i_x, int i_y, float i_delay);
 
+  ChainStep _markStep = ChainStep::None;
+  bool _isMarkExact = false;
   float _curScale = 1;
   float _curScaleY = 1;
   float _targetScale = 1;

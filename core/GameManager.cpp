@@ -55,6 +55,7 @@ void GameManager::ResetGame() {
   _gameTime = 0;
   _gameTimeMax = 300;
   _combo = _comboSum = _totalChar = 0;
+  _typingStats.Reset();
   _itemGauge = 0;
   // A chain of the game before (still on its fuse when the time ran out) must not reach this one.
   EndChain();
@@ -110,7 +111,8 @@ void GameManager::GameOver(bool i_isGameWin) {
   // record, the leaderboard and the result panel all show the score the time ended on.
   EndChain();
   SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
-  if (RecordData* records = InitManager::GetRecordData()) records->AddNewData(_score, _totalChar, _gameTime);
+  if (RecordData* records = InitManager::GetRecordData())
+    records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method());
   _isGameOver = true;
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
   _isClearPending = !_boardData->Delete();
@@ -252,14 +254,43 @@ void GameManager::EndChain() {
   _selColor = BlockColor::None;
 }
 
-bool GameManager::FindMatchedBlock(const std::string& i_word) {
-  Debug::Log("FindMatchedBlock : " + i_word);
-  if (!_isGameStart) return false;
+bool GameManager::IsTakingWords() const {
   // Once the time is up the game takes no more words, and during a start countdown the board
   // holds no block of this game (only the frozen blocks of the game before, until the fill):
   // a chain built of those would score the old board in the new game.
   const CellManager* board = _cellManager.Get();
-  if (_isGameOver || (board && board->_initTime > 0)) return false;
+  return _isGameStart && !_isGameOver && !(board && board->_initTime > 0);
+}
+
+namespace {
+// The chain's blocks whose clearing has not run yet.
+std::size_t LiveChainSize(const std::vector<Ref<WordBlock>>& i_chain) {
+  return static_cast<std::size_t>(
+      std::count_if(i_chain.begin(), i_chain.end(), [](const Ref<WordBlock>& b) { return b && !b->_isDie; }));
+}
+}  // namespace
+
+ChainStep GameManager::StepFor(const WordBlock* i_block) const {
+  if (!i_block || i_block->_isDie || !i_block->_word || !IsTakingWords()) return ChainStep::None;
+  for (const auto& ref : _listMatch)
+    if (ref.Get() == i_block) return ChainStep::None;
+  const std::size_t m = LiveChainSize(_listMatch);
+  if (m == 0) return ChainStep::Start;
+  const bool joins = i_block->_color == _selColor && i_block->IsConnected(_listMatch) != nullptr;
+  if (!joins) return ChainStep::Break;
+  return m == 2 ? ChainStep::Ignite : ChainStep::Link;
+}
+
+float GameManager::FuseFraction() const {
+  const float full = _curLevelInfo ? _curLevelInfo->ignitionTime() : 0;
+  if (!_isSelected || full <= 0 || _listMatch.empty()) return 0;
+  return std::clamp(_ignitionTime / full, 0.0f, 1.0f);
+}
+
+bool GameManager::FindMatchedBlock(const std::string& i_word) {
+  Debug::Log("FindMatchedBlock : " + i_word);
+  if (!_isGameStart) return false;
+  if (!IsTakingWords()) return false;
   PruneMatch();
   if (i_word.empty() && _listMatch.size() >= 3) {
     ClearMatch();
@@ -274,29 +305,32 @@ bool GameManager::FindMatchedBlock(const std::string& i_word) {
     break;
   }
   if (!block) return false;
-  const bool connected = block->IsConnected(_listMatch) != nullptr;
-  const std::size_t m = _listMatch.size();
-  if (m == 0) {
-    _selColor = block->_color;
-    SelectBlock(block);
-  } else if (m == 1) {
-    if (block->_color != _selColor || !connected) {
+  switch (StepFor(block)) {
+    case ChainStep::Start:
+      _selColor = block->_color;
+      SelectBlock(block);
+      break;
+    case ChainStep::Link:
+      if (_listMatch.size() == 1) {
+        SelectBlock(block);
+        break;
+      }
+      [[fallthrough]];  // an ignited chain grows as it ignited
+    case ChainStep::Ignite:
+      if (!_isIgnition)
+        for (const auto& ref : _listMatch)
+          if (WordBlock* b = ref.Get()) b->Ignition();
+      _isIgnition = true;
+      _ignitionTime = _curLevelInfo ? _curLevelInfo->ignitionTime() : 0;
+      block->Ignition();
+      _listMatch.emplace_back(block);
+      break;
+    case ChainStep::Break:
       ClearMatch();
       _selColor = block->_color;
-    }
-    SelectBlock(block);
-  } else if (block->_color == _selColor && connected) {
-    if (!_isIgnition)
-      for (const auto& ref : _listMatch)
-        if (WordBlock* b = ref.Get()) b->Ignition();
-    _isIgnition = true;
-    _ignitionTime = _curLevelInfo ? _curLevelInfo->ignitionTime() : 0;
-    block->Ignition();
-    _listMatch.emplace_back(block);
-  } else {
-    ClearMatch();
-    _selColor = block->_color;
-    SelectBlock(block);
+      SelectBlock(block);
+      break;
+    case ChainStep::None: return false;
   }
   SoundUtil::PlaySFX(SoundID::SFX_BLOCK_SELECT);
   _totalChar += static_cast<std::int32_t>(i_word.size());
@@ -403,6 +437,7 @@ GameSnapshot GameManager::TakeSnapshot() const {
   snapshot.combo = _combo;
   snapshot.comboSum = _comboSum;
   snapshot.itemGauge = _itemGauge;
+  snapshot.typing = _typingStats.GetCounts();
   // During a start countdown no block on the board belongs to this game (the frozen blocks of
   // the game before wait there for the fill); a resumed game's own blocks are still the stored
   // ones then, and stay.
@@ -441,6 +476,7 @@ void GameManager::ResumeInfo(const GameSnapshot& i_snapshot) {
   _combo = i_snapshot.combo;
   _comboSum = i_snapshot.comboSum;
   _itemGauge = i_snapshot.itemGauge;
+  if (!_typingStats.SetCounts(i_snapshot.typing)) Debug::Log("Typing counts out of range: counted from now");
 }
 
 bool GameManager::CanResumeBlock(const GameSnapshot::Block& i_block) const { return HasRoomFor(i_block, true); }

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "board/BlockColor.h"
+#include "core/ChainStep.h"
 #include "core/GameSnapshot.h"
 #include "core/LevelInfo.h"
+#include "core/TypingStats.h"
 #include "core/WordInfo.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -56,6 +58,7 @@ class GameManager : public Component {
   std::int32_t _comboSum = 0;
   std::int32_t _totalChar = 0;
   float _itemGauge = 0;
+  TypingStats _typingStats;  // how this game is being typed
   std::int32_t _beforeTotalScore = 0;
   std::int32_t _curLevel = 1;
   const LevelInfo* _curLevelInfo = nullptr;
@@ -116,6 +119,13 @@ class GameManager : public Component {
 
   // Play.
   bool FindMatchedBlock(const std::string& i_word);
+  // Whether a submitted word is looked for on the board now (a game running, its time not up,
+  // no start countdown).
+  bool IsTakingWords() const;
+  // What submitting the word of i_block would do now; None while no word is taken.
+  ChainStep StepFor(const WordBlock* i_block) const;
+  // The fuse left of the selection, 1 when just lit down to 0; 0 with nothing selected.
+  float FuseFraction() const;
   void ResetAllBlock();
   void DieBlock(WordBlock* i_block);
   void KillBlockByColor(BlockColor i_color);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/BlockColor.h"
+#include "core/TypingStats.h"
 
 namespace wf {
 
@@ -32,6 +33,8 @@ struct GameSnapshot {
   std::int32_t combo = 0;
   std::int32_t comboSum = 0;
   float itemGauge = 0;
+  // How the game has been typed so far (zero in a snapshot from before they were kept).
+  TypingStats::Counts typing;
   // The game's blocks in the order of its block list. An entry whose block is already gone holds
   // none but keeps its place, so every later block keeps its number.
   std::vector<std::optional<Block>> blocks;

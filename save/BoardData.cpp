@@ -86,6 +86,16 @@ bool BoardData::LoadInfo() {
   snapshot.combo = SaveStore::Load("combo", std::int32_t{0}, s);
   snapshot.comboSum = SaveStore::Load("combosum", std::int32_t{0}, s);
   snapshot.itemGauge = SaveStore::Load("itemgauge", 0.0f, s);
+  // How the game was typed (absent from snapshots of before they were kept: counted from zero).
+  TypingStats::Counts& typing = snapshot.typing;
+  typing.lettersTyped = SaveStore::Load("typedchar", std::int32_t{0}, s);
+  typing.lettersAccepted = SaveStore::Load("acceptchar", std::int32_t{0}, s);
+  typing.wrongSubmits = SaveStore::Load("misscount", std::int32_t{0}, s);
+  typing.backspaces = SaveStore::Load("backcount", std::int32_t{0}, s);
+  typing.missTime = SaveStore::Load("misstime", 0.0f, s);
+  typing.sources = SaveStore::Load("inputs", std::int32_t{0}, s);
+  if (SaveStore::KeyExists("lettertime", s) && !TypingStats::LettersFromText(SaveStore::LoadString("lettertime", "", s), typing))
+    Debug::Log("Board Data : lettertime unreadable, letter times counted from now");
   game->ResumeInfo(snapshot);
   return true;
 }
@@ -138,6 +148,14 @@ bool BoardData::Save() {
   SaveStore::Save("combosum", snapshot.comboSum, s);
   SaveStore::Save("itemgauge", snapshot.itemGauge, s);
   if (const RecordData* records = InitManager::GetRecordData()) SaveStore::Save("records", records->Count(), s);
+  const TypingStats::Counts& typing = snapshot.typing;
+  SaveStore::Save("typedchar", typing.lettersTyped, s);
+  SaveStore::Save("acceptchar", typing.lettersAccepted, s);
+  SaveStore::Save("misscount", typing.wrongSubmits, s);
+  SaveStore::Save("backcount", typing.backspaces, s);
+  SaveStore::Save("misstime", typing.missTime, s);
+  SaveStore::Save("inputs", typing.sources, s);
+  SaveStore::Save("lettertime", TypingStats::LettersToText(typing), s);
   // An empty board writes no block entries: those of the file stay as they are.
   const auto n = static_cast<std::int32_t>(snapshot.blocks.size());
   if (n >= 1) {

@@ -26,7 +26,8 @@ void RecordData::Sort() {
   ResetRank();
 }
 
-void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time) {
+void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time, float i_accuracy,
+                            InputMethod i_inputMethod) {
   RecordItem item;
   const Date d = Time::Today();
   item._date = std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day);
@@ -34,6 +35,8 @@ void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_charTotal, floa
   item._charTotal = i_charTotal;
   item._time = i_time;
   item._charPerMin = RecordItem::Speed(i_charTotal, i_time);
+  item._accuracy = InRange(i_accuracy, 0.0f, 1.0f) ? i_accuracy : -1;
+  item._inputMethod = i_inputMethod;
   _listRecord.push_back(item);
   Debug::Log("Add Record : RecordItem");
   Sort();
@@ -57,6 +60,13 @@ bool RecordData::Load() {
     item._charTotal = SaveStore::Load("charTotal_" + n, std::int32_t{0}, s);
     item._time = SaveStore::Load("time_" + n, 0.0f, s);
     item._date = SaveStore::LoadString("date_" + n, "", s);
+    // Accuracy and input method came later: a record without them (or with a value no game
+    // stores) reads them as unknown, and the record itself stands.
+    const float accuracy = SaveStore::Load("accuracy_" + n, -1.0f, s);
+    item._accuracy = InRange(accuracy, 0.0f, 1.0f) ? accuracy : -1;
+    if (item._accuracy < 0 && accuracy != -1.0f) Debug::Log("RecordData : accuracy_" + n + " out of range, read as unknown");
+    if (SaveStore::KeyExists("input_" + n, s))
+      item._inputMethod = InputMethodFromString(SaveStore::LoadString("input_" + n, "", s));
     // A record no game leaves (below 0, a NaN or endless time) damages the file: the records
     // start again, and the file is set aside.
     const char* damaged = nullptr;
@@ -88,6 +98,8 @@ bool RecordData::Save() {
     SaveStore::Save("charTotal_" + n, r._charTotal, s);
     SaveStore::Save("time_" + n, r._time, s);
     SaveStore::Save("date_" + n, r._date, s);
+    SaveStore::Save("accuracy_" + n, r._accuracy, s);
+    SaveStore::Save("input_" + n, std::string(ToString(r._inputMethod)), s);
   }
   // A failed write keeps the flag, so the next save writes the records again.
   _isDirty = !tx.Commit();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TypingStats.h"
 #include "save/DataHeader.h"
 
 namespace wf {
@@ -18,6 +19,10 @@ class RecordItem {
   float _charPerMin = 0;
   float _time = 0;
   std::string _date;
+  // Letters of accepted words over letters typed, 0..1; below 0 when unknown (a record from
+  // before they were kept, or a game with nothing typed).
+  float _accuracy = -1;
+  InputMethod _inputMethod = InputMethod::Unknown;
 
   // Characters per minute: characters × 60 ÷ seconds, 0 without time played (or with a time
   // so short that the speed is no number).
@@ -33,7 +38,8 @@ class RecordData {
 
   std::int32_t Count() const { return static_cast<std::int32_t>(_listRecord.size()); }
   const RecordItem* Get(std::int32_t i_index) const;
-  void AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time);
+  void AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time, float i_accuracy = -1,
+                  InputMethod i_inputMethod = InputMethod::Unknown);
   bool Load();
   bool Save();
 

@@ -18,6 +18,12 @@ void SettingData::SetVolumeSFX(float i_value) {
   _isDirty = true;
 }
 
+void SettingData::SetChainMarks(bool i_value) {
+  if (i_value == _isChainMarks) return;
+  _isChainMarks = i_value;
+  _isDirty = true;
+}
+
 bool SettingData::Load() {
   if (!_header.LoadHeader()) return false;
   _isDirty = false;
@@ -32,6 +38,7 @@ bool SettingData::Load() {
   }
   _volumeBGM = bgm;
   _volumeSFX = sfx;
+  _isChainMarks = SaveStore::Load("chainmarks", true, s);
   return true;
 }
 
@@ -42,6 +49,7 @@ bool SettingData::Save() {
   _header.SaveHeader();
   SaveStore::Save("volbgm", _volumeBGM, s);
   SaveStore::Save("volsfx", _volumeSFX, s);
+  SaveStore::Save("chainmarks", _isChainMarks, s);
   _isDirty = !tx.Commit();
   return !_isDirty;
 }

@@ -23,7 +23,7 @@ void KeyboardInput::OnTextTyped(const std::string& i_text) {
     if (!panel) return;
     const auto it = _keys.find(letter);
     if (it == _keys.end() || !IsReachable(it->second)) continue;
-    panel->OnClickKey(std::string(1, letter));
+    panel->OnClickKey(std::string(1, letter), InputSource::Keyboard);
     Push(it->second);
   }
 }
@@ -34,12 +34,12 @@ void KeyboardInput::OnKeyPressed(KeyCode i_key) {
   switch (i_key) {
     case KeyCode::Backspace:
       if (!IsReachable(_keyBack)) break;
-      panel->OnClickBack();
+      panel->OnClickBack(InputSource::Keyboard);
       Push(_keyBack);
       break;
     case KeyCode::Enter:
       if (!IsReachable(_keySubmit)) break;
-      panel->OnClickInput();
+      panel->OnClickInput(InputSource::Keyboard);
       Push(_keySubmit);
       break;
     default:  // Escape is the back key, handled by the screens

@@ -1,5 +1,8 @@
 #include "screens/UIGameResult.h"
 
+#include <cmath>
+#include <string>
+
 #include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "screens/ScaleAnimation.h"
@@ -54,6 +57,8 @@ void UIGameResult::Init() {
   if (Text* t = _textScore.Get())
     t->SetText(TextFormat::Grouped(_newScore) + "<size=38>(" + TextFormat::Grouped(bestScore) + ")</size>");
 
+  if (game) ShowTyping(game->_typingStats);
+
   // Equal to the best is not a new best.
   const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {bestChars < _newCharCount, bestSpeed < _newCharPerMin,
                                                                             bestScore < _newScore};
@@ -63,6 +68,25 @@ void UIGameResult::Init() {
       // A new best pulses once as the panel comes up.
       if (auto* pulse = icon->GetComponent<ScaleAnimation>(); pulse && isNew[i]) pulse->Activate();
     }
+}
+
+void UIGameResult::ShowTyping(const TypingStats& i_stats) {
+  if (Text* t = _textAccuracy.Get()) {
+    const float accuracy = i_stats.Accuracy();
+    std::string text = accuracy < 0 ? std::string("-") : TextFormat::Whole(accuracy * 100) + "%";
+    text += "<size=30>  " + TextFormat::Grouped(i_stats.WrongSubmits()) + (i_stats.WrongSubmits() == 1 ? " miss" : " misses") +
+            ", " + TextFormat::Grouped(i_stats.Backspaces()) + " back</size>";
+    t->SetText(text);
+  }
+  if (Text* t = _textTypoCost.Get()) {
+    std::string text = "Misses cost " + TextFormat::Plain(std::round(i_stats.MissTime() * 10) / 10) + " s";
+    const std::string slow = i_stats.SlowestLetters(3);
+    if (!slow.empty()) {
+      text += "   Slowest:";
+      for (const char c : slow) text += std::string(" ") + c;
+    }
+    t->SetText(text);
+  }
 }
 
 void UIGameResult::StoreFinishedGame() {

@@ -1,10 +1,12 @@
-// The result panel: the finished game against the player's bests (characters, speed, score) and
-// the level reached, with a restart button and a way back to the title.
+// The result panel: the finished game against the player's bests (characters, speed, score), the
+// level reached, how accurately it was typed and what the misses cost, with a restart button and
+// a way back to the title.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "core/TypingStats.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
@@ -17,6 +19,8 @@ class UIGameResult : public Component {
   Ref<Text> _textSpeed;
   Ref<Text> _textScore;
   Ref<Text> _textLevel;
+  Ref<Text> _textAccuracy;                     // accepted letters over typed letters
+  Ref<Text> _textTypoCost;                     // the misses' time and the slowest letters
   std::array<Ref<GameObject>, 3> _objNewIcon;  // characters, speed, score
   Ref<GameObject> _trLight;
   std::int32_t _newCharCount = 0;
@@ -38,6 +42,7 @@ class UIGameResult : public Component {
   void SaveValue();
   void RestartGame();
   void ReadNewValues();
+  void ShowTyping(const TypingStats& i_stats);
 
   // The bests from before the finished game, while it is the one on show.
   bool _isBestsHeld = false;

@@ -1,6 +1,11 @@
 #include "screens/UIInputPanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "core/GameManager.h"
+#include "platform/Time.h"
 #include "sound/SoundUtil.h"
 
 namespace wf {
@@ -19,37 +24,65 @@ void RemoveLastCharacter(std::string& io_text) {
 
 }  // namespace
 
-void UIInputPanel::OnClickKey(const std::string& i_str) {
+void UIInputPanel::OnClickKey(const std::string& i_str, InputSource i_source) {
   SoundUtil::PlaySFX(SoundID::SFX_KEY_CLICK);
-  const GameManager* game = GameManager::Instance();
+  GameManager* game = GameManager::Instance();
   if (!game || game->_isGameOver || !game->_isGameStart) return;
   Text* label = _textInput.Get();
   if (!label) return;
+  const bool startsWord = label->GetText().empty();
   label->SetText(label->GetText() + i_str);
+  for (const char c : i_str) game->_typingStats.OnLetter(c, i_source, Time::time(), startsWord);
   MoveCursor();
 }
 
-void UIInputPanel::OnClickBack() {
+void UIInputPanel::OnClickBack(InputSource i_source) {
   SoundUtil::PlaySFX(SoundID::SFX_KEY_CLICK);
   Text* label = _textInput.Get();
   if (!label || label->GetText().empty()) return;
   std::string text = label->GetText();
   RemoveLastCharacter(text);
+  if (GameManager* game = GameManager::Instance(); game && game->_isGameStart && !game->_isGameOver)
+    game->_typingStats.OnBackspace(i_source, Time::time(), text.empty());
   label->SetText(std::move(text));
   MoveCursor();
 }
 
-void UIInputPanel::OnClickInput() {
+void UIInputPanel::OnClickInput(InputSource i_source) {
   SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
   Text* label = _textInput.Get();
   if (GameManager* game = GameManager::Instance()) {
     // The game answers whether a block matched; the panel empties the line either way.
     const std::string word = label ? label->GetText() : std::string();
-    (void)game->FindMatchedBlock(word);
+    const bool taking = game->IsTakingWords();
+    const bool matched = game->FindMatchedBlock(word);
+    if (taking) {
+      game->_typingStats.OnSubmit(word.size(), matched, i_source, Time::time());
+      if (!matched && !word.empty()) Miss();
+    }
   }
   if (!label) return;
   label->SetText("");
   MoveCursor();
+}
+
+void UIInputPanel::Miss() {
+  SoundUtil::PlaySFX(SoundID::SFX_MISS);
+  GameObject* bar = _trShake.Get();
+  if (!bar) return;
+  if (_shakeLeft <= 0) _shakeHome = bar->_localPosition;
+  _shakeLeft = _shakeTime;
+}
+
+// The shake is a fixed, fading wobble, so it draws nothing from the game's random numbers.
+void UIInputPanel::Update() {
+  if (_shakeLeft <= 0) return;
+  GameObject* bar = _trShake.Get();
+  _shakeLeft = std::max(0.0f, _shakeLeft - Time::deltaTime());
+  if (!bar) return;
+  const float t = _shakeTime > 0 ? 1 - _shakeLeft / _shakeTime : 1;
+  const float offset = _shakeLeft > 0 ? _shakeWidth * (1 - t) * std::sin(t * 6 * std::numbers::pi_v<float>) : 0;
+  bar->_localPosition = {_shakeHome.x + offset, _shakeHome.y, _shakeHome.z};
 }
 
 void UIInputPanel::RestartGame() {

@@ -12,20 +12,52 @@ void UIRecord::Awake() {
   Debug::Log("UIRecord 1");
   InitManager::Init();
   Debug::Log("UIRecord 2");
-  InitPanel();
+  Refresh();
   Debug::Log("UIRecord 3");
-  if (GameObject* empty = _objEmpty.Get()) empty->SetActive(Count() == 0);
 }
 
-std::int32_t UIRecord::Count() const {
+void UIRecord::Refresh() {
+  _listShown.clear();
   const RecordData* records = InitManager::GetRecordData();
-  return records ? records->Count() : 0;
+  const std::int32_t n = records ? records->Count() : 0;
+  for (std::int32_t i = 0; i < n; ++i)
+    if (_filter == InputMethod::Unknown || records->Get(i)->_inputMethod == _filter) _listShown.push_back(i);
+  InitPanel();
+  if (GameObject* empty = _objEmpty.Get()) empty->SetActive(_listShown.empty());
+  if (Text* t = _textEmpty.Get())
+    t->SetText(_filter == InputMethod::Unknown || n == 0 ? "No records yet" : "No records typed this way");
+  if (Text* t = _textFilter.Get()) {
+    switch (_filter) {
+      case InputMethod::Keyboard: t->SetText("KEYBOARD"); break;
+      case InputMethod::Screen: t->SetText("SCREEN"); break;
+      case InputMethod::Mixed: t->SetText("MIXED"); break;
+      case InputMethod::Unknown: t->SetText("ALL"); break;
+    }
+  }
 }
+
+void UIRecord::SetFilter(InputMethod i_filter) {
+  _filter = i_filter;
+  Refresh();
+}
+
+void UIRecord::OnClickFilter() {
+  SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
+  switch (_filter) {
+    case InputMethod::Unknown: SetFilter(InputMethod::Keyboard); break;
+    case InputMethod::Keyboard: SetFilter(InputMethod::Screen); break;
+    case InputMethod::Screen: SetFilter(InputMethod::Mixed); break;
+    case InputMethod::Mixed: SetFilter(InputMethod::Unknown); break;
+  }
+}
+
+std::int32_t UIRecord::Count() const { return static_cast<std::int32_t>(_listShown.size()); }
 
 void UIRecord::OnAddItem(int i_index, RectTransform* i_row) {
   const RecordData* records = InitManager::GetRecordData();
-  const RecordItem* item = records ? records->Get(i_index) : nullptr;
-  if (!item || !i_row) return;
+  if (!records || !i_row || i_index < 0 || static_cast<std::size_t>(i_index) >= _listShown.size()) return;
+  const RecordItem* item = records->Get(_listShown[static_cast<std::size_t>(i_index)]);
+  if (!item) return;
   if (auto* panel = i_row->gameObject()->GetComponent<UIRecordItemPanel>()) panel->SetRecordItem(*item);
 }
 

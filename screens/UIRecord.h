@@ -1,10 +1,13 @@
-// The records screen: every stored play record in one scrolling list, best score first, and the
-// way back to the title.
+// The records screen: the stored play records in one scrolling list, best score first, all of
+// them or only those typed one way (keyboard, screen keys, mixed), and the way back to the title.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "core/TypingStats.h"
 #include "platform/GameObject.h"
+#include "platform/Widgets.h"
 #include "screens/UIInfoListView.h"
 
 namespace wf {
@@ -12,13 +15,25 @@ namespace wf {
 class UIRecord : public UIInfoListView {
  public:
   Ref<GameObject> _objEmpty;  // the message shown while there is no record yet
+  Ref<Text> _textFilter;      // the filter button's label
+  Ref<Text> _textEmpty;       // the empty message's first line
 
   void Awake() override;
   std::int32_t Count() const override;
   void OnAddItem(int i_index, RectTransform* i_row) override;
   void OnClickBack();
+  // Shows the next choice of records: all, keyboard, screen keys, mixed, then all again.
+  void OnClickFilter();
+  // Unknown stands for all records.
+  InputMethod Filter() const { return _filter; }
+  void SetFilter(InputMethod i_filter);
   void Init() {}
   void ClosePanel() {}
+
+ private:
+  void Refresh();
+  InputMethod _filter = InputMethod::Unknown;
+  std::vector<std::int32_t> _listShown;  // the record of each row, in rank order
 };
 
 }  // namespace wf

@@ -21,6 +21,17 @@ void UIRecordItemPanel::SetRecordItem(const RecordItem& i_item) {
   if (Text* text = _textRank.Get()) text->SetText(TextFormat::Plain(static_cast<std::int64_t>(rank)));
   if (Text* text = _textScore.Get()) text->SetText(TextFormat::Grouped(_recordItem._score));
   if (Text* text = _textDate.Get()) text->SetText(_recordItem._date);
+  if (Text* text = _textDetail.Get()) {
+    const float accuracy = _recordItem._accuracy;
+    std::string detail = accuracy < 0 ? std::string("-") : TextFormat::Whole(accuracy * 100) + "%";
+    switch (_recordItem._inputMethod) {
+      case InputMethod::Keyboard: detail += " keyboard"; break;
+      case InputMethod::Screen: detail += " screen"; break;
+      case InputMethod::Mixed: detail += " mixed"; break;
+      case InputMethod::Unknown: detail += " ?"; break;
+    }
+    text->SetText(detail);
+  }
   if (Text* text = _textCharPerMin.Get()) text->SetText(TextFormat::Plain(_recordItem._charPerMin) + "<size=28>/m</size>");
 }
 

@@ -1,5 +1,5 @@
-// One row of the records list: a record's rank (a medal for the first three), score, date and
-// typing speed.
+// One row of the records list: a record's rank (a medal for the first three), score, date, typing
+// speed, accuracy and how it was typed.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ class UIRecordItemPanel : public Component {
   Ref<Text> _textScore;
   Ref<Text> _textDate;
   Ref<Text> _textCharPerMin;
+  Ref<Text> _textDetail;          // accuracy and input method, under the date
   Ref<GameObject> _objRankPanel;  // the medal, for ranks 1 to 3
   Ref<Image> _imageRank;
   std::vector<std::string> _sprRank;  // medal pictures: rank 1, 2, 3

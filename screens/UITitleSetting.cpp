@@ -21,6 +21,19 @@ void UITitleSetting::Start() {
   }
   if (Text* t = _textVersion.Get()) t->SetText(Application::Version());
   ShowRowFocus();
+  ShowChainMarks();
+}
+
+void UITitleSetting::OnClickChainMarks() {
+  SoundUtil::PlayClick();
+  if (SettingData* settings = InitManager::GetSettingData()) settings->SetChainMarks(!settings->ChainMarks());
+  ShowChainMarks();
+}
+
+void UITitleSetting::ShowChainMarks() {
+  const SettingData* settings = InitManager::GetSettingData();
+  const bool on = !settings || settings->ChainMarks();
+  if (Text* t = _textChainMarks.Get()) t->SetText(on ? "CHAIN MARKS: ON" : "CHAIN MARKS: OFF");
 }
 
 // The sliders answer the keyboard too: Up and Down choose the row, Left and Right move its slider.
@@ -69,7 +82,7 @@ void UITitleSetting::OnSliderChangeSFX(Slider* i_slider) {
 
 void UITitleSetting::OnClickClose() {
   SoundUtil::PlayClick();
-  // Writes only when a volume changed since the last save.
+  // Writes only when a volume or the switch changed since the last save.
   if (SettingData* settings = InitManager::GetSettingData()) settings->Save();
   Invoke("ClosePanel", kCloseDelay, [this] { ClosePanel(); });
 }

@@ -1,5 +1,6 @@
-// The settings panel of the title: the music and effect volumes, which sound at once and are
-// written when the panel closes, the app's version, and the button that clears the bests.
+// The settings panel of the title: the music and effect volumes, which sound at once, and the
+// chain marks switch, all written when the panel closes; the app's version, and the button that
+// clears the bests.
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@ class UITitleSetting : public Component {
   std::array<std::string, 2> _sprBGM;        // 0: music audible, 1: music muted
   std::array<std::string, 2> _sprSFX;        // 0: effects audible, 1: effects muted
   Ref<Text> _textVersion;
+  Ref<Text> _textChainMarks;  // the chain marks switch's label
   // The marks of the volume row the arrow keys work on; only the chosen row's is shown.
   std::array<Ref<GameObject>, 2> _objRowFocus;
 
@@ -31,11 +33,14 @@ class UITitleSetting : public Component {
   void OnSliderChangeBGM(Slider* i_slider);
   void OnSliderChangeSFX(Slider* i_slider);
   void OnClickClose();
+  // Turns the board's chain marks on or off.
+  void OnClickChainMarks();
   void OnClickResetRecord();
   void ClosePanel();
 
  private:
   void ShowRowFocus();
+  void ShowChainMarks();
   int _curRow = 0;
 };
 

@@ -14,6 +14,7 @@ enum class SoundID : int {
   SFX_BLOCK_CRUSH = 203,
   SFX_BLOCK_CREATE = 204,
   SFX_BLOCK_LAND = 205,
+  SFX_MISS = 206,  // a submitted word that matches no block
   SFX_LEVELUP = 220,
   SFX_SHUFFLE = 221,
   SFX_ITEM_BOOM = 230,

@@ -1,6 +1,7 @@
 // The records screen: the list view's layout, one row's texts and medal, the screen's start-up
 // and back button, and the recycled rows of a long list.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/App.h"
@@ -294,6 +295,56 @@ TEST_F(RecordsScreen, DrawingCostDoesNotGrowWithRecordsOutOfView) {
   const std::size_t ten = items(10);
   EXPECT_EQ(items(10000), ten);
   EXPECT_GT(ten, items(0));
+}
+
+}  // namespace
+}  // namespace wf
+
+namespace wf {
+namespace {
+
+// The records of one input method, or all of them, behind the filter button; each row says its
+// accuracy and method, unknown for records from before they were kept.
+TEST_F(RecordsScreen, TheFilterShowsAllRecordsOrThoseOfOneInputMethodAndRowsSayHowTheyWereTyped) {
+  Store(5);
+  auto& list = InitManager::GetRecordData()->_listRecord;
+  const std::array<InputMethod, 5> methods{InputMethod::Keyboard, InputMethod::Screen, InputMethod::Keyboard,
+                                           InputMethod::Unknown, InputMethod::Mixed};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    list[i]._inputMethod = methods[i];
+    list[i]._accuracy = methods[i] == InputMethod::Unknown ? -1 : 0.9f;
+  }
+  UIRecord* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->_textFilter.Get(), nullptr);
+  EXPECT_EQ(screen->_textFilter->GetText(), "ALL");
+  EXPECT_EQ(screen->_listRT.size(), 5u);
+  EXPECT_EQ(Row(screen->_listRT[0])->_textDetail->GetText(), "90% keyboard");
+  EXPECT_EQ(Row(screen->_listRT[3])->_textDetail->GetText(), "- ?");
+
+  struct Step {
+    const char* label;
+    std::vector<int> scores;  // the rows' records, by score (Store gives 50, 40, 30, 20, 10)
+  };
+  const std::vector<Step> steps = {{"KEYBOARD", {50, 30}}, {"SCREEN", {40}}, {"MIXED", {10}}, {"ALL", {50, 40, 30, 20, 10}}};
+  Button* filter = nullptr;
+  for (GameObject* root : _engine->Roots())
+    if (GameObject* o = root->FindDescendant("ButtonFilter")) filter = o->GetComponent<Button>();
+  ASSERT_NE(filter, nullptr);
+  for (const Step& step : steps) {
+    filter->Press();
+    Frames(1);
+    EXPECT_EQ(screen->_textFilter->GetText(), step.label);
+    std::vector<int> shown;
+    for (const auto& row : screen->_listRT) shown.push_back(Row(row)->_recordItem._score);
+    EXPECT_EQ(shown, step.scores) << step.label;
+    EXPECT_EQ(screen->_objEmpty->IsActiveSelf(), step.scores.empty());
+  }
+  // A method with no record shows the empty message, saying why.
+  for (auto& r : list) r._inputMethod = InputMethod::Screen;
+  screen->SetFilter(InputMethod::Keyboard);
+  EXPECT_TRUE(screen->_objEmpty->IsActiveSelf());
+  EXPECT_EQ(screen->_textEmpty->GetText(), "No records typed this way");
 }
 
 }  // namespace
