@@ -38,6 +38,7 @@ void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_charTotal, floa
   item._accuracy = InRange(i_accuracy, 0.0f, 1.0f) ? i_accuracy : -1;
   item._inputMethod = i_inputMethod;
   _listRecord.push_back(item);
+  _listUnsaved.push_back(item);
   Debug::Log("Add Record : RecordItem");
   Sort();
   _isDirty = true;
@@ -48,6 +49,8 @@ bool RecordData::Load() {
   if (!_header.LoadHeader()) return false;
   _isDirty = false;
   _listRecord.clear();
+  _listUnsaved.clear();
+  _storedCount = 0;
   const SaveSettings& s = _header.Use();
   const std::int32_t count = SaveStore::Load("count", std::int32_t{0}, s);
   Debug::Log("RecordData : " + std::to_string(count));
@@ -81,6 +84,7 @@ bool RecordData::Load() {
     item._charPerMin = RecordItem::Speed(item._charTotal, item._time);
     _listRecord.push_back(std::move(item));
   }
+  _storedCount = held;
   Sort();
   return true;
 }
@@ -90,10 +94,10 @@ bool RecordData::Save() {
   const SaveSettings& s = _header.Use();
   SaveStore::Transaction tx(s);
   _header.SaveHeader();
-  SaveStore::Save("count", Count(), s);
-  for (std::size_t i = 0; i < _listRecord.size(); ++i) {
-    const RecordItem& r = _listRecord[i];
-    const std::string n = std::to_string(i);
+  // Only the new records are written, after those the file holds; the count covers them all.
+  for (std::size_t k = 0; k < _listUnsaved.size(); ++k) {
+    const RecordItem& r = _listUnsaved[k];
+    const std::string n = std::to_string(static_cast<std::size_t>(_storedCount) + k);
     SaveStore::Save("score_" + n, r._score, s);
     SaveStore::Save("charTotal_" + n, r._charTotal, s);
     SaveStore::Save("time_" + n, r._time, s);
@@ -101,8 +105,14 @@ bool RecordData::Save() {
     SaveStore::Save("accuracy_" + n, r._accuracy, s);
     SaveStore::Save("input_" + n, std::string(ToString(r._inputMethod)), s);
   }
-  // A failed write keeps the flag, so the next save writes the records again.
+  const auto count = _storedCount + static_cast<std::int32_t>(_listUnsaved.size());
+  SaveStore::Save("count", count, s);
+  // A failed write keeps the flag and the new records, so the next save writes them again.
   _isDirty = !tx.Commit();
+  if (!_isDirty) {
+    _storedCount = count;
+    _listUnsaved.clear();
+  }
   return !_isDirty;
 }
 

@@ -1,4 +1,6 @@
-// The play records, "rec.dat": every finished game, ranked by score, highest first.
+// The play records, "rec.dat": every finished game, ranked by score, highest first. The file holds
+// them in the order they were played (a load ranks them): a new record is written as one more
+// entry, so a game over costs the same with ten records as with ten thousand.
 #pragma once
 
 #include <cmath>
@@ -51,6 +53,8 @@ class RecordData {
   void ResetRank();
   void Sort();
   bool _isDirty = false;
+  std::int32_t _storedCount = 0;         // entries the file holds, as the last load or save left it
+  std::vector<RecordItem> _listUnsaved;  // records added since, in the order they were played
 };
 
 }  // namespace wf
