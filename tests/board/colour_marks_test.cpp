@@ -25,11 +25,12 @@ constexpr double kProbeFrom = 8, kProbeTo = 48;
 constexpr double kFaceFrom = 51, kFaceTo = 60;
 
 // A probe pixel is lit when the mark lifts it at least this share of the way from the face's
-// grey towards white (the mark is a light shape of about three quarters cover); two marks differ
-// at a pixel when their lifts differ by as much.
+// grey towards white (the mark is white at 0.7 cover, so its inside lifts by 0.7 on every face);
+// two marks differ at a pixel when their lifts differ by as much.
 constexpr double kLit = 0.35;
-// Two colours' marks must differ on at least this share of the larger one's lit pixels: a shape
-// drawn twice differs only along its anti-aliased edge, well under it.
+// Two colours' marks must differ on at least this share of the larger one's lit pixels. One shape
+// on two faces of any colours reads the same (no pixel differs); the closest two shapes, the
+// circle and the square, differ on about a fifth.
 constexpr double kLeastDifference = 0.1;
 // The mark's lit area, in pixels of the face picture, and its larger side in screen pixels in
 // the default window: marks 22 to 25 pixels across (at most 311 pixels lit, 10.6 screen pixels
