@@ -1,6 +1,7 @@
 // make_pictures: draws every picture Wordfuse uses (block faces, selection
 // frames, item icons, stone, cells, effects, keyboard keys, UI parts, screen
-// icons, medals, glows and the title plate) and writes them as RGBA PNG files.
+// icons, look-ahead marks, medals, glows and the title plate) and writes them
+// as RGBA PNG files.
 //
 // Build:  CMake target `make_pictures` (links SDL2 and SDL2_image), or by hand:
 //   g++ -std=c++20 -O2 tools/make_pictures.cpp
