@@ -1,6 +1,7 @@
 // make_pictures: draws every picture Wordfuse uses (block faces, selection
 // frames, item icons, stone, cells, effects, keyboard keys, UI parts, screen
-// icons, medals, glows and the title plate) and writes them as RGBA PNG files.
+// icons, look-ahead marks, medals, glows and the title plate) and writes them
+// as RGBA PNG files.
 //
 // Build:  CMake target `make_pictures` (links SDL2 and SDL2_image), or by hand:
 //   g++ -std=c++20 -O2 tools/make_pictures.cpp
@@ -296,7 +297,7 @@ bool savePng(const Canvas& cv, const std::string& path) {
 
 // --------------------------------------------------------------- blocks --
 
-enum class Mark { Circle, Square, Triangle, Star, Diamond, Hexagon, Plus };
+enum class Mark { Circle, Square, Triangle, Star, Diamond, Heart, Plus };
 
 struct BlockColour {
     const char* name;
@@ -310,7 +311,7 @@ const BlockColour kColours[] = {
     {"green", rgb(36, 150, 64), Mark::Triangle},
     {"yellow", rgb(220, 162, 6), Mark::Star},
     {"purple", rgb(134, 60, 192), Mark::Diamond},
-    {"orange", rgb(226, 104, 18), Mark::Hexagon},
+    {"orange", rgb(226, 104, 18), Mark::Heart},
     {"brown", rgb(128, 82, 46), Mark::Plus},
 };
 
@@ -320,33 +321,51 @@ constexpr double kFaceRadius = 20;
 
 double faceSdf(V2 p) { return sdRoundBox(p, kTileCentre, kFaceHalf, kFaceRadius); }
 
-// The colour-blind aid in the top-left corner: about 22 px across.
-Sdf markShape(Mark m, V2 c) {
+// Heart with its tip at the origin, lobes upwards (y down, so towards
+// negative y), about 1.2 wide and 1.1 tall at unit scale.
+double sdHeart(V2 p) {
+    p = {std::abs(p.x), -p.y};
+    if (p.y + p.x > 1.0) return len(p - V2{0.25, 0.75}) - std::sqrt(2.0) / 4.0;
+    const V2 q = p - V2{0.5, 0.5} * std::max(p.x + p.y, 0.0);
+    const double d = std::sqrt(std::min(dot(p - V2{0, 1}, p - V2{0, 1}), dot(q, q)));
+    return p.x > p.y ? d : -d;
+}
+
+// The colour-blind aid in the top-left corner, about 32 px across: on the
+// board it comes out near 15 screen pixels in the default window, big
+// enough to tell the shapes apart when the colours cannot be. Each shape
+// stays inside the corner's rounding, clear of the rim, and ends above
+// y = 45, where a word on one line starts; their silhouettes differ
+// (round, square, pointed, spiky, tall, notched, crossed), not only their
+// sizes.
+Sdf markShape(Mark m) {
+    const V2 c{28, 28};
     switch (m) {
         case Mark::Circle:
-            return [c](V2 p) { return sdCircle(p, c, 9.5); };
+            return [c](V2 p) { return sdCircle(p, c, 14.5); };
         case Mark::Square:
-            return [c](V2 p) { return sdRoundBox(p, c, {8.5, 8.5}, 1.5); };
+            return [c](V2 p) { return sdRoundBox(p, c, {14.5, 14.5}, 2.0); };
         case Mark::Triangle: {
-            const auto v = regularPolygon({c.x, c.y + 2.0}, 12.0, 3, -kPi / 2);
-            return [v](V2 p) { return sdPolygon(p, v) - 0.8; };
+            const auto v = regularPolygon({c.x, c.y + 2.5}, 17.5, 3, -kPi / 2);
+            return [v](V2 p) { return sdPolygon(p, v) - 1.5; };
         }
         case Mark::Star: {
-            const auto v = starPolygon({c.x, c.y + 0.8}, 12.5, 5.2, 5, -kPi / 2);
-            return [v](V2 p) { return sdPolygon(p, v) - 0.4; };
+            const auto v = starPolygon({c.x, c.y + 1.5}, 18.0, 8.0, 5, -kPi / 2);
+            return [v](V2 p) { return sdPolygon(p, v) - 0.6; };
         }
         case Mark::Diamond: {
-            const std::vector<V2> v{{c.x, c.y - 11.5}, {c.x + 8.0, c.y}, {c.x, c.y + 11.5}, {c.x - 8.0, c.y}};
-            return [v](V2 p) { return sdPolygon(p, v) - 0.5; };
+            const std::vector<V2> v{{c.x, c.y - 16.0}, {c.x + 13.0, c.y}, {c.x, c.y + 16.0}, {c.x - 13.0, c.y}};
+            return [v](V2 p) { return sdPolygon(p, v) - 0.8; };
         }
-        case Mark::Hexagon: {
-            const auto v = regularPolygon(c, 10.5, 6, 0);
-            return [v](V2 p) { return sdPolygon(p, v) - 0.5; };
+        case Mark::Heart: {
+            const double s = 27.0;
+            const V2 tip{c.x, c.y + 16.0};
+            return [tip, s](V2 p) { return sdHeart((p - tip) * (1.0 / s)) * s; };
         }
         case Mark::Plus:
         default:
             return [c](V2 p) {
-                return std::min(sdRoundBox(p, c, {10.5, 3.6}, 1.2), sdRoundBox(p, c, {3.6, 10.5}, 1.2));
+                return std::min(sdRoundBox(p, c, {15.5, 5.5}, 1.5), sdRoundBox(p, c, {5.5, 15.5}, 1.5));
             };
     }
 }
@@ -373,9 +392,9 @@ Canvas makeBlockFace(const BlockColour& bc) {
         return rgb(255, 255, 255, 0.13 * (1 - smoothstep(12, 50, p.y)));
     }, 8.0);
     // Shape mark: a faint shadow, then the light shape itself.
-    const Sdf mark = markShape(bc.mark, {25, 25});
+    const Sdf mark = markShape(bc.mark);
     shadow(cv, mark, {0, 1.2}, 1.6, 0.35);
-    paint(cv, mark, rgb(255, 255, 255, 0.78));
+    paint(cv, mark, rgb(255, 255, 255, 0.7));
     return cv;
 }
 
@@ -1012,6 +1031,99 @@ Canvas makeIconClose() {
     return cv;
 }
 
+// ------------------------------------------------------- look-ahead marks --
+
+// While the player types, one of these sits on a block's top-right corner
+// and says what submitting its word would do. The game tints them, so they
+// are near-white; a dark outline lets them read on every block colour and
+// in grey, and their shapes differ, not only their tints.
+void markInk(Canvas& cv, const Sdf& s, bool withShadow = true) {
+    const Sdf outline = offset(s, 2.6);
+    if (withShadow) shadow(cv, outline, {0, 1.5}, 2.5, 0.35);
+    paint(cv, outline, rgb(24, 22, 34, 0.92));
+    paint(cv, s, [](V2 p, double) { return mix(rgb(255, 255, 255), rgb(222, 226, 236), smoothstep(10, 58, p.y)); });
+}
+
+// A smooth closed curve through the given points (Catmull-Rom), as a polygon.
+std::vector<V2> closedSpline(const std::vector<V2>& pts, int steps) {
+    std::vector<V2> out;
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        const V2 p0 = pts[(i + n - 1) % n], p1 = pts[i], p2 = pts[(i + 1) % n], p3 = pts[(i + 2) % n];
+        for (int k = 0; k < steps; ++k) {
+            const double t = static_cast<double>(k) / steps, t2 = t * t, t3 = t2 * t;
+            out.push_back((p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+                          0.5);
+        }
+    }
+    return out;
+}
+
+// Starts a chain: an open ring.
+Canvas makeMarkStart() {
+    Canvas cv(64, 64);
+    markInk(cv, shell([](V2 p) { return sdCircle(p, {32, 32}, 18.0); }, 0.0, 5.0));
+    return cv;
+}
+
+// Links to the chain: two links of a chain, one through the other.
+Canvas makeMarkLink() {
+    Canvas cv(64, 64);
+    auto loop = [](V2 a, V2 b) {
+        return [a, b](V2 p) { return std::abs(sdSegment(p, a, b) - 8.5) - 3.4; };
+    };
+    // Both links lie along the line x + y = 64 and cross twice, either side of it; their ends
+    // are close enough that only their dark edges meet on that line, so drawing the upper one
+    // again on one side of it leaves no seam.
+    const Sdf lower = loop({17, 47}, {30, 34}), upper = loop({34, 30}, {47, 17});
+    // One shadow under both, so none falls across the line where the upper link is drawn again.
+    shadow(cv, offset(unite(upper, lower), 2.6), {0, 1.5}, 2.5, 0.35);
+    markInk(cv, upper, false);
+    markInk(cv, lower, false);
+    // The upper link passes over the lower one at their lower-right crossing.
+    // It is drawn whole on a layer of its own and laid on only on that side, so the cut is one
+    // soft edge, not an outline and a fill each half covering the pixels along it.
+    Canvas again(64, 64);
+    markInk(again, upper, false);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const double side = clamp01(0.5 - (64 - (x + 0.5) - (y + 0.5)) / std::sqrt(2.0));
+            const Col c = again.px[static_cast<size_t>(y * 64 + x)];
+            if (c.a > 0 && side > 0) cv.blend(x, y, {c.r / c.a, c.g / c.a, c.b / c.a, c.a}, side);
+        }
+    return cv;
+}
+
+// Ignites the chain: a flame with a tongue either side of its tip and a
+// calmer heart.
+Canvas makeMarkIgnite() {
+    Canvas cv(64, 64);
+    const auto body = closedSpline({{32, 58}, {22, 56}, {14, 48}, {12, 37}, {14, 28}, {18, 18}, {22, 27}, {25, 18},
+                                    {29, 10}, {34, 3}, {38, 12}, {41, 20}, {46, 14}, {49, 25}, {51, 36}, {49, 47}, {42, 55}},
+                                   8);
+    markInk(cv, [body](V2 p) { return sdPolygon(p, body); });
+    const auto heart = closedSpline({{32, 54}, {25, 51}, {23, 44}, {26, 36}, {31, 27}, {35, 35}, {40, 43}, {38, 51}}, 8);
+    paint(cv, [heart](V2 p) { return sdPolygon(p, heart); }, rgb(192, 198, 212), 1.2);
+    return cv;
+}
+
+// Breaks the chain and starts a new one: a cross.
+Canvas makeMarkBreak() {
+    Canvas cv(64, 64);
+    markInk(cv, [](V2 p) { return std::min(sdSegment(p, {19, 19}, {45, 45}), sdSegment(p, {45, 19}, {19, 45})) - 6.0; });
+    return cv;
+}
+
+// A plain rounded bar for a gauge: near-white so the game can tint it, with
+// a dark edge so it reads on any ground; stretches in nine slices of 12.
+Canvas makeFuseBar() {
+    Canvas cv(96, 24);
+    const Sdf bar = pill(96, 24);
+    paint(cv, bar, rgb(24, 22, 34, 0.9));
+    paint(cv, offset(bar, 2.0), [](V2 p, double) { return mix(rgb(255, 255, 255), rgb(218, 222, 232), smoothstep(3, 21, p.y)); });
+    return cv;
+}
+
 // --------------------------------------------------------------- medals --
 
 struct MedalLook {
@@ -1232,8 +1344,44 @@ struct Picture {
     Canvas canvas;
 };
 
-// All pictures side by side on a dark ground, then a row of composites:
-// each face with its frame, faces with items, stone, cell and effects.
+// The picture resized (bilinear, on premultiplied colour).
+Canvas resized(const Canvas& src, int w, int h) {
+    Canvas out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double sx = std::clamp((x + 0.5) * src.w / w - 0.5, 0.0, src.w - 1.0);
+            const double sy = std::clamp((y + 0.5) * src.h / h - 0.5, 0.0, src.h - 1.0);
+            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+            const int x1 = std::min(x0 + 1, src.w - 1), y1 = std::min(y0 + 1, src.h - 1);
+            const double fx = sx - x0, fy = sy - y0;
+            auto at = [&src](int px, int py) { return src.px[static_cast<size_t>(py * src.w + px)]; };
+            const Col top = mix(at(x0, y0), at(x1, y0), fx), bottom = mix(at(x0, y1), at(x1, y1), fx);
+            out.px[static_cast<size_t>(y * w + x)] = mix(top, bottom, fy);
+        }
+    return out;
+}
+
+// The picture multiplied by a colour, as the game tints an image.
+Canvas tinted(const Canvas& src, Col tint) {
+    Canvas out = src;
+    for (auto& c : out.px) c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a};
+    return out;
+}
+
+// The picture in grey, as a greyscale screenshot shows it.
+Canvas greyed(const Canvas& src) {
+    Canvas out = src;
+    for (auto& c : out.px) {
+        const double l = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+        c = {l, l, l, c.a};
+    }
+    return out;
+}
+
+// All pictures side by side on a dark ground, then rows of composites:
+// each face with its frame; faces with items, stone, cell and effects;
+// faces with the look-ahead marks tinted and placed as the game places
+// them; and the faces in grey, to judge the shape marks without colour.
 Canvas makeSheet(const std::vector<Picture>& pics) {
     const int width = 1200, pad = 10;
     int x = pad, y = pad, rowH = 0;
@@ -1253,8 +1401,9 @@ Canvas makeSheet(const std::vector<Picture>& pics) {
     // edges; the icons tinted the way a button tints them.
     const char* zoomed[] = {"icon_bgm", "icon_bgm_off", "icon_sfx", "icon_sfx_off", "icon_record", "icon_ranking",
                             "icon_setting", "icon_trophy", "icon_menu", "icon_back", "icon_close", "clock",
-                            "medal_1", "medal_2", "medal_3", "badge_new"};
-    const int zoomTop = compositeTop + 2 * (128 + pad) + pad;
+                            "medal_1", "medal_2", "medal_3", "badge_new", "mark_start", "mark_link", "mark_ignite",
+                            "mark_break"};
+    const int zoomTop = compositeTop + 4 * (128 + pad) + pad;
     const int zoomCell = 192 + 8;
     const int zoomPerRow = width / zoomCell;
     const int zoomCount = static_cast<int>(std::size(zoomed));
@@ -1288,6 +1437,21 @@ Canvas makeSheet(const std::vector<Picture>& pics) {
         if (i == 4) sheet.draw(find("eff_boomarea"), cx, row2);
         if (i == 5) sheet.draw(find("eff_boomcolor"), cx, row2);
         if (i == 6) sheet.draw(find("eff_timebonus"), cx, row2);
+        cx += 128 + pad;
+    }
+    // A look-ahead mark is 44 of the block's 96 canvas units, in its top-right corner, tinted:
+    // start white, link green, ignite gold, break red.
+    const char* marks[] = {"mark_start", "mark_link", "mark_ignite", "mark_break"};
+    const Col markTints[] = {rgb(255, 255, 255), rgb(105, 240, 174), rgb(255, 215, 64), rgb(255, 82, 82)};
+    const int row3 = row2 + 128 + pad, row4 = row3 + 128 + pad;
+    const int markSize = 59;
+    cx = pad;
+    for (int i = 0; i < 7; ++i) {
+        const std::string n = kColours[i].name;
+        sheet.draw(find("cell"), cx, row3);
+        sheet.draw(find("block_" + n), cx, row3);
+        sheet.draw(resized(tinted(find(marks[i % 4]), markTints[i % 4]), markSize, markSize), cx + 128 - markSize, row3);
+        sheet.draw(greyed(find("block_" + n)), cx, row4);
         cx += 128 + pad;
     }
     for (int i = 0; i < zoomCount; ++i) {
@@ -1367,6 +1531,11 @@ int main(int argc, char** argv) {
     pics.push_back({"icon_menu", makeIconMenu()});
     pics.push_back({"icon_back", makeIconBack()});
     pics.push_back({"icon_close", makeIconClose()});
+    pics.push_back({"mark_start", makeMarkStart()});
+    pics.push_back({"mark_link", makeMarkLink()});
+    pics.push_back({"mark_ignite", makeMarkIgnite()});
+    pics.push_back({"mark_break", makeMarkBreak()});
+    pics.push_back({"fuse_bar", makeFuseBar()});
     for (int i = 0; i < 3; ++i) pics.push_back({"medal_" + std::to_string(i + 1), makeMedal(kMedals[i])});
     pics.push_back({"clock", makeClock()});
     pics.push_back({"badge_new", makeBadgeNew()});
