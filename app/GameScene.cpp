@@ -86,7 +86,7 @@ void RegisterTemplates() {
     word->_outlineColor = Color(0.05f, 0.05f, 0.1f, 0.85f);
     // The look-ahead mark sits on the face's top-right corner, clear of the colour's shape mark
     // (top-left) and the item (bottom-right).
-    Image* mark = ui::MakeImage("ImageMark", face->gameObject(), {size.x * 0.5f - 22, size.y * 0.5f - 22, 0}, {44, 44},
+    Image* mark = ui::MakeImage("ImageMark", face->gameObject(), {size.x * 0.5f - 24, size.y * 0.5f - 24, 0}, {50, 50},
                                 Color::White(), "Pictures/mark_start");
     Image* twinkle = ui::MakeImage("Twinkle", face->gameObject(), {}, {size.x + 14, size.y + 14}, Color(1, 0.95f, 0.6f, 0.55f),
                                    "Pictures/eff_select");

@@ -216,9 +216,9 @@ void WordBlock::ShowMark(ChainStep i_step, bool i_isExact) {
   mark->SetSprite(_sprMark[k]);
   // A prefix is a hint of what may come: smaller and fainter than the word typed whole.
   Color c = _colorMark[k];
-  c.a *= i_isExact ? 1.0f : 0.6f;
+  c.a *= i_isExact ? 1.0f : 0.75f;
   mark->_color = c;
-  const float scale = i_isExact ? 1.0f : 0.72f;
+  const float scale = i_isExact ? 1.0f : 0.8f;
   mark->gameObject()->_localScale = {scale, scale, 1};
   mark->gameObject()->SetActive(true);
 }
