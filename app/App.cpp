@@ -89,6 +89,8 @@ int RunApp(const std::vector<std::string>& i_args, const char* i_argv0) {
   options.saveDir = cl.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(cl.saveDir);
 
   StartLog(cl, options.saveDir);
+  // Where the game reads its data from: the one line a maintainer needs when a table is missing.
+  Debug::Log("Data Folder : " + options.dataDir.string());
   const int status = RunEngine(cl, std::move(options));
   EndLog(cl);
   return status;

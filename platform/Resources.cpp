@@ -111,7 +111,10 @@ fs::path DefaultDataDir(const char* i_argv0) {
   std::vector<fs::path> candidates;
   if (!exe.empty()) {
     const fs::path dir = exe.parent_path();
-    candidates = {dir / "data", dir.parent_path() / "data", dir.parent_path() / "share/wordfuse/data"};
+    // Beside the program (a build folder), one folder up, or installed: P/games/wordfuse (or
+    // P/bin/wordfuse) with its data in P/share/wordfuse.
+    candidates = {dir / "data", dir.parent_path() / "data", dir.parent_path() / "share/wordfuse",
+                  dir.parent_path() / "share/wordfuse/data"};
   }
 #ifdef WORDFUSE_SOURCE_DATA_DIR
   candidates.emplace_back(WORDFUSE_SOURCE_DATA_DIR);

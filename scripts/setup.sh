@@ -4,13 +4,19 @@
 set -euo pipefail
 
 WF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-WF_PACKAGES=(cmake g++ make pkg-config clang
+# What building and running the game needs (scripts/play installs only these).
+WF_PACKAGES=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev python3)
+  libsqlite3-dev nlohmann-json3-dev)
+# What the tests, the fuzzers, the soak and the install checks need besides (scripts/test).
+WF_TEST_PACKAGES=(clang libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils appstream)
+# What making and checking the .deb needs besides (scripts/package).
+WF_PACKAGE_PACKAGES=(dpkg-dev file fakeroot lintian desktop-file-utils appstream)
 
+# wf_install_packages [PACKAGE…]: the game's packages and the ones named, those missing.
 wf_install_packages() {
   local missing=()
-  for p in "${WF_PACKAGES[@]}"; do
+  for p in "${WF_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
