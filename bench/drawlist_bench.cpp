@@ -1,0 +1,75 @@
+// What building the draw list costs on the game screen with a full 7 x 6 board, the HUD and the
+// typing panel: during play (a game frame runs between builds, so the clock, the fuse gauge and
+// the cursor move) and on a still frame built again. "allocs" counts the heap allocations one
+// build makes; a steady frame should make none.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "bench/FullBoard.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+// Every allocation of the program is counted; the replacements pair malloc with free, which GCC
+// cannot see through once they are inlined into callers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t i_size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(i_size ? i_size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* i_p) noexcept { std::free(i_p); }
+void operator delete(void* i_p, std::size_t) noexcept { std::free(i_p); }
+
+namespace {
+
+using wf::bench::FullBoard;
+
+void BM_BuildDrawListFullBoard(benchmark::State& state) {
+  auto engine = FullBoard();
+  long long allocations = 0;
+  std::size_t items = 0;
+  for (auto _ : state) {
+    engine->RunFrame();
+    const long long before = g_allocations.load(std::memory_order_relaxed);
+    const auto start = std::chrono::steady_clock::now();
+    const wf::DrawList& list = engine->BuildDrawList();
+    const auto end = std::chrono::steady_clock::now();
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    items = list.items.size();
+    benchmark::DoNotOptimize(&list);
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["items"] = static_cast<double>(items);
+  wf::Debug::Clear();
+}
+BENCHMARK(BM_BuildDrawListFullBoard)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BuildDrawListStillFrame(benchmark::State& state) {
+  auto engine = FullBoard();
+  engine->BuildDrawList();
+  long long allocations = 0;
+  for (auto _ : state) {
+    const long long before = g_allocations.load(std::memory_order_relaxed);
+    const wf::DrawList& list = engine->BuildDrawList();
+    benchmark::DoNotOptimize(&list);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  wf::Debug::Clear();
+}
+BENCHMARK(BM_BuildDrawListStillFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
