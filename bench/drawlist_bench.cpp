@@ -10,6 +10,7 @@
 #include <new>
 
 #include "bench/FullBoard.h"
+#include "core/GameManager.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ namespace {
 
 using wf::bench::FullBoard;
 
+// A fixed number of frames (50 s of play): left to choose its own count, a fast frame runs past
+// the five-minute game's end and measures the result panel instead of the board.
+constexpr benchmark::IterationCount kPlayFrames = 3000;
+
 void BM_BuildDrawListFullBoard(benchmark::State& state) {
   auto engine = FullBoard();
   long long allocations = 0;
@@ -51,9 +56,15 @@ void BM_BuildDrawListFullBoard(benchmark::State& state) {
   }
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["items"] = static_cast<double>(items);
+  state.counters["inPlay"] = wf::GameManager::Instance()->RemainTime() > 0;
   wf::Debug::Clear();
 }
-BENCHMARK(BM_BuildDrawListFullBoard)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawListFullBoard)
+    ->UseManualTime()
+    ->Iterations(kPlayFrames)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BuildDrawListStillFrame(benchmark::State& state) {
   auto engine = FullBoard();
