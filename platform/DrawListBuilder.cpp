@@ -172,8 +172,11 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
   }
   const bool clips = scroll && rt && scroll->IsEnabled() && scroll->_clipContent;
   // The world matrix once for everything this object draws or clips with.
-  Affine world;
-  if (imageCount > 0 || textCount > 0 || more || (rt && (i_clip.on || clips))) world = o->WorldMatrix();
+  const bool needsWorld = imageCount > 0 || textCount > 0 || more || (rt && (i_clip.on || clips));
+  const bool hasChildren = o->ChildCount() > 0;
+  Affine local, world;
+  if (needsWorld || hasChildren) local = o->LocalMatrix();
+  if (needsWorld) world = WorldOf(o, local);
   // Inside a viewport, a widget wholly outside it costs nothing; one that meets it is clipped.
   const bool culled = i_clip.on && rt && !Overlaps(CanvasBounds(*rt, world), i_clip.rect);
   if (!culled) {
@@ -201,7 +204,20 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
     i_clip.rect = i_clip.on ? Intersect(i_clip.rect, own) : own;
     i_clip.on = true;
   }
+  if (!hasChildren) return;
+  _listPath.push_back({o, local});
   for (std::size_t i = 0; i < o->ChildCount(); ++i) AddTree(o->Child(i), i_clip);
+  _listPath.pop_back();
+}
+
+Affine DrawListBuilder::WorldOf(const GameObject* i_object, const Affine& i_local) const {
+  Affine m = i_local;
+  std::size_t k = _listPath.size();
+  for (const GameObject* p = i_object->Parent(); p; p = p->Parent()) {
+    if (k > 0 && _listPath[k - 1].object == p) m = _listPath[--k].local * m;
+    else m = p->LocalMatrix() * m;
+  }
+  return m;
 }
 
 void DrawListBuilder::ClipFrom(std::size_t i_first, const ClipRect& i_clip) {
