@@ -1,13 +1,14 @@
 // What building the draw list costs on the game screen with a full 7 x 6 board, the HUD and the
 // typing panel: during play (a game frame runs between builds, so the clock, the fuse gauge and
-// the cursor move) and on a still frame built again. "allocs" counts the heap allocations one
-// build makes; a steady frame should make none.
+// the cursor move) and on a still frame built again, and the idle frame's decision whether to
+// present. "allocs" counts the heap allocations one build makes; a steady frame should make none.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "bench/FullBoard.h"
 #include "core/GameManager.h"
@@ -80,6 +81,43 @@ void BM_BuildDrawListStillFrame(benchmark::State& state) {
   wf::Debug::Clear();
 }
 BENCHMARK(BM_BuildDrawListStillFrame)->Unit(benchmark::kMicrosecond);
+
+// The idle frame's decision: build this frame's list into a second kept list and compare it with
+// the one presented last; only a difference is presented. It needs the draw items' equality,
+// which the window's present decision brings; without it the benchmark says so and skips.
+template <class Item>
+concept Comparable = requires(const Item& i_item) { i_item == i_item; };
+
+template <class Item>
+void IdleFrameDecision(benchmark::State& state) {
+  if constexpr (Comparable<Item>) {
+    auto engine = FullBoard();
+    wf::DrawList presented, next;
+    engine->BuildDrawList(presented);
+    long long presents = 0, allocations = 0;
+    for (auto _ : state) {
+      const long long before = g_allocations.load(std::memory_order_relaxed);
+      engine->BuildDrawList(next);
+      const bool changed = next.clearColor != presented.clearColor || next.items != presented.items;
+      if (changed) {
+        std::swap(next, presented);
+        ++presents;
+      }
+      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      benchmark::DoNotOptimize(changed);
+    }
+    state.counters["presents"] = static_cast<double>(presents);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    wf::Debug::Clear();
+  } else {
+    state.SkipWithError("the draw items have no equality yet");
+    for (auto _ : state) {
+    }
+  }
+}
+
+void BM_IdleFrameDecision(benchmark::State& state) { IdleFrameDecision<wf::DrawItem>(state); }
+BENCHMARK(BM_IdleFrameDecision)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
