@@ -1,47 +1,31 @@
 // One frame of the game screen on a full 7 x 6 board: the core, the board, the blocks and the
-// typing panel, with and without building what the frame shows.
+// typing panel, with and without building what the frame shows; and a whole five-minute game.
 #include <benchmark/benchmark.h>
 
-#include "app/App.h"
-#include "board/CellManager.h"
+#include <cstdint>
+
+#include "bench/FullBoard.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Widgets.h"
-#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 
-std::unique_ptr<wf::Engine> FullBoard() {
-  wf::Debug::SetEcho(false);
-  wf::EngineOptions o;
-  o.dataDir = WORDFUSE_BENCH_DATA_DIR;
-  o.seed = 11;
-  o.seedGiven = true;
-  auto engine = std::make_unique<wf::Engine>(std::make_unique<wf::HeadlessBackend>(), o);
-  wf::RegisterGame();
-  engine->LoadSceneNow("Game");
-  engine->RunFrame();
-  // Every game opens on the tutorial; closing it starts the play (0.4 s, within the frames below).
-  for (wf::GameObject* root : engine->Roots())
-    if (wf::GameObject* close = root->FindDescendant("ButtonTutorialClose"))
-      if (auto* button = close->GetComponent<wf::Button>()) button->Press();
-  wf::GameManager* game = wf::GameManager::Instance();
-  game->_curLevel = 20;  // the widest block area
-  game->InitLevel();
-  wf::CellManager::Instance()->_initTime = 0.001f;
-  for (int i = 0; i < 120; ++i) engine->RunFrame();  // first fill, everything settled
-  return engine;
-}
+using wf::bench::FullBoard;
+
+// A fixed number of frames (50 s of play): left to choose its own count, a fast frame runs past
+// the five-minute game's end and measures the result panel instead of the board.
+constexpr benchmark::IterationCount kPlayFrames = 3000;
 
 void BM_GameFrame(benchmark::State& state) {
   auto engine = FullBoard();
   const auto blocks = wf::GameManager::Instance()->_listBlock.size();
   for (auto _ : state) engine->RunFrame();
   state.counters["blocks"] = static_cast<double>(blocks);
+  state.counters["inPlay"] = wf::GameManager::Instance()->RemainTime() > 0;
   wf::Debug::Clear();
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Iterations(kPlayFrames)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameWithDrawList(benchmark::State& state) {
   auto engine = FullBoard();
@@ -51,7 +35,29 @@ void BM_GameFrameWithDrawList(benchmark::State& state) {
   }
   wf::Debug::Clear();
 }
-BENCHMARK(BM_GameFrameWithDrawList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameWithDrawList)->Iterations(kPlayFrames)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
+
+// A whole five-minute game on the full board, headless as the bot and the tests run it: the game
+// logic and the engine's bookkeeping of every frame, nothing drawn.
+void BM_FiveMinuteGame(benchmark::State& state) {
+  std::uint64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = FullBoard();
+    wf::GameManager* game = wf::GameManager::Instance();
+    const std::uint64_t first = engine->FrameCount();
+    state.ResumeTiming();
+    // Five minutes of frames at most: the game may also end early when the board runs over.
+    while (game->RemainTime() > 0 && engine->FrameCount() - first < 5 * 60 * 60) engine->RunFrame();
+    frames = engine->FrameCount() - first;
+    state.PauseTiming();
+    engine.reset();
+    wf::Debug::Clear();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_FiveMinuteGame)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

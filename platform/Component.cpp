@@ -5,6 +5,10 @@
 
 namespace wf {
 
+Component::~Component() {
+  if (_indexAll != kNotListed && Engine::Exists()) Engine::Get().ComponentFreed(this);
+}
+
 void Component::SetEnabled(bool i_enabled) {
   if (_enabled == i_enabled) return;
   _enabled = i_enabled;

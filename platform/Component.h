@@ -4,6 +4,7 @@
 // pause/resume and quit.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,10 +15,15 @@ namespace wf {
 
 class GameObject;
 
+// The engine's own component types that drawing, hit testing and lookups ask for, known when a
+// component is added so that no one has to discover a component's type again every frame.
+enum class ComponentKind : std::uint8_t { Other, RectTransform, Image, Text, Button, ScrollRect, Renderer };
+
 class Component : public Object {
  public:
   Component() = default;
-  ~Component() override = default;
+  // Takes the component off the engine's frame lists, so they never hold a freed one.
+  ~Component() override;
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -42,15 +48,27 @@ class Component : public Object {
   SequenceHandle StartSequence(Sequence i_sequence);
   void StopSequence(SequenceHandle i_handle);
 
-  // Engine bookkeeping.
+  ComponentKind Kind() const { return _kind; }
+
+  // Engine bookkeeping. _started is kept for components whose type has a Start or an Update of
+  // its own (the others have nothing to start).
   bool _awoken = false;
   bool _started = false;
   bool _enabledNotified = false;  // OnEnable has run and OnDisable not since
+  bool _hasStart = true;          // the type overrides Start
+  bool _hasUpdate = true;         // the type overrides Update
+  static constexpr std::uint32_t kNotListed = 0xffffffffu;
+  // Places in the engine's lists of every component, of those still to start and of those
+  // with an Update.
+  std::uint32_t _indexAll = kNotListed;
+  std::uint32_t _indexStart = kNotListed;
+  std::uint32_t _indexUpdate = kNotListed;
 
  private:
   friend class GameObject;
   GameObject* _gameObject = nullptr;
   bool _enabled = true;
+  ComponentKind _kind = ComponentKind::Other;
 };
 
 }  // namespace wf

@@ -26,8 +26,8 @@ Vec2 RectBoundaryPoint(const Rect& r, float angle) {
 }
 
 // The axis-aligned box a rectangle covers on the canvas, in canvas pixels.
-ClipRect CanvasBounds(const RectTransform& i_rt) {
-  const Rect r = i_rt.CanvasBounds();
+ClipRect CanvasBounds(const RectTransform& i_rt, const Affine& i_world) {
+  const Rect r = i_rt.CanvasBounds(i_world);
   return {r.x, r.y, r.width, r.height};
 }
 
@@ -42,16 +42,89 @@ bool Overlaps(const ClipRect& i_a, const ClipRect& i_b) {
 }
 
 // A material's shader decides the flash over the picture's own draw mode.
-bool DrawsFlash(const Image& i_image) {
+bool DrawsFlash(const Image& i_image, const Renderer* i_renderer) {
   bool flash = i_image._drawMode == Image::DrawMode::Flash;
-  if (const auto* renderer = i_image.gameObject()->GetComponent<Renderer>()) {
-    const auto& mats = renderer->ActiveMaterials();
+  if (i_renderer) {
+    const auto& mats = i_renderer->ActiveMaterials();
     if (!mats.empty() && mats[0]) flash = mats[0]->_shader.IsFlash();
   }
   return flash;
 }
 
+// An item as a fresh one is, keeping the storage of its strings and vertex lists.
+void Reset(DrawItem& io_item) {
+  io_item.kind = DrawItem::Kind::Mesh;
+  DrawMesh& mesh = io_item.mesh;
+  mesh.picture.clear();
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  mesh.color = Color();
+  mesh.flash = false;
+  DrawText& text = io_item.text;
+  text.text.clear();
+  text.fontSize = 0;
+  text.scale = 1;
+  text.pos = Vec2();
+  text.color = Color();
+  text.outline = false;
+  text.outlineColor = Color();
+  text.outlineWidth = 0;
+  io_item.clipped = false;
+  io_item.clip = ClipRect();
+}
+
 }  // namespace
+
+void DrawListBuilder::Begin(DrawList& io_list) {
+  _list = &io_list;
+  _list->clearColor = DrawList().clearColor;
+  _count = 0;
+  _isBegun = true;
+}
+
+void DrawListBuilder::End() {
+  // Items past this frame's end keep their storage for a longer frame later.
+  auto& items = _list->items;
+  while (items.size() > _count) {
+    _listSpare.push_back(std::move(items.back()));
+    items.pop_back();
+  }
+  if (_isBegun) {
+    _isBegun = false;
+    _list = &_own;
+    _count = _own.items.size();
+  }
+}
+
+DrawList DrawListBuilder::Take() {
+  End();
+  _count = 0;
+  return std::move(_own);
+}
+
+DrawItem& DrawListBuilder::NewItem() {
+  auto& items = _list->items;
+  if (_count == items.size()) {
+    if (!_listSpare.empty()) {
+      items.push_back(std::move(_listSpare.back()));
+      _listSpare.pop_back();
+    } else {
+      items.emplace_back();
+    }
+  }
+  DrawItem& item = items[_count++];
+  Reset(item);
+  return item;
+}
+
+DrawItem& DrawListBuilder::NewMesh(const Paint& i_paint) {
+  DrawItem& item = NewItem();
+  item.kind = DrawItem::Kind::Mesh;
+  item.mesh.picture = i_paint.picture;
+  item.mesh.color = i_paint.color;
+  item.mesh.flash = i_paint.flash;
+  return item;
+}
 
 void DrawListBuilder::AddTrees(const std::vector<GameObject*>& i_roots) {
   for (GameObject* r : i_roots) AddTree(r, Clip{});
@@ -60,69 +133,103 @@ void DrawListBuilder::AddTrees(const std::vector<GameObject*>& i_roots) {
 void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
   if (!o->IsActiveSelf()) return;
   // One pass over the components sorts out what this object draws: the draw list walks every
-  // shown object each frame, so each component is looked at once.
+  // shown object each frame, so each component is looked at once, by the kind it was added as.
   const RectTransform* rt = nullptr;
   const Button* button = nullptr;
   const ScrollRect* scroll = nullptr;
+  const Renderer* renderer = nullptr;
   const Image* images[4] = {};
   const Text* texts[4] = {};
   std::size_t imageCount = 0, textCount = 0;
   bool more = false;  // more than four pictures or labels on one object: the slow path below
   for (const auto& c : o->Components()) {
     const Component* comp = c.get();
-    if (const auto* r = dynamic_cast<const RectTransform*>(comp)) {
-      if (!rt) rt = r;
-    } else if (const auto* img = dynamic_cast<const Image*>(comp)) {
-      if (!img->IsEnabled()) continue;
-      if (imageCount < 4) images[imageCount++] = img;
-      else more = true;
-    } else if (const auto* txt = dynamic_cast<const Text*>(comp)) {
-      if (!txt->IsEnabled()) continue;
-      if (textCount < 4) texts[textCount++] = txt;
-      else more = true;
-    } else if (const auto* b = dynamic_cast<const Button*>(comp)) {
-      if (!button) button = b;
-    } else if (const auto* sr = dynamic_cast<const ScrollRect*>(comp)) {
-      if (!scroll) scroll = sr;
+    switch (comp->Kind()) {
+      case ComponentKind::RectTransform:
+        if (!rt) rt = static_cast<const RectTransform*>(comp);
+        break;
+      case ComponentKind::Image:
+        if (!comp->IsEnabled()) break;
+        if (imageCount < 4) images[imageCount++] = static_cast<const Image*>(comp);
+        else more = true;
+        break;
+      case ComponentKind::Text:
+        if (!comp->IsEnabled()) break;
+        if (textCount < 4) texts[textCount++] = static_cast<const Text*>(comp);
+        else more = true;
+        break;
+      case ComponentKind::Button:
+        if (!button) button = static_cast<const Button*>(comp);
+        break;
+      case ComponentKind::ScrollRect:
+        if (!scroll) scroll = static_cast<const ScrollRect*>(comp);
+        break;
+      case ComponentKind::Renderer:
+        if (!renderer) renderer = static_cast<const Renderer*>(comp);
+        break;
+      case ComponentKind::Other: break;
     }
   }
+  const bool clips = scroll && rt && scroll->IsEnabled() && scroll->_clipContent;
+  // The world matrix once for everything this object draws or clips with.
+  const bool needsWorld = imageCount > 0 || textCount > 0 || more || (rt && (i_clip.on || clips));
+  const bool hasChildren = o->ChildCount() > 0;
+  Affine local, world;
+  if (needsWorld || hasChildren) local = o->LocalMatrix();
+  if (needsWorld) world = WorldOf(o, local);
   // Inside a viewport, a widget wholly outside it costs nothing; one that meets it is clipped.
-  const bool culled = i_clip.on && rt && !Overlaps(CanvasBounds(*rt), i_clip.rect);
+  const bool culled = i_clip.on && rt && !Overlaps(CanvasBounds(*rt, world), i_clip.rect);
   if (!culled) {
-    const std::size_t first = _list.items.size();
+    const std::size_t first = _count;
     Color tint = Color::White();
     if (button && button->IsHeld()) tint = button->_pressedTint;
     if (!more) {
       if (rt)
-        for (std::size_t i = 0; i < imageCount; ++i) AddImage(*images[i], *rt, tint);
-      for (std::size_t i = 0; i < textCount; ++i) AddText(*texts[i]);
+        for (std::size_t i = 0; i < imageCount; ++i) AddImage(*images[i], *rt, world, tint, DrawsFlash(*images[i], renderer));
+      for (std::size_t i = 0; i < textCount; ++i) AddText(*texts[i], rt, world);
     } else {
       if (rt)
         for (const auto& c : o->Components())
-          if (const auto* img = dynamic_cast<const Image*>(c.get()); img && img->IsEnabled()) AddImage(*img, *rt, tint);
+          if (c->Kind() == ComponentKind::Image && c->IsEnabled()) {
+            const auto& img = static_cast<const Image&>(*c);
+            AddImage(img, *rt, world, tint, DrawsFlash(img, renderer));
+          }
       for (const auto& c : o->Components())
-        if (const auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->IsEnabled()) AddText(*txt);
+        if (c->Kind() == ComponentKind::Text && c->IsEnabled()) AddText(static_cast<const Text&>(*c), rt, world);
     }
     if (i_clip.on) ClipFrom(first, i_clip.rect);
   }
-  if (scroll && rt && scroll->IsEnabled() && scroll->_clipContent) {
-    const ClipRect own = CanvasBounds(*rt);
+  if (clips) {
+    const ClipRect own = CanvasBounds(*rt, world);
     i_clip.rect = i_clip.on ? Intersect(i_clip.rect, own) : own;
     i_clip.on = true;
   }
+  if (!hasChildren) return;
+  _listPath.push_back({o, local});
   for (std::size_t i = 0; i < o->ChildCount(); ++i) AddTree(o->Child(i), i_clip);
+  _listPath.pop_back();
+}
+
+Affine DrawListBuilder::WorldOf(const GameObject* i_object, const Affine& i_local) const {
+  Affine m = i_local;
+  std::size_t k = _listPath.size();
+  for (const GameObject* p = i_object->Parent(); p; p = p->Parent()) {
+    if (k > 0 && _listPath[k - 1].object == p) m = _listPath[--k].local * m;
+    else m = p->LocalMatrix() * m;
+  }
+  return m;
 }
 
 void DrawListBuilder::ClipFrom(std::size_t i_first, const ClipRect& i_clip) {
-  for (std::size_t i = i_first; i < _list.items.size(); ++i) {
-    DrawItem& item = _list.items[i];
+  for (std::size_t i = i_first; i < _count; ++i) {
+    DrawItem& item = _list->items[i];
     item.clip = item.clipped ? Intersect(item.clip, i_clip) : i_clip;
     item.clipped = true;
   }
 }
 
-void DrawListBuilder::AddImage(const Image& img, const RectTransform& rt, Color tint) {
-  const Paint paint{img._sprite, img.gameObject()->WorldMatrix(), rt.LocalRect(), img._color * tint, DrawsFlash(img)};
+void DrawListBuilder::AddImage(const Image& img, const RectTransform& rt, const Affine& i_world, Color tint, bool i_flash) {
+  const Paint paint{img._sprite, i_world, rt.LocalRect(), img._color * tint, i_flash};
   if (paint.color.a <= 0) return;
   const float fill = std::clamp(img._fillAmount, 0.0f, 1.0f);
   // A filled picture shows only its filled part, and nothing at all while empty.
@@ -181,10 +288,7 @@ void DrawListBuilder::AddVerticalFill(const Paint& i_paint, float i_fill, bool i
 
 void DrawListBuilder::AddRadialFill(const Paint& i_paint, float i_fill, bool i_fromEnd) {
   const Rect& r = i_paint.rect;
-  DrawItem item;
-  item.mesh.picture = i_paint.picture;
-  item.mesh.color = i_paint.color;
-  item.mesh.flash = i_paint.flash;
+  DrawItem& item = NewMesh(i_paint);
   auto add = [&](Vec2 local) {
     const Vec2 w = i_paint.matrix.Apply(local);
     const Vec2 uv{(local.x - r.x) / r.width, 1 - (local.y - r.y) / r.height};
@@ -194,7 +298,8 @@ void DrawListBuilder::AddRadialFill(const Paint& i_paint, float i_fill, bool i_f
   // Angles from 12 o'clock, clockwise; the rectangle's corners are added so the edge stays straight.
   const float sign = i_fromEnd ? -1.0f : 1.0f;
   const float end = i_fill * 6.2831853f;
-  std::vector<float> angles;
+  std::vector<float>& angles = _listAngle;
+  angles.clear();
   const int segments = std::max(2, static_cast<int>(std::ceil(i_fill * 48)));
   for (int i = 0; i <= segments; ++i) angles.push_back(end * static_cast<float>(i) / static_cast<float>(segments));
   const float cornerX = r.width / 2, cornerY = r.height / 2;
@@ -205,16 +310,10 @@ void DrawListBuilder::AddRadialFill(const Paint& i_paint, float i_fill, bool i_f
   for (float a : angles) add(RectBoundaryPoint(r, sign * a));
   const int n = static_cast<int>(angles.size());
   for (int i = 1; i < n; ++i) item.mesh.indices.insert(item.mesh.indices.end(), {0, i, i + 1});
-  _list.items.push_back(std::move(item));
 }
 
 void DrawListBuilder::AddQuad(const Paint& i_paint, Rect i_local, Rect i_uv) {
-  DrawItem item;
-  item.kind = DrawItem::Kind::Mesh;
-  DrawMesh& mesh = item.mesh;
-  mesh.picture = i_paint.picture;
-  mesh.color = i_paint.color;
-  mesh.flash = i_paint.flash;
+  DrawMesh& mesh = NewMesh(i_paint).mesh;
   // top-left, top-right, bottom-right, bottom-left; uv v grows downwards
   const Vec2 local[4] = {
       {i_local.x, i_local.yMax()}, {i_local.xMax(), i_local.yMax()}, {i_local.xMax(), i_local.y}, {i_local.x, i_local.y}};
@@ -223,14 +322,31 @@ void DrawListBuilder::AddQuad(const Paint& i_paint, Rect i_local, Rect i_uv) {
     const Vec2 w = i_paint.matrix.Apply(local[i]);
     mesh.vertices.push_back({Camera::WorldToCanvas({w.x, w.y, 0}), uv[i]});
   }
-  mesh.indices = {0, 1, 2, 0, 2, 3};
-  _list.items.push_back(std::move(item));
+  mesh.indices.assign({0, 1, 2, 0, 2, 3});
 }
 
-void DrawListBuilder::AddText(const Text& t) {
-  if (t._text.empty() || t._color.a <= 0) return;
-  const GameObject* o = t.gameObject();
-  const auto* rt = o->GetComponent<RectTransform>();
+void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
+  Text::Placement& p = t._curPlacement;
+  const Vec2 rectSize = rt ? rt->_size : Vec2{}, rectPivot = rt ? rt->_pivot : Vec2{};
+  if (p.valid && p.measurer == &_backend && p.text == t._text && p.fontSize == t._fontSize && p.minSize == t._minSize &&
+      p.maxLines == t._maxLines && p.rich == t._richText && p.bestFit == t._bestFit && p.keepEndInView == t._keepEndInView &&
+      p.hasRect == (rt != nullptr) && p.alignment == t._alignment && p.rectSize == rectSize && p.rectPivot == rectPivot)
+    return;
+  p.valid = true;
+  p.measurer = &_backend;
+  p.text = t._text;
+  p.fontSize = t._fontSize;
+  p.minSize = t._minSize;
+  p.maxLines = t._maxLines;
+  p.rich = t._richText;
+  p.bestFit = t._bestFit;
+  p.keepEndInView = t._keepEndInView;
+  p.hasRect = rt != nullptr;
+  p.alignment = t._alignment;
+  p.rectSize = rectSize;
+  p.rectPivot = rectPivot;
+  p.runCount = 0;
+
   const Rect box = rt ? rt->LocalRect() : Rect{};
   const Text::Layout layout = t.GetLayout();
   const int size = layout.size;
@@ -238,9 +354,6 @@ void DrawListBuilder::AddText(const Text& t) {
   // measured them: a run whose own size happens to equal the fitted size shrinks too.
   const auto& lines = layout.lines;
   const float factor = t._fontSize > 0 ? static_cast<float>(size) / static_cast<float>(t._fontSize) : 1;
-  const Affine m = o->WorldMatrix();
-  const float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;  // canvas pixels per local unit
-  if (scale <= 1e-4f) return;
 
   struct Laid {
     std::vector<std::pair<TextRun, TextSize>> runs;
@@ -267,33 +380,51 @@ void DrawListBuilder::AddText(const Text& t) {
   const int a = static_cast<int>(t._alignment);
   const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
   float y = row == 0 ? box.yMax() : row == 1 ? box.y + box.height / 2 + total / 2 : box.y + total;
-  const std::size_t first = _list.items.size();
   for (const auto& l : laid) {
     float x = col == 0 ? box.x : col == 1 ? box.x + (box.width - l.width) / 2 : box.xMax() - l.width;
     if (layout.cutAtLeft) x = box.xMax() - l.width;
     for (const auto& [run, ts] : l.runs) {
-      const float top = y - (l.ascent - ts.ascent);
-      const Vec2 w = m.Apply(Vec2{x, top});
-      DrawItem item;
-      item.kind = DrawItem::Kind::Text;
-      item.text.text = run.text;
-      item.text.fontSize = run.size;
-      item.text.scale = scale;
-      item.text.pos = Camera::WorldToCanvas({w.x, w.y, 0});
-      item.text.color = t._color;
-      item.text.outline = t._outline;
-      item.text.outlineColor = t._outlineColor;
-      item.text.outlineWidth = t._outlineWidth;
-      _list.items.push_back(std::move(item));
+      if (p.runCount == p.runs.size()) p.runs.emplace_back();
+      Text::PlacedRun& placed = p.runs[p.runCount++];
+      placed.text = run.text;
+      placed.size = run.size;
+      placed.x = x;
+      placed.top = y - (l.ascent - ts.ascent);
       x += ts.width;
     }
     y -= l.height;
   }
-  if (layout.cutAtLeft && rt)
-    for (std::size_t i = first; i < _list.items.size(); ++i) {
-      _list.items[i].clipped = true;
-      _list.items[i].clip = CanvasBounds(*rt);
+  p.cutAtLeft = layout.cutAtLeft;
+}
+
+void DrawListBuilder::AddText(const Text& t, const RectTransform* rt, const Affine& m) {
+  if (t._text.empty() || t._color.a <= 0) return;
+  Place(t, rt);
+  const Text::Placement& p = t._curPlacement;
+  const float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;  // canvas pixels per local unit
+  if (scale <= 1e-4f) return;
+  const std::size_t first = _count;
+  for (std::size_t i = 0; i < p.runCount; ++i) {
+    const Text::PlacedRun& run = p.runs[i];
+    const Vec2 w = m.Apply(Vec2{run.x, run.top});
+    DrawItem& item = NewItem();
+    item.kind = DrawItem::Kind::Text;
+    item.text.text = run.text;
+    item.text.fontSize = run.size;
+    item.text.scale = scale;
+    item.text.pos = Camera::WorldToCanvas({w.x, w.y, 0});
+    item.text.color = t._color;
+    item.text.outline = t._outline;
+    item.text.outlineColor = t._outlineColor;
+    item.text.outlineWidth = t._outlineWidth;
+  }
+  if (p.cutAtLeft && rt) {
+    const ClipRect clip = CanvasBounds(*rt, m);
+    for (std::size_t i = first; i < _count; ++i) {
+      _list->items[i].clipped = true;
+      _list->items[i].clip = clip;
     }
+  }
 }
 
 }  // namespace wf

@@ -67,6 +67,8 @@ Engine::~Engine() {
   _roots.clear();
   _scheduler.Clear();
   _components.clear();
+  _listStart.clear();
+  _listUpdate.clear();
   SaveStore::CloseAll();
   g_engine = nullptr;
 }
@@ -120,7 +122,49 @@ void Engine::MoveRoot(GameObject* i_root, int i_index) {
   _roots.insert(_roots.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
 }
 
-void Engine::ComponentAdded(Component* i_component) { _components.emplace_back(i_component); }
+namespace {
+
+std::uint32_t ListIndex(const std::vector<Component*>& i_list) { return static_cast<std::uint32_t>(i_list.size()); }
+
+void Unlist(std::vector<Component*>& io_list, std::uint32_t& io_index, Component* i_component) {
+  if (io_index < io_list.size() && io_list[io_index] == i_component) io_list[io_index] = nullptr;
+  io_index = Component::kNotListed;
+}
+
+// Closes the holes, keeping creation order; each component learns its new place.
+void CloseHoles(std::vector<Component*>& io_list, std::uint32_t Component::*i_index) {
+  std::size_t kept = 0;
+  for (Component* c : io_list)
+    if (c) {
+      c->*i_index = static_cast<std::uint32_t>(kept);
+      io_list[kept++] = c;
+    }
+  io_list.resize(kept);
+}
+
+}  // namespace
+
+void Engine::ComponentAdded(Component* i_component) {
+  // Components whose type keeps the base's empty Start and Update are never looked at by the
+  // frame: a board of blocks is mostly pictures and labels.
+  i_component->_indexAll = ListIndex(_components);
+  _components.push_back(i_component);
+  if (i_component->_hasStart || i_component->_hasUpdate) {
+    i_component->_indexStart = ListIndex(_listStart);
+    _listStart.push_back(i_component);
+  }
+  if (i_component->_hasUpdate) {
+    i_component->_indexUpdate = ListIndex(_listUpdate);
+    _listUpdate.push_back(i_component);
+  }
+}
+
+void Engine::ComponentFreed(Component* i_component) {
+  Unlist(_components, i_component->_indexAll, i_component);
+  Unlist(_listStart, i_component->_indexStart, i_component);
+  Unlist(_listUpdate, i_component->_indexUpdate, i_component);
+  _isListHoled = true;
+}
 
 void Engine::MarkDestroyed(GameObject* i_object) { _destroyQueue.emplace_back(i_object); }
 
@@ -222,8 +266,8 @@ GameObject* Engine::InstantiateTemplate(std::string_view i_name, GameObject* i_p
 void Engine::CollectLive(std::vector<Ref<Component>>& o_out) const {
   o_out.clear();
   o_out.reserve(_components.size());
-  for (const auto& r : _components)
-    if (r) o_out.push_back(r);
+  for (Component* c : _components)
+    if (c) o_out.emplace_back(c);
 }
 
 void Engine::NotifyPause(bool i_pause) {
@@ -302,21 +346,32 @@ void Engine::DispatchPointer(const PlatformEvent& e) {
 }
 
 void Engine::RunStarts() {
-  std::vector<Ref<Component>> live;
-  CollectLive(live);
-  for (auto& r : live) {
-    Component* c = r.Get();
+  // Over the components listed when the pass begins: those added by a Start start next frame.
+  // A component freed meanwhile leaves a hole.
+  const std::size_t count = _listStart.size();
+  bool anyStarted = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = _listStart[i];
     if (!c || c->_started || !c->_awoken || !c->IsActiveAndEnabled() || c->gameObject()->IsDestroying()) continue;
     c->_started = true;
+    anyStarted = true;
     c->Start();
   }
+  if (!anyStarted) return;
+  // Started components leave the list; the holes they leave close at once.
+  for (std::size_t i = 0; i < _listStart.size(); ++i)
+    if (Component* c = _listStart[i]; c && c->_started) {
+      c->_indexStart = Component::kNotListed;
+      _listStart[i] = nullptr;
+    }
+  CloseHoles(_listStart, &Component::_indexStart);
 }
 
 void Engine::RunUpdates() {
-  std::vector<Ref<Component>> live;
-  CollectLive(live);
-  for (auto& r : live) {
-    Component* c = r.Get();
+  // Over the components listed when the pass begins: those added by an Update start next frame.
+  const std::size_t count = _listUpdate.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = _listUpdate[i];
     if (!c || !c->_started || !c->IsActiveAndEnabled() || c->gameObject()->IsDestroying()) continue;
     c->Update();
   }
@@ -333,7 +388,11 @@ void Engine::FlushDestroyed() {
     for (auto& r : queue)
       if (GameObject* o = r.Get()) o->Detach().reset();
   }
-  std::erase_if(_components, [](const Ref<Component>& r) { return !r; });
+  if (!_isListHoled) return;
+  _isListHoled = false;
+  CloseHoles(_components, &Component::_indexAll);
+  CloseHoles(_listStart, &Component::_indexStart);
+  CloseHoles(_listUpdate, &Component::_indexUpdate);
 }
 
 void Engine::RunFrame() {
@@ -401,19 +460,35 @@ Engine::Date Engine::Today() const {
   return d;
 }
 
-DrawList Engine::BuildDrawList() {
-  const std::vector<GameObject*> roots = Roots();
-  DrawListBuilder builder(*_backend);
-  builder.AddTrees(roots);
-  DrawList list = builder.Take();
+const DrawList& Engine::BuildDrawList() {
+  BuildDrawList(_drawList);
+  return _drawList;
+}
+
+void Engine::BuildDrawList(DrawList& io_list) {
+  // The roots in the order Roots() gives, without its allocations: a stable insertion sort on
+  // the kept list (a scene has a handful of roots).
+  std::vector<GameObject*>& roots = _listDrawRoot;
+  roots.clear();
+  for (const auto& r : _roots) {
+    if (!r) continue;
+    GameObject* o = r.get();
+    std::size_t at = roots.size();
+    roots.push_back(o);
+    for (; at > 0 && o->_sortingOrder < roots[at - 1]->_sortingOrder; --at) roots[at] = roots[at - 1];
+    roots[at] = o;
+  }
+  if (!_drawBuilder) _drawBuilder = std::make_unique<DrawListBuilder>(*_backend);
+  _drawBuilder->Begin(io_list);
+  _drawBuilder->AddTrees(roots);
+  _drawBuilder->End();
   // The focus ring lies over everything, so it is the frame's last item. Only a player on the
   // keyboard sees it, so only then is the focus brought up to date here (keys, the pointer and
   // FocusedButton bring it up to date themselves).
   if (_focus.IsKeyboardMode()) {
     _focus.Sync(roots);
-    _focus.AppendRing(list);
+    _focus.AppendRing(io_list);
   }
-  return list;
 }
 
 Button* Engine::FocusedButton() {

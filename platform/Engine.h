@@ -28,6 +28,7 @@
 namespace wf {
 
 class Button;
+class DrawListBuilder;
 class Slider;
 
 struct EngineOptions {
@@ -93,6 +94,7 @@ class Engine {
   int RootIndex(const GameObject* i_root) const;
   void MoveRoot(GameObject* i_root, int i_index);
   void ComponentAdded(Component* i_component);
+  void ComponentFreed(Component* i_component);
   void MarkDestroyed(GameObject* i_object);
   bool IsBuilding() const { return _building > 0; }
   void Awaken(GameObject* i_root);  // Awake + OnEnable for a freshly built tree
@@ -117,8 +119,13 @@ class Engine {
   // button or a shown blocking widget (a backdrop, a button that is switched off) lies over it.
   Button* ButtonAt(Vec2 i_canvas) const;
 
-  // Builds the draw list of the current scene (also used for screenshots between frames).
-  DrawList BuildDrawList();
+  // Builds the draw list of the current scene (also used for screenshots between frames) into
+  // the engine's own list, whose storage serves every frame, and answers it; valid until the
+  // next build.
+  const DrawList& BuildDrawList();
+  // The same into a list the caller keeps, reusing its storage (two lists can take turns, so a
+  // frame can be compared with the one before).
+  void BuildDrawList(DrawList& io_list);
   // Takes a screenshot of what the current scene shows now.
   bool Screenshot(const std::string& i_file);
 
@@ -140,7 +147,12 @@ class Engine {
   EngineOptions _options;
   Scheduler _scheduler;
   std::vector<std::unique_ptr<GameObject>> _roots;
-  std::vector<Ref<Component>> _components;  // every component, creation order
+  // Every component, those still to start and those with an Update, each in creation order.
+  // A freed component leaves a hole (none) that the end-of-frame flush closes.
+  std::vector<Component*> _components;
+  std::vector<Component*> _listStart;
+  std::vector<Component*> _listUpdate;
+  bool _isListHoled = false;
   std::vector<Ref<GameObject>> _destroyQueue;
   std::map<std::string, std::function<void()>, std::less<>> _scenes;
   std::map<std::string, std::function<GameObject*(GameObject*)>, std::less<>> _templates;
@@ -150,6 +162,9 @@ class Engine {
   int _sceneLoads = 0;
   std::vector<PlatformEvent> _injected;
   DrawList _lastFrame;
+  DrawList _drawList;                   // what BuildDrawList() answers
+  std::vector<GameObject*> _listDrawRoot;  // the roots in drawing order, kept for the storage
+  std::unique_ptr<DrawListBuilder> _drawBuilder;
   double _time = 0;
   double _startTime = 0;
   float _deltaTime = 0;

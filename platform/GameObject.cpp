@@ -21,6 +21,7 @@ GameObject* GameObject::Create(std::string i_name, GameObject* i_parent) {
   GameObject* raw = owned.get();
   if (i_parent) {
     raw->_parent = i_parent;
+    raw->_activeInHierarchy = i_parent->_activeInHierarchy;
     i_parent->_children.push_back(std::move(owned));
   } else {
     Engine::Get().AdoptRoot(std::move(owned));
@@ -28,16 +29,19 @@ GameObject* GameObject::Create(std::string i_name, GameObject* i_parent) {
   return raw;
 }
 
-bool GameObject::IsActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->_parent)
-    if (!o->_active) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = _active && (!_parent || _parent->_activeInHierarchy);
+  if (now == _activeInHierarchy) return;  // the subtree below already agrees
+  _activeInHierarchy = now;
+  for (auto& c : _children) c->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool i_active) {
   if (_active == i_active) return;
   const bool was = IsActiveInHierarchy();
   _active = i_active;
+  // Every flag of the subtree is right before the first OnEnable or OnDisable runs.
+  RefreshActiveInHierarchy();
   const bool now = IsActiveInHierarchy();
   if (was != now) NotifyActiveChanged(now);
 }
@@ -104,6 +108,7 @@ void GameObject::SetParent(GameObject* i_parent, bool i_worldStays) {
   } else {
     Engine::Get().AdoptRoot(std::move(owned));
   }
+  RefreshActiveInHierarchy();
   if (i_worldStays) {
     const Affine parentWorld = i_parent ? i_parent->WorldMatrix() : Affine{};
     const Affine local = parentWorld.Inverse() * world;

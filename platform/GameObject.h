@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Component.h"
@@ -15,6 +16,53 @@
 namespace wf {
 
 class Engine;
+class RectTransform;
+class Image;
+class Text;
+class Button;
+class ScrollRect;
+class Renderer;
+
+// What a component type is to the engine, worked out from the type when the component is
+// added. The engine's types may be incomplete here: a type derived from one is complete, and so
+// is its base.
+namespace component_traits {
+
+template <class T>
+constexpr ComponentKind KindOf() {
+  constexpr int count = std::is_base_of_v<RectTransform, T> + std::is_base_of_v<Image, T> + std::is_base_of_v<Text, T> +
+                        std::is_base_of_v<Button, T> + std::is_base_of_v<ScrollRect, T> + std::is_base_of_v<Renderer, T>;
+  static_assert(count <= 1, "a component is at most one of the engine's drawn or hit kinds");
+  if constexpr (std::is_base_of_v<RectTransform, T>) return ComponentKind::RectTransform;
+  else if constexpr (std::is_base_of_v<Image, T>) return ComponentKind::Image;
+  else if constexpr (std::is_base_of_v<Text, T>) return ComponentKind::Text;
+  else if constexpr (std::is_base_of_v<Button, T>) return ComponentKind::Button;
+  else if constexpr (std::is_base_of_v<ScrollRect, T>) return ComponentKind::ScrollRect;
+  else if constexpr (std::is_base_of_v<Renderer, T>) return ComponentKind::Renderer;
+  else return ComponentKind::Other;
+}
+
+// The type the kind names exactly, so a lookup of it may compare kinds instead of casting.
+template <class T>
+constexpr bool IsKindType() {
+  return std::is_same_v<T, RectTransform> || std::is_same_v<T, Image> || std::is_same_v<T, Text> ||
+         std::is_same_v<T, Button> || std::is_same_v<T, ScrollRect> || std::is_same_v<T, Renderer>;
+}
+
+// Whether the type has its own Start or Update: the engine runs only those. When it cannot tell
+// (the hook is not public, or overloaded), it runs it.
+template <class T>
+constexpr bool HasOwnStart() {
+  if constexpr (requires { &T::Start; }) return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+  else return true;
+}
+template <class T>
+constexpr bool HasOwnUpdate() {
+  if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  else return true;
+}
+
+}  // namespace component_traits
 
 class GameObject final : public Object {
  public:
@@ -27,7 +75,7 @@ class GameObject final : public Object {
 
   // Shown/hidden. A hidden object hides its subtree; showing it again runs OnEnable.
   bool IsActiveSelf() const { return _active; }
-  bool IsActiveInHierarchy() const;
+  bool IsActiveInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool i_active);
 
   // The tree.
@@ -61,13 +109,22 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... i_args) {
     auto owned = std::make_unique<T>(std::forward<Args>(i_args)...);
     T* raw = owned.get();
+    owned->_kind = component_traits::KindOf<T>();
+    owned->_hasStart = component_traits::HasOwnStart<T>();
+    owned->_hasUpdate = component_traits::HasOwnUpdate<T>();
     Attach(std::move(owned));
     return raw;
   }
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (component_traits::IsKindType<T>()) {
+      constexpr ComponentKind kind = component_traits::KindOf<T>();
+      for (const auto& c : _components)
+        if (c->Kind() == kind) return static_cast<T*>(c.get());
+    } else {
+      for (const auto& c : _components)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>
@@ -81,8 +138,14 @@ class GameObject final : public Object {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& o_out, bool i_includeHidden = false) const {
     if (!i_includeHidden && !IsActiveInHierarchy()) return;
-    for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get())) o_out.push_back(t);
+    if constexpr (component_traits::IsKindType<T>()) {
+      constexpr ComponentKind kind = component_traits::KindOf<T>();
+      for (const auto& c : _components)
+        if (c->Kind() == kind) o_out.push_back(static_cast<T*>(c.get()));
+    } else {
+      for (const auto& c : _components)
+        if (auto* t = dynamic_cast<T*>(c.get())) o_out.push_back(t);
+    }
     for (const auto& ch : _children) ch->GetComponentsInChildren<T>(o_out, i_includeHidden);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
@@ -103,11 +166,15 @@ class GameObject final : public Object {
   explicit GameObject(std::string i_name);
   void Attach(std::unique_ptr<Component> i_component);
   void NotifyActiveChanged(bool i_nowActive);
+  // Brings the kept shown-in-hierarchy flags of this subtree up to date with its parent.
+  void RefreshActiveInHierarchy();
   void MarkDestroying();
   std::unique_ptr<GameObject> Detach();  // takes this object out of its owner
 
   std::string _name;
   bool _active = true;
+  // Kept, not walked up to the root on every question: the frame asks it of every component.
+  bool _activeInHierarchy = true;
   bool _destroying = false;
   bool _dontDestroy = false;
   GameObject* _parent = nullptr;

@@ -2,19 +2,10 @@
 
 namespace wf {
 
-std::vector<Registry::Entry>& Registry::Entries() {
-  static std::vector<Entry> entries(1);  // slot 0 is never used
-  return entries;
-}
-
-std::vector<std::uint32_t>& Registry::FreeSlots() {
-  static std::vector<std::uint32_t> slots;
-  return slots;
-}
-
 Object::Object() {
-  auto& entries = Registry::Entries();
-  auto& free = Registry::FreeSlots();
+  auto& entries = Registry::_listEntry;
+  auto& free = Registry::_listFreeSlot;
+  if (entries.empty()) entries.emplace_back();  // slot 0 is never used
   if (!free.empty()) {
     _slot = free.back();
     free.pop_back();
@@ -27,22 +18,15 @@ Object::Object() {
 }
 
 Object::~Object() {
-  auto& e = Registry::Entries()[_slot];
+  auto& e = Registry::_listEntry[_slot];
   e.object = nullptr;
   if (++e.generation == 0) e.generation = 1;  // 0 means "none" in a reference
-  Registry::FreeSlots().push_back(_slot);
-}
-
-Object* Registry::Resolve(std::uint32_t i_slot, std::uint32_t i_generation) {
-  const auto& entries = Entries();
-  if (i_slot == 0 || i_slot >= entries.size()) return nullptr;
-  const Entry& e = entries[i_slot];
-  return e.generation == i_generation ? e.object : nullptr;
+  Registry::_listFreeSlot.push_back(_slot);
 }
 
 std::size_t Registry::LiveCount() {
   std::size_t n = 0;
-  for (const auto& e : Entries())
+  for (const auto& e : _listEntry)
     if (e.object) ++n;
   return n;
 }

@@ -29,7 +29,12 @@ class Object {
 // reference can never resolve to a newer object.
 class Registry {
  public:
-  static Object* Resolve(std::uint32_t i_slot, std::uint32_t i_generation);
+  // Answered inline: game code resolves references thousands of times a frame.
+  static Object* Resolve(std::uint32_t i_slot, std::uint32_t i_generation) {
+    if (i_slot >= _listEntry.size()) return nullptr;
+    const Entry& e = _listEntry[i_slot];
+    return e.generation == i_generation ? e.object : nullptr;
+  }
   static std::size_t LiveCount();
 
  private:
@@ -38,8 +43,10 @@ class Registry {
     Object* object = nullptr;
     std::uint32_t generation = 1;
   };
-  static std::vector<Entry>& Entries();
-  static std::vector<std::uint32_t>& FreeSlots();
+  // Constant-initialised (empty until the first object), so they exist before any static
+  // object's constructor runs and outlive every static object's destructor.
+  static inline std::vector<Entry> _listEntry;
+  static inline std::vector<std::uint32_t> _listFreeSlot;
 };
 
 template <class T>

@@ -28,9 +28,11 @@ Vec2 RectTransform::AnchoredPosition() const {
   return {p.x, p.y};
 }
 
-Rect RectTransform::CanvasBounds() const {
+Rect RectTransform::CanvasBounds() const { return CanvasBounds(gameObject()->WorldMatrix()); }
+
+Rect RectTransform::CanvasBounds(const Affine& i_world) const {
   Vec2 corners[4];
-  CanvasCorners(corners);
+  CanvasCorners(i_world, corners);
   float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
   for (const Vec2& c : corners) {
     left = std::min(left, c.x);
@@ -47,12 +49,13 @@ Vec2 RectTransform::CanvasCentre() const {
   return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
 }
 
-void RectTransform::CanvasCorners(Vec2 o_corners[4]) const {
+void RectTransform::CanvasCorners(Vec2 o_corners[4]) const { CanvasCorners(gameObject()->WorldMatrix(), o_corners); }
+
+void RectTransform::CanvasCorners(const Affine& i_world, Vec2 o_corners[4]) const {
   const Rect r = LocalRect();
-  const Affine m = gameObject()->WorldMatrix();
   const Vec2 local[4] = {{r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}, {r.x, r.y}};
   for (int i = 0; i < 4; ++i) {
-    const Vec2 w = m.Apply(local[i]);
+    const Vec2 w = i_world.Apply(local[i]);
     o_corners[i] = Camera::WorldToCanvas({w.x, w.y, 0});
   }
 }

@@ -29,6 +29,9 @@ class RectTransform : public Component {
   void CanvasCorners(Vec2 o_corners[4]) const;
   // The axis-aligned box the rectangle covers on the canvas (canvas pixels, y down), and its centre.
   Rect CanvasBounds() const;
+  // The same with the object's world matrix already at hand (the draw list has it).
+  void CanvasCorners(const Affine& i_world, Vec2 o_corners[4]) const;
+  Rect CanvasBounds(const Affine& i_world) const;
   Vec2 CanvasCentre() const;
   // Whether a canvas point lies inside the rectangle as drawn.
   bool ContainsCanvasPoint(Vec2 i_canvas) const;
@@ -99,7 +102,31 @@ class Text : public Component {
   Layout GetLayout() const;
 
  private:
+  friend class DrawListBuilder;
   Layout Fit() const;
+
+  // Where the draw list puts the label's runs, in local units, with what they were worked out
+  // from: a label is measured again only when its text, sizes, font settings, alignment or
+  // rectangle change, not every frame it is drawn.
+  struct PlacedRun {
+    std::string text;
+    int size = 0;
+    float x = 0, top = 0;  // the run's top-left corner
+  };
+  struct Placement {
+    bool valid = false;
+    const void* measurer = nullptr;  // the backend that measured
+    std::string text;
+    int fontSize = 0, minSize = 0, maxLines = 0;
+    bool rich = false, bestFit = false, keepEndInView = false, hasRect = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    Vec2 rectSize, rectPivot;
+    std::vector<PlacedRun> runs;
+    std::size_t runCount = 0;  // runs in use (the rest keep their storage)
+    bool cutAtLeft = false;
+  };
+  mutable Placement _curPlacement;
+
   // The best fit is worked out again only when what it depends on changes.
   mutable Layout _curFit;
   mutable std::string _fitText;

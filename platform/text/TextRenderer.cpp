@@ -30,8 +30,8 @@ std::size_t CodePoints(std::string_view i_utf8) {
 
 }  // namespace
 
-std::size_t TextRenderer::KeyHash::operator()(const Key& i_key) const {
-  std::size_t h = std::hash<std::string>()(i_key.text);
+std::size_t TextRenderer::KeyHash::operator()(const KeyView& i_key) const {
+  std::size_t h = std::hash<std::string_view>()(i_key.text);
   auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   mix(std::hash<const void*>()(i_key.renderer));
   mix(static_cast<std::size_t>(i_key.size));
@@ -133,11 +133,8 @@ TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
   result.height = static_cast<float>(TTF_FontHeight(font));
   result.ascent = static_cast<float>(TTF_FontAscent(font));
   if (i_utf8.empty()) return result;
-  std::string key = std::to_string(i_size);
-  key += '\x1f';
-  key += i_utf8;
-  if (auto it = _measured.find(key); it != _measured.end()) return it->second;
-  const std::string text(i_utf8);
+  if (auto it = _measured.find(MeasuredView{i_size, i_utf8}); it != _measured.end()) return it->second;
+  std::string text(i_utf8);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0) {
     result.width = static_cast<float>(w);
@@ -145,18 +142,19 @@ TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
     result.width = kEstimateAdvance * static_cast<float>(i_size) * static_cast<float>(CodePoints(i_utf8));
   }
   if (_measured.size() >= kMaxMeasured) _measured.clear();
-  _measured.emplace(std::move(key), result);
+  _measured.emplace(Measured{i_size, std::move(text)}, result);
   return result;
 }
 
 TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx) {
   if (!i_renderer || i_utf8.empty() || i_size <= 0) return {};
-  Key key{i_renderer, std::string(i_utf8), i_size, std::max(0, i_outlinePx)};
-  auto found = _index.find(key);
+  const int outline = std::max(0, i_outlinePx);
+  auto found = _index.find(KeyView{i_renderer, i_utf8, i_size, outline});
   if (found != _index.end()) {
     _lru.splice(_lru.begin(), _lru, found->second);
     return found->second->run;
   }
+  Key key{i_renderer, std::string(i_utf8), i_size, outline};
 
   Run run;
   if (TTF_Font* font = Font(i_size, key.outline)) {

@@ -64,8 +64,28 @@ class TextRenderer {
     int outline = 0;
     bool operator==(const Key&) const = default;
   };
+  // A key to look up with, the run's text not copied: the painter asks for every run of every
+  // frame, and a found run must cost no allocation.
+  struct KeyView {
+    SDL_Renderer* renderer = nullptr;
+    std::string_view text;
+    int size = 0;
+    int outline = 0;
+  };
   struct KeyHash {
-    std::size_t operator()(const Key& i_key) const;
+    using is_transparent = void;
+    std::size_t operator()(const Key& i_key) const { return (*this)(KeyView{i_key.renderer, i_key.text, i_key.size, i_key.outline}); }
+    std::size_t operator()(const KeyView& i_key) const;
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    static KeyView View(const Key& i_key) { return {i_key.renderer, i_key.text, i_key.size, i_key.outline}; }
+    static const KeyView& View(const KeyView& i_key) { return i_key; }
+    template <class A, class B>
+    bool operator()(const A& i_a, const B& i_b) const {
+      const KeyView a = View(i_a), b = View(i_b);
+      return a.renderer == b.renderer && a.text == b.text && a.size == b.size && a.outline == b.outline;
+    }
   };
   struct Entry {
     Key key;
@@ -87,12 +107,38 @@ class TextRenderer {
   std::map<std::pair<int, int>, FontSlot> _fonts;  // (size, outline) → font
   std::uint64_t _useClock = 0;
 
-  // Labels are measured every frame they are drawn; the sizes are kept (cleared when large).
-  std::unordered_map<std::string, TextSize> _measured;
+  // Runs measured before, by size and text, looked up without copying the text (cleared when
+  // large).
+  struct Measured {
+    int size = 0;
+    std::string text;
+  };
+  struct MeasuredView {
+    int size = 0;
+    std::string_view text;
+  };
+  struct MeasuredHash {
+    using is_transparent = void;
+    std::size_t operator()(const Measured& i_key) const { return (*this)(MeasuredView{i_key.size, i_key.text}); }
+    std::size_t operator()(const MeasuredView& i_key) const {
+      return std::hash<std::string_view>()(i_key.text) ^ (static_cast<std::size_t>(i_key.size) * 0x9e3779b97f4a7c15ull);
+    }
+  };
+  struct MeasuredEqual {
+    using is_transparent = void;
+    static MeasuredView View(const Measured& i_key) { return {i_key.size, i_key.text}; }
+    static const MeasuredView& View(const MeasuredView& i_key) { return i_key; }
+    template <class A, class B>
+    bool operator()(const A& i_a, const B& i_b) const {
+      const MeasuredView a = View(i_a), b = View(i_b);
+      return a.size == b.size && a.text == b.text;
+    }
+  };
+  std::unordered_map<Measured, TextSize, MeasuredHash, MeasuredEqual> _measured;
   static constexpr std::size_t kMaxMeasured = 8192;
 
   std::list<Entry> _lru;  // most recently used first
-  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> _index;
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash, KeyEqual> _index;
 };
 
 }  // namespace wf

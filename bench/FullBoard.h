@@ -1,0 +1,39 @@
+// The game screen on a full 7 x 6 board at the widest level, every block settled, the tutorial
+// closed: the HUD, the board and the typing panel as a player sees them in play.
+#pragma once
+
+#include <memory>
+
+#include "app/App.h"
+#include "board/CellManager.h"
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Widgets.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace wf::bench {
+
+inline std::unique_ptr<Engine> FullBoard() {
+  Debug::SetEcho(false);
+  EngineOptions o;
+  o.dataDir = WORDFUSE_BENCH_DATA_DIR;
+  o.seed = 11;
+  o.seedGiven = true;
+  auto engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(), o);
+  RegisterGame();
+  engine->LoadSceneNow("Game");
+  engine->RunFrame();
+  // Every game opens on the tutorial; closing it starts the play (0.4 s, within the frames below).
+  for (GameObject* root : engine->Roots())
+    if (GameObject* close = root->FindDescendant("ButtonTutorialClose"))
+      if (auto* button = close->GetComponent<Button>()) button->Press();
+  GameManager* game = GameManager::Instance();
+  game->_curLevel = 20;  // the widest block area
+  game->InitLevel();
+  CellManager::Instance()->_initTime = 0.001f;
+  for (int i = 0; i < 120; ++i) engine->RunFrame();  // first fill, everything settled
+  return engine;
+}
+
+}  // namespace wf::bench
