@@ -1,12 +1,24 @@
 // The records screen with 10,000 stored records: opening it (the scene built, its first frame and
-// what that frame shows), and one frame of scrolling by the wheel with what it shows.
+// what that frame shows), and one frame of scrolling by the wheel with what it shows. Then the game
+// screen with 10,000 records in rec.dat: the frame in which the time runs out, which adds the game
+// to the records and saves them.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "app/App.h"
+#include "board/CellManager.h"
+#include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ScrollRect.h"
+#include "platform/Widgets.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "screens/UIRecord.h"
 
@@ -78,6 +90,106 @@ void BM_ScrollRecordsFrame(benchmark::State& state) {
   wf::Debug::Clear();
 }
 BENCHMARK(BM_ScrollRecordsFrame)->Unit(benchmark::kMicrosecond);
+
+// A save folder of its own under $WF_BENCH_DIR or the temporary folder: the game over writes
+// rec.dat there, and the disk decides much of what a durable write costs.
+struct SaveFolder {
+  SaveFolder() {
+    const char* base = std::getenv("WF_BENCH_DIR");
+    path = (base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+           ("wf_gameover_bench_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~SaveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+// 10,000 records written to rec.dat by the game's own save and read back as a new run reads them,
+// so the game over finds them stored, not just held.
+std::unique_ptr<wf::Engine> WithStoredRecords(const std::filesystem::path& i_saveDir) {
+  wf::Debug::SetEcho(false);
+  wf::EngineOptions o;
+  o.dataDir = WORDFUSE_BENCH_DATA_DIR;
+  o.saveDir = i_saveDir;
+  o.seed = 7;
+  o.seedGiven = true;
+  auto engine = std::make_unique<wf::Engine>(std::make_unique<wf::HeadlessBackend>(), o);
+  wf::RegisterGame();
+  wf::InitManager::Init();
+  wf::RecordData* records = wf::InitManager::GetRecordData();
+  records->_listRecord.clear();
+  for (int i = 0; i + 1 < kRecords; ++i) {
+    wf::RecordItem r;
+    r._score = 50 * (kRecords - i);
+    r._charTotal = 100 + i % 400;
+    r._time = 300 + static_cast<float>(i % 90);
+    r._charPerMin = wf::RecordItem::Speed(r._charTotal, r._time);
+    r._date = "2026/" + std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 28);
+    r._accuracy = 0.9f;
+    records->_listRecord.push_back(std::move(r));
+  }
+  records->AddNewData(4321, 250, 310.0f, 0.95f);  // the last one, and the whole list saved with it
+  records->Load();
+  return engine;
+}
+
+// A game on the screen, its tutorial closed and its board filled, with the time about to run out.
+wf::GameManager* GameAboutToEnd(wf::Engine& i_engine) {
+  i_engine.LoadSceneNow("Game");
+  i_engine.RunFrame();
+  for (wf::GameObject* root : i_engine.Roots())
+    if (wf::GameObject* close = root->FindDescendant("ButtonTutorialClose"))
+      if (auto* button = close->GetComponent<wf::Button>()) button->Press();
+  if (wf::CellManager* board = wf::CellManager::Instance()) board->_initTime = 0.001f;
+  for (int i = 0; i < 60; ++i) i_engine.RunFrame();  // the start and the first fill over
+  wf::GameManager* game = wf::GameManager::Instance();
+  if (game && game->_isGameStart && !game->_isGameOver) game->_gameTime = game->_gameTimeMax - 0.001f;
+  return game;
+}
+
+// The wall time of the one frame in which the time runs out (the game over: the record added and
+// saved, the bests stored); the game before it is set up outside the measure. The slowest of the
+// two seconds of frames after it (the result panel coming up) is reported beside it.
+void BM_GameOverFrameWith10000Records(benchmark::State& state) {
+  SaveFolder folder;
+  auto engine = WithStoredRecords(folder.path);
+  const wf::RecordData* records = wf::InitManager::GetRecordData();
+  if (records->Count() != kRecords) state.SkipWithError("the records were not stored");
+  double slowest = 0;
+  double slowestAfter = 0;
+  for (auto _ : state) {
+    wf::GameManager* game = GameAboutToEnd(*engine);
+    if (!game || !game->_isGameStart || game->_isGameOver) {
+      state.SkipWithError("no game running to end");
+      break;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    engine->RunFrame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!game->_isGameOver) {
+      state.SkipWithError("the time did not run out in the measured frame");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    if (seconds > slowest) slowest = seconds;
+    for (int i = 0; i < 120; ++i) {
+      const auto before = std::chrono::steady_clock::now();
+      engine->RunFrame();
+      const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+      if (frame > slowestAfter) slowestAfter = frame;
+    }
+  }
+  state.counters["records"] = static_cast<double>(records->Count());
+  state.counters["slowest_ms"] = slowest * 1000;
+  state.counters["after_slowest_ms"] = slowestAfter * 1000;
+  engine.reset();
+  wf::Debug::Clear();
+}
+BENCHMARK(BM_GameOverFrameWith10000Records)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
