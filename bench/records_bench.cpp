@@ -17,6 +17,7 @@
 #include "core/InitManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SaveStore.h"
 #include "platform/ScrollRect.h"
 #include "platform/Widgets.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -120,19 +121,24 @@ std::unique_ptr<wf::Engine> WithStoredRecords(const std::filesystem::path& i_sav
   auto engine = std::make_unique<wf::Engine>(std::make_unique<wf::HeadlessBackend>(), o);
   wf::RegisterGame();
   wf::InitManager::Init();
-  wf::RecordData* records = wf::InitManager::GetRecordData();
-  records->_listRecord.clear();
-  for (int i = 0; i + 1 < kRecords; ++i) {
-    wf::RecordItem r;
-    r._score = 50 * (kRecords - i);
-    r._charTotal = 100 + i % 400;
-    r._time = 300 + static_cast<float>(i % 90);
-    r._charPerMin = wf::RecordItem::Speed(r._charTotal, r._time);
-    r._date = "2026/" + std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 28);
-    r._accuracy = 0.9f;
-    records->_listRecord.push_back(std::move(r));
+  // The file as the game leaves it after 10,000 games: every record's keys in one transaction.
+  const wf::SaveSettings rec{"rec.dat"};
+  {
+    wf::SaveStore::Transaction tx(rec);
+    wf::SaveStore::Save("fileVer", 0.1f, rec);
+    wf::SaveStore::Save("count", std::int32_t{kRecords}, rec);
+    for (int i = 0; i < kRecords; ++i) {
+      const std::string n = std::to_string(i);
+      wf::SaveStore::Save("score_" + n, std::int32_t{50 * (kRecords - i)}, rec);
+      wf::SaveStore::Save("charTotal_" + n, std::int32_t{100 + i % 400}, rec);
+      wf::SaveStore::Save("time_" + n, 300 + static_cast<float>(i % 90), rec);
+      wf::SaveStore::Save("date_" + n, "2026/" + std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 28), rec);
+      wf::SaveStore::Save("accuracy_" + n, 0.9f, rec);
+      wf::SaveStore::Save("input_" + n, "keyboard", rec);
+    }
+    tx.Commit();
   }
-  records->AddNewData(4321, 250, 310.0f, 0.95f);  // the last one, and the whole list saved with it
+  wf::RecordData* records = wf::InitManager::GetRecordData();
   records->Load();
   return engine;
 }

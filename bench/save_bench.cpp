@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
+#include "save/RecordData.h"
 
 namespace wf {
 namespace {
@@ -65,6 +66,7 @@ bool SaveBoard(int i_round) {
 
 bool SaveRecords(int i_round) {
   SaveStore::Transaction tx(kRec);
+  SaveStore::Save("fileVer", 0.1f, kRec);
   SaveStore::Save("count", std::int32_t{kRecords}, kRec);
   for (int i = 0; i < kRecords; ++i) {
     const std::string n = std::to_string(i);
@@ -105,10 +107,23 @@ void BM_SaveRecords10000(benchmark::State& state) {
   if (!SaveRecords(round)) state.SkipWithError("save failed");
   for (auto _ : state)
     if (!SaveRecords(++round)) state.SkipWithError("save failed");
-  state.counters["keys"] = 4 * kRecords + 1;
+  state.counters["keys"] = 4 * kRecords + 2;
   state.counters["file_MiB"] = static_cast<double>(fs::file_size(f.path / "rec.dat")) / (1 << 20);
 }
 BENCHMARK(BM_SaveRecords10000)->Unit(benchmark::kMillisecond);
+
+// The game's own save at a game over with 10,000 records stored: the new record added and written
+// (the file keeps the play order, so only the new record's keys and the count are written).
+void BM_GameOverRecordSaveWith10000(benchmark::State& state) {
+  Folder f;
+  if (!SaveRecords(0)) state.SkipWithError("save failed");
+  wf::RecordData records;
+  if (!records.Load()) state.SkipWithError("load failed");
+  int round = 0;
+  for (auto _ : state) records.AddNewData(500 + ++round % 300, 900, 300.0f, 0.95f, wf::InputMethod::Keyboard);
+  state.counters["stored"] = static_cast<double>(records.Count());
+}
+BENCHMARK(BM_GameOverRecordSaveWith10000)->Unit(benchmark::kMillisecond);
 
 // The list loaded key by key through the open connection.
 void BM_LoadRecords10000(benchmark::State& state) {
