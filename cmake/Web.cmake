@@ -50,7 +50,7 @@ target_compile_options(wordfuse PRIVATE -Wshadow -Wconversion
   "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/FromChars.h")
 target_link_libraries(wordfuse PRIVATE wf_sqlite)
 
-set(WF_WEB_EXPORTS "['_main','_wf_web_script','_wf_web_pause','_wf_web_quit']")
+set(WF_WEB_EXPORTS "['_main','_wf_web_script','_wf_web_pause','_wf_web_quit','_wf_web_start']")
 target_link_options(wordfuse PRIVATE
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"

@@ -94,9 +94,11 @@ var WordfuseLib = {
       var pic = WF.pictures[file];
       if (pic) return pic;
       pic = WF.pictures[file] = {tex: null, state: 'loading'};
+      var decoded;
       try {
         var bytes = FS.readFile(file);
-        createImageBitmap(new Blob([bytes], {type: 'image/png'}), {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
+        decoded = createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                    {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
           .then(function(bitmap) {
             pic.tex = WF.texture(bitmap);
             pic.state = 'ready';
@@ -104,7 +106,9 @@ var WordfuseLib = {
           }, function() { pic.state = 'failed'; console.warn('wordfuse: picture not decoded: ' + file); });
       } catch (e) {
         pic.state = 'failed';
+        decoded = Promise.resolve();
       }
+      pic.whenDecoded = function(f) { decoded.then(f); };
       return pic;
     },
 
@@ -357,6 +361,25 @@ var WordfuseLib = {
   wf_js_start: function(saveFolder) {
     WF.init();
     WF.watchSaves(UTF8ToString(saveFolder));
+  },
+
+  // Decodes every picture of a folder, then starts the game: the first frames show them all.
+  wf_js_preload_pictures__deps: ['$WF'],
+  wf_js_preload_pictures: function(folder) {
+    WF.init();
+    var dir = UTF8ToString(folder);
+    var names = [];
+    try { names = FS.readdir(dir).filter(function(n) { return /\.png$/i.test(n); }); } catch (e) {}
+    var left = names.length;
+    function start() {
+      Module['_wf_web_start']();
+      if (Module['onGameStart']) Module['onGameStart']();
+    }
+    if (left === 0) { start(); return; }
+    names.forEach(function(n) {
+      var pic = WF.picture(dir + '/' + n);
+      pic.whenDecoded(function() { if (--left === 0) start(); });
+    });
   },
 
   wf_js_now__deps: ['$WF'],

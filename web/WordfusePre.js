@@ -2,7 +2,6 @@
 // font is ready to measure with, then main starts. Also the page's hooks: visibility as pause and
 // resume, leaving the page as quit, and window.wordfuse for scripted runs.
 Module['preRun'] = Module['preRun'] || [];
-Module['postRun'] = Module['postRun'] || [];
 Module['preRun'].push(function() {
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
@@ -35,7 +34,11 @@ Module['preRun'].push(function() {
     frameTimes: function() { return (Module['frameTimes'] || []).slice(); },
   };
   if (typeof window !== 'undefined') window['wordfuse'] = api;
-  Module['postRun'].push(function() { ready(); });
+  Module['onGameStart'] = function() {
+    var status = document.getElementById('status');
+    if (status) status.remove();
+    ready();
+  };
 
   document.addEventListener('visibilitychange', function() {
     if (!Module['calledRun']) return;

@@ -82,3 +82,28 @@ export async function pixel(page, x, y) {
     return Array.from(out);
   }, x, y);
 }
+
+// The canvas centre of the shown object whose path ends with NAME, from the "ui" answer.
+export async function find(page, name) {
+  const ui = (await script(page, 'ui')).ui;
+  const entry = ui.find((e) => e.shown && (e.path === name || e.path.endsWith('/' + name)));
+  if (!entry) throw new Error(`nothing shown named ${name}`);
+  return entry;
+}
+
+// A canvas point as a point of the page (CSS pixels), for the mouse and the touch screen.
+export async function toPage(page, x, y) {
+  return page.evaluate((cx, cy) => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {x: r.left + cx / 720 * r.width, y: r.top + cy / 1280 * r.height};
+  }, x, y);
+}
+
+// Pretends the page went to the background and came back, as a phone switching apps does.
+export async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
