@@ -42,7 +42,8 @@ WebApp::WebApp() {
     options.seedGiven = true;
     options.seed = 1;
   }
-  auto backend = std::make_unique<WebBackend>(_isScripted, options.frameTime);
+  // The frame time a scripted run steps by default (its --dt), so the clocks of the two agree to the bit.
+  auto backend = std::make_unique<WebBackend>(_isScripted, 1.0 / 60);
   _backend = backend.get();
   _engine = std::make_unique<Engine>(std::move(backend), options);
   RegisterGame();

@@ -123,27 +123,33 @@ describe('the page', () => {
 });
 
 describe('saves on the browser storage', () => {
-  test('a game left for the background resumes after a reload', async () => {
-    const page = await freshPage();
-    await script(page, 'frames 10');
-    await startGame(page);
-    await playChain(page);
-    const before = await state(page);
-    assert.ok(before.score > 0);
-    // The phone switches away: the page's visibility pauses the game and its snapshot is saved.
-    await setHidden(page, true);
-    assert.equal((await state(page)).isGamePause, true, 'paused by the page going away');
-    await page.evaluate(() => window.wordfuse.whenSaved());
-    await page.reload({waitUntil: 'load'});
-    await page.waitForFunction(() => window.wordfuse && document.getElementById('status') === null);
-    await script(page, 'frames 10');
-    await startGame(page);
-    const after = await state(page);
-    assert.equal(after.score, before.score, 'the score came back');
-    // Cells and colours come back (words only where the word list still has them).
-    const board = (s) => s.blocks.map((b) => `${b.x},${b.y},${b.color}`).sort();
-    assert.deepEqual(board(after), board(before), 'the same board');
-  });
+  // Both ways a page goes away: hidden (a phone switching apps: pause) and left (quit).
+  const leaving = [
+    ['hidden', (page) => setHidden(page, true), true],
+    ['left', (page) => page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}))), false],
+  ];
+  for (const [how, leave, pauses] of leaving) {
+    test(`a game whose page is ${how} resumes after a reload`, async () => {
+      const page = await freshPage();
+      await script(page, 'frames 10');
+      await startGame(page);
+      await playChain(page);
+      const before = await state(page);
+      assert.ok(before.score > 0);
+      await leave(page);
+      if (pauses) assert.equal((await state(page)).isGamePause, true, 'paused by the page going away');
+      await page.evaluate(() => window.wordfuse.whenSaved());
+      await page.reload({waitUntil: 'load'});
+      await page.waitForFunction(() => window.wordfuse && document.getElementById('status') === null);
+      await script(page, 'frames 10');
+      await startGame(page);
+      const after = await state(page);
+      assert.equal(after.score, before.score, 'the score came back');
+      // Cells and colours come back (words only where the word list still has them).
+      const board = (s) => s.blocks.map((b) => `${b.x},${b.y},${b.color}`).sort();
+      assert.deepEqual(board(after), board(before), 'the same board');
+    });
+  }
 
   test('volumes set in the settings survive a reload', async () => {
     const page = await freshPage();
@@ -162,5 +168,30 @@ describe('saves on the browser storage', () => {
     await script(page, 'seconds 1');
     assert.equal((await find(page, 'SliderBGM')).value, 0.3);
     assert.equal((await find(page, 'SliderSFX')).value, 0.6);
+  });
+});
+
+describe('sound', () => {
+  test('the title music plays through WebAudio, decoded from Ogg, at the volume the settings give', async () => {
+    const page = await freshPage();
+    await script(page, 'frames 10');
+    const music = () => page.evaluate(() => {
+      const v = [...WF.voices.values()].find((x) => x.loop && !x.stopped);
+      return v && v.source ? {gain: v.gain.gain.value, seconds: v.duration} : null;
+    });
+    await page.waitForFunction(() => [...WF.voices.values()].some((x) => x.loop && x.source), {timeout: 20000});
+    const first = await music();
+    assert.ok(first.seconds > 10, `a music track of ${first.seconds} s`);
+    assert.ok(first.gain > 0);
+    await script(page, 'click ButtonSetting');
+    await script(page, 'seconds 1');
+    await script(page, 'seconds 2');  // past the music's fade-in
+    const before = (await find(page, 'SliderBGM')).value;
+    const settled = await music();
+    await script(page, 'slide SliderBGM 0.25');
+    await script(page, 'frames 2');
+    const after = await music();
+    assert.ok(Math.abs(after.gain - settled.gain * 0.25 / before) < 0.01, `gain ${settled.gain} → ${after.gain}`);
+    assert.deepEqual(page.errors, []);
   });
 });
