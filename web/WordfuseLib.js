@@ -16,6 +16,7 @@ var WordfuseLib = {
     runCanvas: null,
     runContext: null,
     metrics: {},     // by pixel size: {height, ascent}
+    advances: {},    // by pixel size: letter → whole-pixel advance
     redraw: false,
     events: [],
     pointerId: null,
@@ -68,8 +69,7 @@ var WordfuseLib = {
       gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
       gl.enable(gl.BLEND);
       WF.white = WF.texture(new Uint8Array([255, 255, 255, 255]), 1, 1);
-      WF.runCanvas = document.createElement('canvas');
-      WF.runContext = WF.runCanvas.getContext('2d', {willReadFrequently: false});
+      WF.context2d();
       WF.listen();
       return true;
     },
@@ -118,19 +118,36 @@ var WordfuseLib = {
     lineMetrics: function(size) {
       var m = WF.metrics[size];
       if (m) return m;
-      var ctx = WF.runContext || document.createElement('canvas').getContext('2d');
-      ctx.font = WF.fontCss(size);
-      var t = ctx.measureText('Hg');
-      var ascent = Math.ceil(t.fontBoundingBoxAscent);
-      var descent = Math.ceil(t.fontBoundingBoxDescent);
-      m = WF.metrics[size] = {ascent: ascent, height: ascent + descent};
+      var font = Module['fontMetrics'];
+      if (font) {
+        m = {ascent: Math.ceil(font.ascent * size - 1e-4), height: Math.ceil((font.ascent + font.descent) * size - 1e-4)};
+      } else {
+        var ctx = WF.context2d();
+        ctx.font = WF.fontCss(size);
+        var t = ctx.measureText('Hg');
+        m = {ascent: Math.ceil(t.fontBoundingBoxAscent), height: Math.ceil(t.fontBoundingBoxAscent + t.fontBoundingBoxDescent)};
+      }
+      WF.metrics[size] = m;
       return m;
     },
 
+    context2d: function() {
+      return WF.runContext || (WF.runContext = (WF.runCanvas = document.createElement('canvas')).getContext('2d'));
+    },
+
+    // A run's width as the desktop measures it: each letter's advance in whole pixels.
     measure: function(text, size) {
-      var ctx = WF.runContext || (WF.runContext = document.createElement('canvas').getContext('2d'));
-      ctx.font = WF.fontCss(size);
-      return Math.round(ctx.measureText(text).width);
+      var widths = WF.advances[size] || (WF.advances[size] = {});
+      var ctx = null, total = 0;
+      for (var ch of text) {
+        var w = widths[ch];
+        if (w === undefined) {
+          if (!ctx) { ctx = WF.context2d(); ctx.font = WF.fontCss(size); }
+          w = widths[ch] = Math.round(ctx.measureText(ch).width);
+        }
+        total += w;
+      }
+      return total;
     },
 
     run: function(text, size, outline) {

@@ -2,6 +2,21 @@
 // font is ready to measure with, then main starts. Also the page's hooks: visibility as pause and
 // resume, leaving the page as quit, and window.wordfuse for scripted runs.
 Module['preRun'] = Module['preRun'] || [];
+
+// The font's ascender and descender (of its horizontal header) in ems: the desktop's font library
+// makes its line height and ascent of them, which the browser's text metrics only round.
+function fontMetrics(view) {
+  var tables = {};
+  var count = view.getUint16(4);
+  for (var i = 0; i < count; ++i) {
+    var at = 12 + 16 * i;
+    var tag = String.fromCharCode(view.getUint8(at), view.getUint8(at + 1), view.getUint8(at + 2), view.getUint8(at + 3));
+    tables[tag] = view.getUint32(at + 8);
+  }
+  if (tables.head === undefined || tables.hhea === undefined) return null;
+  var unitsPerEm = view.getUint16(tables.head + 18);
+  return {ascent: view.getInt16(tables.hhea + 4) / unitsPerEm, descent: -view.getInt16(tables.hhea + 6) / unitsPerEm};
+}
 Module['preRun'].push(function() {
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
@@ -11,8 +26,14 @@ Module['preRun'].push(function() {
     removeRunDependency('wordfuse-saves');
   });
   addRunDependency('wordfuse-font');
-  var face = new FontFace('WordfuseSans', 'url(' + (Module['fontUrl'] || 'DejaVuSans-Bold.ttf') + ')');
-  face.load().then(function(loaded) {
+  var url = Module['fontUrl'] || 'DejaVuSans-Bold.ttf';
+  fetch(url).then(function(response) {
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    return response.arrayBuffer();
+  }).then(function(bytes) {
+    Module['fontMetrics'] = fontMetrics(new DataView(bytes));
+    return new FontFace('WordfuseSans', bytes).load();
+  }).then(function(loaded) {
     document.fonts.add(loaded);
     removeRunDependency('wordfuse-font');
   }, function(err) {
