@@ -43,7 +43,8 @@ try {
   }
   const times = await page.evaluate(() => window.wordfuse.frameTimes());
   const state = (await script(page, 'state')).state;
-  if (shotFile) await page.screenshot({path: shotFile});
+  // Half the device's pixels: sharp enough for the README, a quarter of the file.
+  if (shotFile) await page.screenshot({path: shotFile, clip: {x: 0, y: 0, width: 390, height: 844, scale: 0.5}});
   times.sort((a, b) => a - b);
   const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
   const mean = times.reduce((a, b) => a + b, 0) / Math.max(1, times.length);
