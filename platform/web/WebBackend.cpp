@@ -45,18 +45,18 @@ std::unordered_map<std::string, std::string>& PictureFiles() {
 }  // namespace
 
 WebBackend::WebBackend(bool i_virtualClock, double i_frameTime)
-    : _virtualClock(i_virtualClock), _frameTime(i_frameTime > 0 ? i_frameTime : 1.0 / 60), _start(wf_js_now()) {}
+    : _isVirtualClock(i_virtualClock), _frameTime(i_frameTime > 0 ? i_frameTime : 1.0 / 60), _start(wf_js_now()) {}
 
 void WebBackend::LogOnce(const std::string& i_line) {
   if (_logged.insert(i_line).second) Debug::Log(i_line);
 }
 
-double WebBackend::Now() { return _virtualClock ? _now : wf_js_now() - _start; }
+double WebBackend::Now() { return _isVirtualClock ? _now : wf_js_now() - _start; }
 
 void WebBackend::BeginFrame() {
-  if (!_virtualClock) return;
-  if (_firstFrame) {
-    _firstFrame = false;
+  if (!_isVirtualClock) return;
+  if (_isFirstFrame) {
+    _isFirstFrame = false;
     return;
   }
   _now += _frameTime;
@@ -92,11 +92,11 @@ void WebBackend::Present(const DrawList& i_frame) {
 }
 
 void WebBackend::RedrawIfAsked() {
-  if (wf_js_take_redraw() != 0 && _drawn) Draw(_lastFrame);
+  if (wf_js_take_redraw() != 0 && _isDrawn) Draw(_lastFrame);
 }
 
 void WebBackend::Draw(const DrawList& i_frame) {
-  _drawn = true;
+  _isDrawn = true;
   const Color& clear = i_frame.clearColor;
   wf_js_begin(clear.r, clear.g, clear.b, clear.a);
   bool clipped = false;
@@ -142,7 +142,7 @@ void WebBackend::Draw(const DrawList& i_frame) {
 }
 
 bool WebBackend::Screenshot(const std::string& i_file) {
-  if (!_drawn) Draw(_lastFrame);
+  if (!_isDrawn) Draw(_lastFrame);
   const bool ok = wf_js_screenshot(i_file.c_str()) != 0;
   if (!ok) Debug::Log("Screenshot Failed : " + i_file);
   return ok;

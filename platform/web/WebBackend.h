@@ -40,19 +40,19 @@ class WebBackend : public Backend {
   // Draws the last frame again when the page asks for it (a picture finished decoding, the
   // canvas was resized); a still screen is otherwise not drawn twice.
   void RedrawIfAsked();
-  bool VirtualClock() const { return _virtualClock; }
+  bool VirtualClock() const { return _isVirtualClock; }
 
  private:
   void Draw(const DrawList& i_frame);
   void LogOnce(const std::string& i_line);
 
-  bool _virtualClock;
+  bool _isVirtualClock;
   double _frameTime;
   double _now = 0;
   double _start = 0;
-  bool _firstFrame = true;
+  bool _isFirstFrame = true;
   DrawList _lastFrame;
-  bool _drawn = false;
+  bool _isDrawn = false;
   std::unordered_map<std::string, TextSize> _measured;  // by size and text; cleared when large
   std::unordered_set<std::string> _logged;
 };
