@@ -34,6 +34,9 @@ var WordfuseLib = {
       // Maps are made here: the library's object literal is copied into the page as text.
       if (!WF.runs) WF.runs = new Map();
       if (!WF.voices) WF.voices = new Map();
+      if (!WF.batch) {
+        WF.batch = {verts: new Float32Array(8 * 4096), nv: 0, idx: new Uint16Array(6 * 4096), ni: 0, cmds: [], clip: null};
+      }
       if (WF.gl) return true;
       var canvas = Module['canvas'] || document.getElementById('canvas');
       if (!canvas) return false;
@@ -42,10 +45,11 @@ var WordfuseLib = {
                                            premultipliedAlpha: false, preserveDrawingBuffer: true});
       if (!gl) { console.error('wordfuse: no WebGL'); return false; }
       WF.gl = gl;
-      var vs = 'attribute vec2 a_pos; attribute vec2 a_uv; varying vec2 v_uv;' +
-               'void main() { v_uv = a_uv; gl_Position = vec4(a_pos.x / 360.0 - 1.0, 1.0 - a_pos.y / 640.0, 0.0, 1.0); }';
-      var fs = 'precision mediump float; uniform sampler2D u_tex; uniform vec4 u_color; varying vec2 v_uv;' +
-               'void main() { gl_FragColor = texture2D(u_tex, v_uv) * u_color; }';
+      var vs = 'attribute vec2 a_pos; attribute vec2 a_uv; attribute vec4 a_color; varying vec2 v_uv; varying vec4 v_color;' +
+               'void main() { v_uv = a_uv; v_color = a_color;' +
+               ' gl_Position = vec4(a_pos.x / 360.0 - 1.0, 1.0 - a_pos.y / 640.0, 0.0, 1.0); }';
+      var fs = 'precision mediump float; uniform sampler2D u_tex; varying vec2 v_uv; varying vec4 v_color;' +
+               'void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }';
       function shader(type, src) {
         var s = gl.createShader(type); gl.shaderSource(s, src); gl.compileShader(s); return s;
       }
@@ -56,15 +60,17 @@ var WordfuseLib = {
       gl.useProgram(p);
       WF.program = p;
       WF.loc = {pos: gl.getAttribLocation(p, 'a_pos'), uv: gl.getAttribLocation(p, 'a_uv'),
-                color: gl.getUniformLocation(p, 'u_color'), tex: gl.getUniformLocation(p, 'u_tex')};
+                color: gl.getAttribLocation(p, 'a_color'), tex: gl.getUniformLocation(p, 'u_tex')};
       WF.vbo = gl.createBuffer();
       WF.ibo = gl.createBuffer();
       gl.bindBuffer(gl.ARRAY_BUFFER, WF.vbo);
       gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, WF.ibo);
       gl.enableVertexAttribArray(WF.loc.pos);
       gl.enableVertexAttribArray(WF.loc.uv);
-      gl.vertexAttribPointer(WF.loc.pos, 2, gl.FLOAT, false, 16, 0);
-      gl.vertexAttribPointer(WF.loc.uv, 2, gl.FLOAT, false, 16, 8);
+      gl.enableVertexAttribArray(WF.loc.color);
+      gl.vertexAttribPointer(WF.loc.pos, 2, gl.FLOAT, false, 32, 0);
+      gl.vertexAttribPointer(WF.loc.uv, 2, gl.FLOAT, false, 32, 8);
+      gl.vertexAttribPointer(WF.loc.color, 4, gl.FLOAT, false, 32, 16);
       gl.uniform1i(WF.loc.tex, 0);
       gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
       gl.enable(gl.BLEND);
@@ -180,14 +186,92 @@ var WordfuseLib = {
       return run;
     },
 
-    quad: function(tex, x, y, w, h, r, g, b, a) {
-      var gl = WF.gl;
-      var v = new Float32Array([x, y, 0, 0, x + w, y, 1, 0, x, y + h, 0, 1, x + w, y + h, 1, 1]);
-      gl.bindBuffer(gl.ARRAY_BUFFER, WF.vbo);
-      gl.bufferData(gl.ARRAY_BUFFER, v, gl.STREAM_DRAW);
-      gl.bindTexture(gl.TEXTURE_2D, tex);
-      gl.uniform4f(WF.loc.color, r, g, b, a);
-      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    // A frame is gathered into one vertex and one index buffer, uploaded once: each draw call
+    // covers a run of items with the same picture, blend and clip (a row of stones, the keys).
+    batch: null,  // {verts, nv, idx, ni, cmds, clip}, made by init
+
+    reserve: function(vertices, indices) {
+      var b = WF.batch;
+      if (b.nv + vertices > 65535) WF.flush();  // indices are 16 bits
+      if ((b.nv + vertices) * 8 > b.verts.length) {
+        var v = new Float32Array(Math.max(b.verts.length * 2, (b.nv + vertices) * 8));
+        v.set(b.verts.subarray(0, b.nv * 8));
+        b.verts = v;
+      }
+      if (b.ni + indices > b.idx.length) {
+        var i = new Uint16Array(Math.max(b.idx.length * 2, b.ni + indices));
+        i.set(b.idx.subarray(0, b.ni));
+        b.idx = i;
+      }
+    },
+
+    command: function(tex, add, first) {
+      var b = WF.batch, last = b.cmds[b.cmds.length - 1];
+      var count = b.ni - first;
+      if (last && last.tex === tex && last.add === add && last.clip === b.clip) last.count += count;
+      else b.cmds.push({tex: tex, add: add, clip: b.clip, first: first, count: count});
+    },
+
+    // A mesh from the program's memory: x, y, u, v floats per vertex, int indices (or none).
+    addMesh: function(tex, add, vertices, vertexCount, indices, indexCount, r, g, bl, a) {
+      var n = indices ? indexCount : vertexCount - vertexCount % 3;
+      WF.reserve(vertexCount, n);
+      var b = WF.batch, base = b.nv, first = b.ni, v = b.verts, src = vertices >> 2;
+      for (var k = 0; k < vertexCount; ++k) {
+        var o = (base + k) * 8, q = src + k * 4;
+        v[o] = HEAPF32[q]; v[o + 1] = HEAPF32[q + 1]; v[o + 2] = HEAPF32[q + 2]; v[o + 3] = HEAPF32[q + 3];
+        v[o + 4] = r; v[o + 5] = g; v[o + 6] = bl; v[o + 7] = a;
+      }
+      b.nv += vertexCount;
+      var ix = b.idx, at = b.ni, isrc = indices >> 2;
+      for (k = 0; k < n; ++k) ix[at + k] = base + (indices ? HEAP32[isrc + k] : k);
+      b.ni += n;
+      WF.command(tex, add, first);
+    },
+
+    quad: function(tex, x, y, w, h, r, g, bl, a) {
+      WF.reserve(4, 6);
+      var b = WF.batch, base = b.nv, first = b.ni, v = b.verts, o = base * 8;
+      var corners = [x, y, 0, 0, x + w, y, 1, 0, x, y + h, 0, 1, x + w, y + h, 1, 1];
+      for (var k = 0; k < 4; ++k) {
+        v[o] = corners[k * 4]; v[o + 1] = corners[k * 4 + 1]; v[o + 2] = corners[k * 4 + 2]; v[o + 3] = corners[k * 4 + 3];
+        v[o + 4] = r; v[o + 5] = g; v[o + 6] = bl; v[o + 7] = a;
+        o += 8;
+      }
+      b.nv += 4;
+      var ix = b.idx, at = b.ni;
+      ix[at] = base; ix[at + 1] = base + 1; ix[at + 2] = base + 2; ix[at + 3] = base + 1; ix[at + 4] = base + 3; ix[at + 5] = base + 2;
+      b.ni += 6;
+      WF.command(tex, false, first);
+    },
+
+    flush: function() {
+      var gl = WF.gl, b = WF.batch;
+      if (b.cmds.length > 0) {
+        gl.bindBuffer(gl.ARRAY_BUFFER, WF.vbo);
+        gl.bufferData(gl.ARRAY_BUFFER, b.verts.subarray(0, b.nv * 8), gl.STREAM_DRAW);
+        gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, b.idx.subarray(0, b.ni), gl.STREAM_DRAW);
+        var tex = null, add = false, clip = null;
+        gl.disable(gl.SCISSOR_TEST);
+        gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+        for (var i = 0; i < b.cmds.length; ++i) {
+          var c = b.cmds[i];
+          if (c.clip !== clip) {
+            clip = c.clip;
+            if (clip) { gl.enable(gl.SCISSOR_TEST); gl.scissor(clip[0], clip[1], clip[2], clip[3]); }
+            else gl.disable(gl.SCISSOR_TEST);
+          }
+          if (c.add !== add) {
+            add = c.add;
+            // The hit flash is added on top, brightening towards white.
+            if (add) gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE, gl.ZERO, gl.ONE);
+            else gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+          }
+          if (c.tex !== tex) { tex = c.tex; gl.bindTexture(gl.TEXTURE_2D, tex); }
+          if (c.count > 0) gl.drawElements(gl.TRIANGLES, c.count, gl.UNSIGNED_SHORT, c.first * 2);
+        }
+      }
+      b.nv = 0; b.ni = 0; b.cmds = [];
     },
 
     // Canvas pixels from a page position, outside 0 … 720 × 0 … 1280 in the bars.
@@ -420,25 +504,26 @@ var WordfuseLib = {
     gl.disable(gl.SCISSOR_TEST);
     gl.clearColor(r, g, b, a);
     gl.clear(gl.COLOR_BUFFER_BIT);
-    gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    WF.batch.nv = 0; WF.batch.ni = 0; WF.batch.cmds = []; WF.batch.clip = null;
   },
+
+  wf_js_end__deps: ['$WF'],
+  wf_js_end: function() { if (WF.gl) WF.flush(); },
 
   wf_js_clip__deps: ['$WF'],
   wf_js_clip: function(on, x, y, w, h) {
-    var gl = WF.gl;
-    if (!gl) return;
-    if (!on) { gl.disable(gl.SCISSOR_TEST); return; }
+    if (!WF.gl) return;
+    if (!on) { WF.batch.clip = null; return; }
     var sx = WF.canvas.width / 720, sy = WF.canvas.height / 1280;
     var left = Math.max(0, Math.floor(x * sx)), right = Math.min(WF.canvas.width, Math.ceil((x + w) * sx));
     var top = Math.max(0, Math.floor(y * sy)), bottom = Math.min(WF.canvas.height, Math.ceil((y + h) * sy));
-    gl.enable(gl.SCISSOR_TEST);
-    gl.scissor(left, WF.canvas.height - bottom, Math.max(0, right - left), Math.max(0, bottom - top));
+    // In GL's pixels (y up); one array per clip, so items under the same clip share draw calls.
+    WF.batch.clip = [left, WF.canvas.height - bottom, Math.max(0, right - left), Math.max(0, bottom - top)];
   },
 
   wf_js_mesh__deps: ['$WF'],
   wf_js_mesh: function(picture, vertices, vertexCount, indices, indexCount, r, g, b, a, flash) {
-    var gl = WF.gl;
-    if (!gl) return 0;
+    if (!WF.gl) return 0;
     var file = UTF8ToString(picture);
     var tex = WF.white;
     if (file) {
@@ -446,25 +531,9 @@ var WordfuseLib = {
       if (pic.state === 'loading') return 0;  // drawn when it is decoded
       if (pic.state === 'ready') tex = pic.tex;
     }
-    gl.bindBuffer(gl.ARRAY_BUFFER, WF.vbo);
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPF32.subarray(vertices >> 2, (vertices >> 2) + vertexCount * 4), gl.STREAM_DRAW);
-    gl.bindTexture(gl.TEXTURE_2D, tex);
-    gl.uniform4f(WF.loc.color, r, g, b, a);
-    var draw;
-    if (indices && indexCount > 0) {
-      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array(HEAP32.subarray(indices >> 2, (indices >> 2) + indexCount)),
-                    gl.STREAM_DRAW);
-      draw = function() { gl.drawElements(gl.TRIANGLES, indexCount, gl.UNSIGNED_SHORT, 0); };
-    } else {
-      draw = function() { gl.drawArrays(gl.TRIANGLES, 0, vertexCount - vertexCount % 3); };
-    }
-    draw();
-    if (flash) {
-      // The hit flash: the same mesh added on top, brightening it towards white.
-      gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE, gl.ZERO, gl.ONE);
-      draw();
-      gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
-    }
+    var idx = indices && indexCount > 0 ? indices : 0;
+    WF.addMesh(tex, false, vertices, vertexCount, idx, indexCount, r, g, b, a);
+    if (flash) WF.addMesh(tex, true, vertices, vertexCount, idx, indexCount, r, g, b, a);
     return 1;
   },
 

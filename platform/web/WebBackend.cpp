@@ -11,6 +11,7 @@ extern "C" {
 double wf_js_now();
 int wf_js_next_event(float* o_numbers, char* o_text, int i_textCapacity);
 void wf_js_begin(float i_r, float i_g, float i_b, float i_a);
+void wf_js_end();
 void wf_js_clip(int i_on, float i_x, float i_y, float i_w, float i_h);
 int wf_js_mesh(const char* i_picture, const float* i_vertices, int i_vertexCount, const int* i_indices, int i_indexCount,
                float i_r, float i_g, float i_b, float i_a, int i_flash);
@@ -139,6 +140,7 @@ void WebBackend::Draw(const DrawList& i_frame) {
                  t.outlineColor.a, t.outlineWidth);
     }
   }
+  wf_js_end();
 }
 
 bool WebBackend::Screenshot(const std::string& i_file) {
