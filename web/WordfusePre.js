@@ -63,7 +63,10 @@ Module['preRun'].push(function() {
 
   document.addEventListener('visibilitychange', function() {
     if (!Module['calledRun']) return;
-    Module['_wf_web_pause'](document.visibilityState === 'hidden' ? 1 : 0);
+    var hidden = document.visibilityState === 'hidden';
+    Module['_wf_web_pause'](hidden ? 1 : 0);
+    // A page in the background is silent, as an app in the background is.
+    if (typeof WF !== 'undefined' && WF.audio) { if (hidden) WF.audio.suspend(); else WF.audio.resume(); }
   });
   window.addEventListener('pagehide', function() {
     if (Module['calledRun']) Module['_wf_web_quit']();
