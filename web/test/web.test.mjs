@@ -91,6 +91,23 @@ describe('the page', () => {
     assert.deepEqual(page.errors, []);
   });
 
+  // The canvas keeps 720:1280, as large as the window allows, centred; the page never scrolls.
+  for (const [width, height] of [[1200, 600], [390, 844], [800, 800]]) {
+    test(`the canvas letterboxes in a ${width} × ${height} window`, async () => {
+      const page = await freshPage({viewport: {width, height}});
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return {x: r.left, y: r.top, w: r.width, h: r.height, scrollW: document.documentElement.scrollWidth,
+                scrollH: document.documentElement.scrollHeight, touch: getComputedStyle(document.body).touchAction};
+      });
+      const scale = Math.min(width / 720, height / 1280);
+      assert.ok(Math.abs(box.w - 720 * scale) < 1 && Math.abs(box.h - 1280 * scale) < 1, `canvas ${box.w} × ${box.h}`);
+      assert.ok(Math.abs(box.x - (width - box.w) / 2) < 1 && Math.abs(box.y - (height - box.h) / 2) < 1, 'centred');
+      assert.ok(box.scrollW <= width && box.scrollH <= height, 'nothing to scroll');
+      assert.equal(box.touch, 'none');
+    });
+  }
+
   test('start opens the game, the tutorial closes, a typed board word selects its block', async () => {
     const page = await freshPage();
     await script(page, 'frames 10');
