@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <fstream>
 #include <iostream>
@@ -18,8 +20,10 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#endif
 
 namespace wf {
 
@@ -35,6 +39,8 @@ void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner);
 
 std::string DefaultScene() { return "Title"; }
 
+// A page has no command line and no window of SDL's: web/WebApp runs the game there.
+#ifndef __EMSCRIPTEN__
 namespace {
 
 const char* const kLogFileName = "wordfuse.log";
@@ -174,5 +180,7 @@ int RunEngine(const CommandLine& cl, EngineOptions options) {
 }
 
 }  // namespace
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace wf

@@ -13,6 +13,10 @@ WF_TEST_PACKAGES=(clang libgtest-dev libgmock-dev libbenchmark-dev python3 deskt
 # What making and checking the .deb needs besides (scripts/package).
 WF_PACKAGE_PACKAGES=(dpkg-dev file fakeroot lintian desktop-file-utils appstream)
 
+# What the browser build and its checks need besides (scripts/web, scripts/test-web); npm comes
+# with Debian's nodejs only when no other Node.js brings its own.
+WF_WEB_PACKAGES=(emscripten ninja-build python3 sox libsox-fmt-base chromium nodejs)
+
 # wf_install_packages [PACKAGE…]: the game's packages and the ones named, those missing.
 wf_install_packages() {
   local missing=()
@@ -31,6 +35,12 @@ wf_install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -q
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# wf_install_web_packages: the browser build's packages (without the desktop ones).
+wf_install_web_packages() {
+  local WF_PACKAGES=()
+  if command -v npm >/dev/null 2>&1; then wf_install_packages "${WF_WEB_PACKAGES[@]}"; else wf_install_packages "${WF_WEB_PACKAGES[@]}" npm; fi
 }
 
 # wf_build DIR [cmake options…]

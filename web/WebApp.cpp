@@ -1,0 +1,129 @@
+#include "web/WebApp.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "app/App.h"
+#include "app/ScriptRunner.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/web/WebBackend.h"
+
+extern "C" {
+void wf_js_start(const char* i_saveFolder);
+int wf_js_flag(const char* i_name);
+void wf_js_sync();
+double wf_js_now();
+void wf_js_frame_time(double i_ms);
+}
+
+namespace wf {
+namespace {
+
+WebApp* g_app = nullptr;
+
+void RunAnimationFrame(void* i_app) { static_cast<WebApp*>(i_app)->AnimationFrame(); }
+
+}  // namespace
+
+WebApp::WebApp() {
+  g_app = this;
+  wf_js_start(kSaveFolder);
+  _isScripted = wf_js_flag("script") != 0;
+  // The debug log names every dealt word: the browser's console shows it only when asked.
+  Debug::SetEcho(wf_js_flag("verbose") != 0);
+  EngineOptions options;
+  options.dataDir = kDataFolder;
+  options.saveDir = kSaveFolder;
+  options.version = WORDFUSE_VERSION;
+  if (_isScripted) {
+    // As a headless scripted run: the same seed, the same frame clock.
+    options.seedGiven = true;
+    options.seed = 1;
+  }
+  // The frame time a scripted run steps by default (its --dt), so the clocks of the two agree to the bit.
+  auto backend = std::make_unique<WebBackend>(_isScripted, 1.0 / 60);
+  _backend = backend.get();
+  _engine = std::make_unique<Engine>(std::move(backend), options);
+  RegisterGame();
+  _engine->QueueScene(DefaultScene());
+  _runner = std::make_unique<ScriptRunner>(*_engine, _scriptOut);
+  RegisterGameCommands(*_runner);
+  Debug::Log(std::string("Data Folder : ") + kDataFolder);
+}
+
+WebApp::~WebApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+WebApp* WebApp::Current() { return g_app; }
+
+void WebApp::Start() { emscripten_set_main_loop_arg(RunAnimationFrame, this, 0, 0); }
+
+void WebApp::AnimationFrame() {
+  if (_isQuit) return;
+  if (_isScripted) {
+    // A scripted page moves only when its script says so; the canvas still follows the page.
+    _backend->RedrawIfAsked();
+    return;
+  }
+  const double start = wf_js_now();
+  _engine->RunFrame();
+  _backend->RedrawIfAsked();
+  wf_js_frame_time((wf_js_now() - start) * 1000.0);
+  AfterChange();
+}
+
+void WebApp::AfterChange() { wf_js_sync(); }
+
+const std::string& WebApp::Script(const std::string& i_line) {
+  _scriptOut.str("");
+  _scriptOut.clear();
+  if (_runner->Finished()) {
+    _runner->Emit({{"error", "the run has ended"}, {"line", _scriptLine + 1}});
+  } else {
+    ++_scriptLine;
+    const std::string error = _runner->RunLine(i_line, _scriptLine);
+    if (!error.empty()) _runner->Emit({{"error", error}, {"line", _scriptLine}});
+    if (_runner->Finished()) _isQuit = true;
+  }
+  _answer = _scriptOut.str();
+  AfterChange();
+  return _answer;
+}
+
+void WebApp::Pause(bool i_pause) {
+  // A hidden page gets no animation frames: the pause is handled at once, as a phone's is.
+  if (_isQuit || _isPaused == i_pause) return;
+  _isPaused = i_pause;
+  _engine->Deliver(PlatformEvent::Of(i_pause ? PlatformEvent::Type::Pause : PlatformEvent::Type::Resume));
+  AfterChange();
+}
+
+void WebApp::Quit() {
+  if (_isQuit) return;
+  _isQuit = true;
+  _engine->NotifyQuit();
+  AfterChange();
+}
+
+}  // namespace wf
+
+// Called by the page (web/WordfusePre.js).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* wf_web_script(const char* i_line) {
+  static const std::string kNone;
+  wf::WebApp* app = wf::WebApp::Current();
+  return app ? app->Script(i_line ? i_line : "").c_str() : kNone.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void wf_web_pause(int i_pause) {
+  if (wf::WebApp* app = wf::WebApp::Current()) app->Pause(i_pause != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void wf_web_quit() {
+  if (wf::WebApp* app = wf::WebApp::Current()) app->Quit();
+}
+}

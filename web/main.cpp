@@ -1,0 +1,17 @@
+#include <emscripten/emscripten.h>
+
+#include "web/WebApp.h"
+
+extern "C" void wf_js_preload_pictures(const char* i_folder);
+
+// The page's program: the pictures are decoded first (the browser does it in the background), then
+// the app starts and lives on in the page's animation frames.
+int main() {
+  wf_js_preload_pictures("/data/Pictures");
+  return 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void wf_web_start() {
+  static wf::WebApp app;
+  app.Start();
+}
