@@ -260,6 +260,7 @@ void Engine::HandleEvent(const PlatformEvent& e) {
     case PlatformEvent::Type::Resume: NotifyPause(false); break;
     case PlatformEvent::Type::Quit: _quitRequested = true; break;
     case PlatformEvent::Type::Wheel: _wheelThisFrame += e.wheel; break;
+    case PlatformEvent::Type::Expose: _presentRequested = true; break;
     case PlatformEvent::Type::PointerDown:
     case PlatformEvent::Type::PointerUp:
     case PlatformEvent::Type::PointerMove: DispatchPointer(e); break;
@@ -368,15 +369,22 @@ void Engine::RunFrame() {
   RunUpdates();
   _scheduler.Tick(_time, _frame);
   FlushDestroyed();
-  // 7. (a headless run draws only when a screenshot asks for it)
+  // 7. (a headless run draws only when a screenshot asks for it) A frame that shows what is on
+  // screen already is not drawn again: a still screen leaves the processor idle.
   if (!_backend->IsHeadless()) {
-    _lastFrame = BuildDrawList();
-    _backend->Present(_lastFrame);
+    DrawList frame = BuildDrawList();
+    if (_presentRequested || _presents == 0 || !(frame == _lastFrame)) {
+      _lastFrame = std::move(frame);
+      _presentRequested = false;
+      ++_presents;
+      _backend->Present(_lastFrame);
+    }
   }
 }
 
 bool Engine::Screenshot(const std::string& i_file) {
   _lastFrame = BuildDrawList();
+  ++_presents;
   _backend->Present(_lastFrame);
   return _backend->Screenshot(i_file);
 }

@@ -68,6 +68,16 @@ Painter::~Painter() {
   _text.ReleaseTextures(_renderer);
 }
 
+std::size_t Painter::CachedPictureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, texture] : _pictures) {
+    int w = 0, h = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0)
+      bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  }
+  return bytes;
+}
+
 void Painter::LogOnce(const std::string& i_line) {
   if (_logged.insert(i_line).second) Debug::Log(i_line);
 }

@@ -43,6 +43,7 @@ class Painter {
 
   SDL_Renderer* Renderer() const { return _renderer; }
   std::size_t CachedPictures() const { return _pictures.size(); }
+  std::size_t CachedPictureBytes() const;  // their pixels, 4 bytes each
 
  private:
   void PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);

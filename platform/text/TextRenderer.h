@@ -51,6 +51,7 @@ class TextRenderer {
 
   bool FontAvailable();
   std::size_t CachedTextures() const { return _lru.size(); }
+  std::size_t CachedTextureBytes() const { return _textureBytes; }  // their pixels, 4 bytes each
   std::size_t OpenFonts() const { return _fonts.size(); }
 
   static constexpr std::size_t kMaxTextures = 512;
@@ -92,6 +93,7 @@ class TextRenderer {
   static constexpr std::size_t kMaxMeasured = 8192;
 
   std::list<Entry> _lru;  // most recently used first
+  std::size_t _textureBytes = 0;
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> _index;
 };
 
