@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/render/Offscreen.h"
@@ -117,6 +118,7 @@ void SdlBackend::OpenWindow() {
   Debug::Log("Renderer : " + RendererName());
   IMG_Init(IMG_INIT_PNG);
   _painter = std::make_unique<Painter>(_renderer, _text);
+  _keepsPixels = RendererName() == "software";
   SDL_StartTextInput();
 }
 
@@ -130,7 +132,13 @@ std::string SdlBackend::CacheReport() const {
   const auto kib = [](std::size_t i_bytes) { return std::to_string((i_bytes + 1023) / 1024) + " KiB"; };
   std::string out = std::to_string(_painter ? _painter->CachedPictures() : 0) + " pictures (" +
                     kib(_painter ? _painter->CachedPictureBytes() : 0) + "), ";
-  out += std::to_string(_text.CachedTextures()) + " text runs (" + kib(_text.CachedTextureBytes()) + ")";
+  out += std::to_string(_painter ? _painter->CachedScaled() : 0) + " scaled parts (" +
+         kib(_painter ? _painter->CachedScaledBytes() : 0) + "), ";
+  out += std::to_string(_text.CachedTextures()) + " text runs (" + kib(_text.CachedTextureBytes()) + "), " +
+         std::to_string(_text.OpenFonts()) + " font sizes";
+  if (_outputPixels > 0)
+    out += "; presents redrew " + std::to_string(static_cast<int>(std::lround(100 * _drawnPixels / _outputPixels))) +
+           " % of the window";
   return out;
 }
 
@@ -332,6 +340,7 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
         // the same frame has to be drawn again.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+          if (_painter) _painter->Invalidate();
           PlatformEvent event;
           event.type = Type::Expose;
           o_events.push_back(std::move(event));
@@ -377,10 +386,17 @@ void SdlBackend::SetTextInput(bool i_on) {
 // Output --------------------------------------------------------------------------------------
 
 void SdlBackend::Present(const DrawList& i_frame) {
+  std::swap(_shownFrame, _lastFrame);
   _lastFrame = i_frame;
   if (!_painter) return;
-  _painter->Draw(_lastFrame, Viewport());
+  // The software renderer draws into the window's own surface, which keeps its pixels from one
+  // frame to the next: only what changed is drawn again. A GPU's back buffer keeps nothing.
+  _painter->Draw(_lastFrame, Viewport(), _keepsPixels ? &_shownFrame : nullptr);
   SDL_RenderPresent(_renderer);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(_renderer, &width, &height);
+  _outputPixels += static_cast<double>(width) * height;
+  for (const SDL_Rect& r : _painter->LastDrawn()) _drawnPixels += static_cast<double>(r.w) * r.h;
 }
 
 bool SdlBackend::Screenshot(const std::string& i_file) { return RenderToPng(_lastFrame, _text, i_file); }

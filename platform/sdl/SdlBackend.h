@@ -103,7 +103,10 @@ class SdlBackend : public Backend {
   SDL_Renderer* _renderer = nullptr;
   TextRenderer _text;
   std::unique_ptr<Painter> _painter;
-  DrawList _lastFrame;
+  DrawList _lastFrame;   // the frame presented last
+  DrawList _shownFrame;  // the one before it, for a while after (what the window showed)
+  bool _keepsPixels = false;  // the renderer draws into the window's own surface
+  double _outputPixels = 0, _drawnPixels = 0;  // over every present: the window's, and redrawn
   bool _quitSent = false;
   bool _paused = false;
   std::int64_t _finger = -1;  // the touch that drives the pointer; other fingers are ignored

@@ -159,6 +159,7 @@ TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string
   auto found = _index.find(key);
   if (found != _index.end()) {
     _lru.splice(_lru.begin(), _lru, found->second);
+    found->second->lastFrame = _frame;
     return found->second->run;
   }
 
@@ -182,19 +183,27 @@ TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string
     }
   }
   // A failure is cached too, so a run that cannot render logs once instead of every frame.
-  _lru.push_front(Entry{key, run});
+  _lru.push_front(Entry{key, run, _frame});
   _index.emplace(std::move(key), _lru.begin());
   _textureBytes += Bytes(run);
 
-  while (_lru.size() > kMaxTextures) {
-    Entry& last = _lru.back();
-    // SDL flushes queued drawing that still uses a texture before destroying it.
-    if (last.run.texture) SDL_DestroyTexture(last.run.texture);
-    _textureBytes -= Bytes(last.run);
-    _index.erase(last.key);
-    _lru.pop_back();
-  }
+  while (_lru.size() > kMaxTextures) DropLast();
   return run;
+}
+
+void TextRenderer::DropLast() {
+  Entry& last = _lru.back();
+  // SDL flushes queued drawing that still uses a texture before destroying it.
+  if (last.run.texture) SDL_DestroyTexture(last.run.texture);
+  _textureBytes -= Bytes(last.run);
+  _index.erase(last.key);
+  _lru.pop_back();
+}
+
+void TextRenderer::NextFrame() {
+  ++_frame;
+  // Most recently used first: the stale ones are at the end.
+  while (!_lru.empty() && _lru.back().lastFrame + kKeepFrames < _frame) DropLast();
 }
 
 void TextRenderer::ReleaseTextures(SDL_Renderer* i_renderer) {
