@@ -106,16 +106,24 @@ bool FindUpright(const std::vector<SDL_Vertex>& i_vertices, const std::vector<in
 }
 
 // The part of the picture and the output rectangle of SDL's copy of an upright quad.
+// The output pixels an upright rectangle covers: those whose centres lie inside it, a centre on
+// its top or left edge in (as triangles are filled). Rectangles that share an edge, as a
+// nine-sliced panel's pieces do, tile with neither a gap nor an overlap between them.
+SDL_Rect Covered(const Upright& i_quad) {
+  const auto edge = [](float i_at) { return static_cast<int>(std::ceil(i_at - 0.5f)); };
+  return SDL_Rect{edge(i_quad.left), edge(i_quad.top), edge(i_quad.right) - edge(i_quad.left),
+                  edge(i_quad.bottom) - edge(i_quad.top)};
+}
+
+// The part of the picture (whole texels) an upright quad shows, and the output pixels it covers.
 bool CopyRects(const Upright& i_quad, SDL_Texture* i_texture, SDL_Rect& o_part, SDL_Rect& o_dst) {
-  // As SDL turns two such triangles into a copy: the corner and the size cut down to whole pixels.
   int width = 0, height = 0;
   if (SDL_QueryTexture(i_texture, nullptr, nullptr, &width, &height) != 0) return false;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  o_part = SDL_Rect{static_cast<int>(i_quad.u0 * w), static_cast<int>(i_quad.v0 * h), 0, 0};
-  o_part.w = static_cast<int>(i_quad.u1 * w - static_cast<float>(o_part.x));
-  o_part.h = static_cast<int>(i_quad.v1 * h - static_cast<float>(o_part.y));
-  o_dst = SDL_Rect{static_cast<int>(i_quad.left), static_cast<int>(i_quad.top), static_cast<int>(i_quad.right - i_quad.left),
-                   static_cast<int>(i_quad.bottom - i_quad.top)};
+  const int x0 = static_cast<int>(std::lround(i_quad.u0 * w)), x1 = static_cast<int>(std::lround(i_quad.u1 * w));
+  const int y0 = static_cast<int>(std::lround(i_quad.v0 * h)), y1 = static_cast<int>(std::lround(i_quad.v1 * h));
+  o_part = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  o_dst = Covered(i_quad);
   return o_part.w > 0 && o_part.h > 0 && o_dst.w > 0 && o_dst.h > 0;
 }
 
@@ -463,7 +471,9 @@ SDL_Texture* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_pa
   Scaled& entry = _scaled[key];
   const std::uint64_t previous = entry.lastFrame;
   entry.lastFrame = _frame;
-  if (entry.texture || previous + 1 < _frame) return entry.texture;  // made, or asked for first now
+  // Made already; or asked for first now, or not in the frame before: a size that changes every
+  // frame (a growing pop-up) is stretched each time rather than kept.
+  if (entry.texture || previous == 0 || previous + 1 < _frame) return entry.texture;
 
   while (_scaledBytes + bytes > kMaxScaledBytes) {
     auto oldest = _scaled.end();
@@ -590,15 +600,15 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
     flat = PartColour(i_texture, part);
   }
   if (i_texture && !flat) {
-    // The copy SDL would make of these two triangles, from a picture kept at the shown size
-    // where it can.
+    // A copy of the part, from a picture kept at the shown size where there is one (else SDL
+    // stretches it on the way).
     SDL_Texture* source = i_texture;
     const SDL_Rect* from = &part;
     if (part.w != dst.w || part.h != dst.h) {
-      if (!InsideOutput(dst)) return false;
-      source = ScaledPicture(i_texture, part, dst.w, dst.h);
-      if (!source) return false;
-      from = nullptr;
+      if (SDL_Texture* scaled = InsideOutput(dst) ? ScaledPicture(i_texture, part, dst.w, dst.h) : nullptr) {
+        source = scaled;
+        from = nullptr;
+      }
     }
     SDL_SetTextureColorMod(source, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(source, colour.a);
@@ -611,16 +621,8 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
     return true;
   }
   if (flat) colour = SDL_Color{Times(colour.r, flat->r), Times(colour.g, flat->g), Times(colour.b, flat->b), Times(colour.a, flat->a)};
-  // A fill, far quicker than SDL's triangle filler or a scaled copy, covering the same whole
-  // pixels: for a plain mesh those whose centres it covers (a centre on the top or left edge
-  // in), as the triangles did; for a picture those SDL's copy covers (corner and size cut down).
-  SDL_Rect rect;
-  if (!i_texture) {
-    const auto edge = [](float i_at) { return static_cast<int>(std::ceil(i_at - 0.5f)); };
-    rect = SDL_Rect{edge(quad.left), edge(quad.top), edge(quad.right) - edge(quad.left), edge(quad.bottom) - edge(quad.top)};
-  } else {
-    rect = dst;
-  }
+  // A fill, far quicker than SDL's triangle filler or a scaled copy, over the same pixels.
+  const SDL_Rect rect = Covered(quad);
   if (rect.w <= 0 || rect.h <= 0) return true;
   SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
   if (SDL_RenderFillRect(_renderer, &rect) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
