@@ -4,8 +4,11 @@
 #include <SDL.h>
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
@@ -71,11 +74,11 @@ void EndLog(const CommandLine& i_cl) {
   Debug::SetEcho(true);
 }
 
-int RunEngine(const CommandLine& cl, EngineOptions options);
+int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_clock::time_point started);
 
 }  // namespace
 
-int RunApp(const std::vector<std::string>& i_args, const char* i_argv0) {
+int RunApp(const std::vector<std::string>& i_args, const char* i_argv0, std::chrono::steady_clock::time_point i_started) {
   const CommandLine cl = ParseCommandLine(i_args);
   if (!cl.error.empty()) {
     std::cerr << "wordfuse: " << cl.error << "\n" << HelpText();
@@ -97,14 +100,39 @@ int RunApp(const std::vector<std::string>& i_args, const char* i_argv0) {
   StartLog(cl, options.saveDir);
   // Where the game reads its data from: the one line a maintainer needs when a table is missing.
   Debug::Log("Data Folder : " + options.dataDir.string());
-  const int status = RunEngine(cl, std::move(options));
+  const int status = RunEngine(cl, std::move(options), i_started);
   EndLog(cl);
   return status;
 }
 
 namespace {
 
-int RunEngine(const CommandLine& cl, EngineOptions options) {
+// The window's frame loop: the game steps sixty times a second on the real clock. A frame that
+// shows nothing new is not drawn (the engine decides), and the loop then sleeps until input
+// arrives or the next frame is due, so a still screen leaves the processor idle. Input wakes it
+// at once, so a key is answered without waiting for the tick.
+void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chrono::steady_clock::time_point i_started) {
+  constexpr double kTick = 1.0 / 60;
+  double due = io_window.Now();
+  bool shown = false;
+  for (long i = 0; (i_frames < 0 || i < i_frames) && !io_engine.QuitRequested(); ++i) {
+    const double began = io_window.Now();
+    io_engine.RunFrame();
+    if (!shown && io_engine.PresentCount() > 0) {
+      shown = true;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - i_started);
+      Debug::Notice("First frame presented : " + std::to_string(ms.count()) + " ms");
+    }
+    // A frame run early for input leaves the tick where it was; one that ran on the tick moves
+    // it on by one, or to now after a long stall (no burst of frames to catch up).
+    if (began >= due) due = std::max(due + kTick, began);
+    io_window.WaitForInput(due);
+  }
+  Debug::Log("Window Closed : " + std::to_string(io_engine.FrameCount()) + " frames, " +
+             std::to_string(io_engine.PresentCount()) + " presented; caches hold " + io_window.CacheReport());
+}
+
+int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_clock::time_point started) {
   options.seedGiven = cl.seed.has_value();
   options.seed = cl.seed.value_or(0);
   options.version = WORDFUSE_VERSION;
@@ -112,13 +140,17 @@ int RunEngine(const CommandLine& cl, EngineOptions options) {
   options.frameTime = static_cast<float>(cl.dt);
 
   std::unique_ptr<Backend> backend;
+  SdlBackend* window = nullptr;
   if (cl.headless) {
     backend = std::make_unique<HeadlessBackend>(cl.dt);
   } else {
     SdlBackendOptions wopt;
     wopt.windowWidth = cl.windowWidth;
     wopt.windowHeight = cl.windowHeight;
-    backend = std::make_unique<SdlBackend>(wopt);
+    wopt.renderer = cl.acceleratedRenderer ? SdlRenderer::Accelerated : SdlRenderer::Software;
+    auto sdl = std::make_unique<SdlBackend>(wopt);
+    window = sdl.get();
+    backend = std::move(sdl);
   }
   Engine engine(std::move(backend), options);
   RegisterGame();
@@ -168,11 +200,11 @@ int RunEngine(const CommandLine& cl, EngineOptions options) {
         break;
       }
     }
-  } else if (cl.headless || cl.frames >= 0) {
+  } else if (cl.headless) {
     const long frames = cl.frames < 0 ? 600 : cl.frames;
     for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame();
   } else {
-    while (!engine.QuitRequested()) engine.RunFrame();
+    RunWindow(engine, *window, cl.frames, started);
   }
   // The run ends as a closed app does.
   engine.NotifyQuit();

@@ -1,6 +1,7 @@
 // The app: registers the scenes and templates, then runs in a window or headless.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ void RegisterGameCommands(ScriptRunner& io_runner);
 // The scene a run opens when the command line names none.
 std::string DefaultScene();
 
-int RunApp(const std::vector<std::string>& i_args, const char* i_argv0);
+// i_started: when main() began; a window run reports how long its first frame took from there.
+int RunApp(const std::vector<std::string>& i_args, const char* i_argv0,
+           std::chrono::steady_clock::time_point i_started = std::chrono::steady_clock::now());
 
 }  // namespace wf

@@ -114,6 +114,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           cl.error = "--window needs WIDTHxHEIGHT";
         }
       }
+    } else if (a == "--renderer") {
+      if (value(v) && (v == "software" || v == "accelerated")) cl.acceleratedRenderer = v == "accelerated";
+      else if (cl.error.empty()) cl.error = "--renderer needs software or accelerated";
     } else {
       cl.error = "unknown option: " + a;
     }
@@ -141,6 +144,8 @@ std::string HelpText() {
          "  --data-dir DIR      the game's data folder (default: found next to the program)\n"
          "  --date YYYY-MM-DD   the local date the game sees (records)\n"
          "  --window WxH        initial window size in pixels (default 450x800)\n"
+         "  --renderer R        how the window draws: software (default; the lightest, no GL) or\n"
+         "                      accelerated (through the graphics driver)\n"
          "  --autoplay CPM[:A]  a bot plays at CPM characters per minute (1 to 2000), typing the share A\n"
          "                      of its words right (0 to 1, default 1); in a window it is an attract\n"
          "                      mode the first key or click leaves\n"
@@ -155,6 +160,7 @@ std::string HelpText() {
          "  frames N | seconds S | tap X Y | click NAME | keys TEXT | wheel LINES | slide NAME VALUE\n"
          "  press Backspace|Enter|Escape|Tab|Shift+Tab|Up|Down|Left|Right|PageUp|PageDown|Home|End\n"
          "  app pause|resume|quit | scene NAME | log | screenshot FILE\n"
+         "  presents            frames shown so far and frames run: {\"presents\": N, \"frames\": M}\n"
          "  autoplay S [CPM[:A]] the bot plays for S seconds (default speed: --autoplay's, or 200)\n"
          "  ui                  every widget on the canvases: path, shown, pos, text, picture, value, focus\n";
 }

@@ -322,6 +322,11 @@ void ScriptRunner::AddBuiltins() {
     frameAck(r, "scene");
     return "";
   });
+  AddCommand("presents", [](const Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "presents takes no arguments";
+    r.Emit({{"presents", r.GetEngine().PresentCount()}, {"frames", r.GetEngine().FrameCount()}});
+    return "";
+  });
   AddCommand("log", [](const Line& l, ScriptRunner& r) -> std::string {
     if (!l.args.empty()) return "log takes no arguments";
     r.Emit({{"log", Debug::Drain()}});

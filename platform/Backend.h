@@ -25,6 +25,7 @@ struct PlatformEvent {
     Pause,        // the app goes to the background
     Resume,       // the app comes back
     Quit,
+    Expose,  // the window's pixels were lost or its size changed: the frame must be shown again
   } type = Type::Quit;
   using Key = KeyCode;  // the keys the game sees (platform/Input.h)
   Key key = Key::None;

@@ -16,6 +16,7 @@ inline constexpr float kCanvasUnitsPerWorldUnit = 100;
 struct DrawVertex {
   Vec2 pos;  // canvas pixels
   Vec2 uv;   // 0 … 1 over the picture
+  bool operator==(const DrawVertex&) const = default;
 };
 
 struct DrawMesh {
@@ -24,6 +25,7 @@ struct DrawMesh {
   std::vector<int> indices;  // triangles
   Color color;               // multiplies the picture
   bool flash = false;        // drawn a second time, added, for the hit flash
+  bool operator==(const DrawMesh&) const = default;
 };
 
 struct DrawText {
@@ -35,6 +37,7 @@ struct DrawText {
   bool outline = false;
   Color outlineColor;
   float outlineWidth = 0;  // canvas pixels, before scale
+  bool operator==(const DrawText&) const = default;
 };
 
 // A rectangle items are clipped to: canvas pixels, top-left corner and size.
@@ -51,11 +54,16 @@ struct DrawItem {
   DrawText text;
   bool clipped = false;  // drawn only inside clip (a scrolling list's viewport)
   ClipRect clip;
+  bool operator==(const DrawItem&) const = default;
 };
 
+// Two lists are equal when they would put the same pixels on screen: every field of every item,
+// floats compared exactly (a still screen builds the very same numbers frame after frame). A
+// window presents a frame only when its list differs from the one shown last.
 struct DrawList {
   Color clearColor{0.08f, 0.09f, 0.13f, 1};
   std::vector<DrawItem> items;
+  bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace wf

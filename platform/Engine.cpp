@@ -304,6 +304,7 @@ void Engine::HandleEvent(const PlatformEvent& e) {
     case PlatformEvent::Type::Resume: NotifyPause(false); break;
     case PlatformEvent::Type::Quit: _quitRequested = true; break;
     case PlatformEvent::Type::Wheel: _wheelThisFrame += e.wheel; break;
+    case PlatformEvent::Type::Expose: _presentRequested = true; break;
     case PlatformEvent::Type::PointerDown:
     case PlatformEvent::Type::PointerUp:
     case PlatformEvent::Type::PointerMove: DispatchPointer(e); break;
@@ -427,15 +428,23 @@ void Engine::RunFrame() {
   RunUpdates();
   _scheduler.Tick(_time, _frame);
   FlushDestroyed();
-  // 7. (a headless run draws only when a screenshot asks for it)
+  // 7. (a headless run draws only when a screenshot asks for it) A frame that shows what is on
+  // screen already is not drawn again: a still screen leaves the processor idle.
   if (!_backend->IsHeadless()) {
-    _lastFrame = BuildDrawList();
-    _backend->Present(_lastFrame);
+    // Built into the spare list (its storage kept from frame to frame), swapped in when shown.
+    BuildDrawList(_drawList);
+    if (_presentRequested || _presents == 0 || !(_drawList == _lastFrame)) {
+      std::swap(_drawList, _lastFrame);
+      _presentRequested = false;
+      ++_presents;
+      _backend->Present(_lastFrame);
+    }
   }
 }
 
 bool Engine::Screenshot(const std::string& i_file) {
-  _lastFrame = BuildDrawList();
+  BuildDrawList(_lastFrame);
+  ++_presents;
   _backend->Present(_lastFrame);
   return _backend->Screenshot(i_file);
 }

@@ -6,7 +6,7 @@
 //   4. Update over a snapshot of the started components;
 //   5. due delayed calls, sequence steps and next-frame calls (the scheduler's tick);
 //   6. the destroy flush;
-//   7. build the draw list and hand it to the backend.
+//   7. build the draw list and hand it to the backend when it differs from the one shown last.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +68,12 @@ class Engine {
   std::vector<GameObject*> Roots() const;
   double Now() const { return _time; }
   float DeltaTime() const { return _deltaTime; }
-  std::uint64_t FrameCount() const { return _frame; }
+  std::uint64_t FrameCount() const { return _frame; }  // frames run
+  // Frames handed to the backend to show. A window shows a frame only when its draw list differs
+  // from the one shown last (or after RequestPresent), so a still screen costs no drawing.
+  std::uint64_t PresentCount() const { return _presents; }
+  // The next frame is shown even when it equals the last one (the window's pixels were lost).
+  void RequestPresent() { _presentRequested = true; }
 
   // Scene handling (SceneManager forwards here).
   void RegisterScene(std::string i_name, std::function<void()> i_builder);
@@ -165,6 +170,8 @@ class Engine {
   DrawList _drawList;                   // what BuildDrawList() answers
   std::vector<GameObject*> _listDrawRoot;  // the roots in drawing order, kept for the storage
   std::unique_ptr<DrawListBuilder> _drawBuilder;
+  std::uint64_t _presents = 0;
+  bool _presentRequested = false;
   double _time = 0;
   double _startTime = 0;
   float _deltaTime = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -16,6 +17,114 @@ Uint8 Channel(float i_value) { return static_cast<Uint8>(std::lround(std::clamp(
 
 SDL_Color ToSdl(const Color& i_color) {
   return SDL_Color{Channel(i_color.r), Channel(i_color.g), Channel(i_color.b), Channel(i_color.a)};
+}
+
+// Which squares of a picture are of one colour throughout (a nine-sliced panel's middle, a
+// white square), so any part lying in such squares of one colour is drawn as a fill.
+Painter::Flatness FlatnessOf(SDL_Surface* i_surface) {
+  Painter::Flatness out;
+  if (!i_surface || i_surface->w <= 0 || i_surface->h <= 0 || SDL_MUSTLOCK(i_surface)) return out;
+  if (i_surface->format->BytesPerPixel != 4) return out;
+  constexpr int kSide = Painter::Flatness::kSide;
+  out.columns = (i_surface->w + kSide - 1) / kSide;
+  out.rows = (i_surface->h + kSide - 1) / kSide;
+  out.flat.assign(static_cast<std::size_t>(out.columns) * static_cast<std::size_t>(out.rows), 0);
+  out.colour.assign(out.flat.size(), SDL_Color{0, 0, 0, 0});
+  const auto* pixels = static_cast<const Uint8*>(i_surface->pixels);
+  const auto at = [&](int x, int y) {
+    return reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * i_surface->pitch)[x];
+  };
+  for (int by = 0; by < out.rows; ++by)
+    for (int bx = 0; bx < out.columns; ++bx) {
+      const Uint32 first = at(bx * kSide, by * kSide);
+      bool flat = true;
+      for (int y = by * kSide; flat && y < std::min(i_surface->h, (by + 1) * kSide); ++y)
+        for (int x = bx * kSide; flat && x < std::min(i_surface->w, (bx + 1) * kSide); ++x) flat = at(x, y) == first;
+      const std::size_t i = static_cast<std::size_t>(by) * static_cast<std::size_t>(out.columns) + static_cast<std::size_t>(bx);
+      out.flat[i] = flat;
+      if (flat) SDL_GetRGBA(first, i_surface->format, &out.colour[i].r, &out.colour[i].g, &out.colour[i].b, &out.colour[i].a);
+    }
+  return out;
+}
+
+Uint8 Times(Uint8 i_a, Uint8 i_b) { return static_cast<Uint8>((static_cast<int>(i_a) * i_b + 127) / 255); }
+
+// An upright rectangle in output pixels, and the part of the picture it shows (0 … 1).
+struct Upright {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// Whether four vertices and two triangles make exactly an upright rectangle showing an upright,
+// unmirrored part of the picture: a vertex at each corner, the triangles meeting on a diagonal.
+bool FindUpright(const std::vector<SDL_Vertex>& i_vertices, const std::vector<int>& i_indices, Upright& o_quad) {
+  if (i_vertices.size() != 4 || i_indices.size() != 6) return false;
+  constexpr float kSame = 1e-3f;  // output pixels; a rounding error of the placement
+  const auto near = [](float a, float b) { return std::fabs(a - b) <= kSame; };
+  float left = i_vertices[0].position.x, right = left, top = i_vertices[0].position.y, bottom = top;
+  for (const SDL_Vertex& v : i_vertices) {
+    left = std::min(left, v.position.x);
+    right = std::max(right, v.position.x);
+    top = std::min(top, v.position.y);
+    bottom = std::max(bottom, v.position.y);
+  }
+  if (!(right - left > kSame) || !(bottom - top > kSame)) return false;
+  int corner[4] = {-1, -1, -1, -1};  // vertex at: top-left, top-right, bottom-left, bottom-right
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint p = i_vertices[static_cast<std::size_t>(i)].position;
+    const bool atLeft = near(p.x, left), atRight = near(p.x, right), atTop = near(p.y, top), atBottom = near(p.y, bottom);
+    if (atLeft == atRight || atTop == atBottom) return false;
+    int& slot = corner[(atBottom ? 2 : 0) + (atRight ? 1 : 0)];
+    if (slot >= 0) return false;
+    slot = i;
+  }
+  // Two triangles of three corners each, sharing the two ends of a diagonal.
+  int shared = 0;
+  for (int a = 0; a < 3; ++a) {
+    for (int b = a + 1; b < 3; ++b)
+      if (i_indices[static_cast<std::size_t>(a)] == i_indices[static_cast<std::size_t>(b)] ||
+          i_indices[static_cast<std::size_t>(a + 3)] == i_indices[static_cast<std::size_t>(b + 3)])
+        return false;
+    for (int b = 3; b < 6; ++b) shared += i_indices[static_cast<std::size_t>(a)] == i_indices[static_cast<std::size_t>(b)];
+  }
+  if (shared != 2) return false;
+  int only0 = -1, only1 = -1;  // the corner each triangle has alone: opposite ones for a rectangle
+  for (int a = 0; a < 3; ++a) {
+    const int i = i_indices[static_cast<std::size_t>(a)], j = i_indices[static_cast<std::size_t>(a + 3)];
+    if (std::find(i_indices.begin() + 3, i_indices.end(), i) == i_indices.end()) only0 = i;
+    if (std::find(i_indices.begin(), i_indices.begin() + 3, j) == i_indices.begin() + 3) only1 = j;
+  }
+  const auto cornerOf = [&corner](int i_vertex) { return static_cast<int>(std::find(corner, corner + 4, i_vertex) - corner); };
+  if (only0 < 0 || only1 < 0 || cornerOf(only0) + cornerOf(only1) != 3) return false;
+  const SDL_FPoint& tl = i_vertices[static_cast<std::size_t>(corner[0])].tex_coord;
+  const SDL_FPoint& tr = i_vertices[static_cast<std::size_t>(corner[1])].tex_coord;
+  const SDL_FPoint& bl = i_vertices[static_cast<std::size_t>(corner[2])].tex_coord;
+  const SDL_FPoint& br = i_vertices[static_cast<std::size_t>(corner[3])].tex_coord;
+  if (tl.x != bl.x || tr.x != br.x || tl.y != tr.y || bl.y != br.y || !(tl.x < tr.x) || !(tl.y < bl.y)) return false;
+  o_quad = Upright{left, top, right, bottom, tl.x, tl.y, br.x, br.y};
+  return true;
+}
+
+// The part of the picture and the output rectangle of SDL's copy of an upright quad.
+// The output pixels an upright rectangle covers: those whose centres lie inside it, a centre on
+// its top or left edge in (as triangles are filled). Rectangles that share an edge, as a
+// nine-sliced panel's pieces do, tile with neither a gap nor an overlap between them.
+SDL_Rect Covered(const Upright& i_quad) {
+  const auto edge = [](float i_at) { return static_cast<int>(std::ceil(i_at - 0.5f)); };
+  return SDL_Rect{edge(i_quad.left), edge(i_quad.top), edge(i_quad.right) - edge(i_quad.left),
+                  edge(i_quad.bottom) - edge(i_quad.top)};
+}
+
+// The part of the picture (whole texels) an upright quad shows, and the output pixels it covers.
+bool CopyRects(const Upright& i_quad, SDL_Texture* i_texture, SDL_Rect& o_part, SDL_Rect& o_dst) {
+  int width = 0, height = 0;
+  if (SDL_QueryTexture(i_texture, nullptr, nullptr, &width, &height) != 0) return false;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const int x0 = static_cast<int>(std::lround(i_quad.u0 * w)), x1 = static_cast<int>(std::lround(i_quad.u1 * w));
+  const int y0 = static_cast<int>(std::lround(i_quad.v0 * h)), y1 = static_cast<int>(std::lround(i_quad.v1 * h));
+  o_part = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  o_dst = Covered(i_quad);
+  return o_part.w > 0 && o_part.h > 0 && o_dst.w > 0 && o_dst.h > 0;
 }
 
 }  // namespace
@@ -62,10 +171,23 @@ Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text) : _renderer(i_r
 }
 
 Painter::~Painter() {
+  for (auto& [key, scaled] : _scaled) {
+    if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+  }
   for (auto& [name, texture] : _pictures) {
     if (texture) SDL_DestroyTexture(texture);
   }
   _text.ReleaseTextures(_renderer);
+}
+
+std::size_t Painter::CachedPictureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, texture] : _pictures) {
+    int w = 0, h = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0)
+      bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  }
+  return bytes;
 }
 
 void Painter::LogOnce(const std::string& i_line) {
@@ -78,7 +200,11 @@ SDL_Texture* Painter::Picture(const std::string& i_name) {
   SDL_Texture* texture = nullptr;
   if (const auto path = Resources::PicturePath(i_name)) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    texture = IMG_LoadTexture(_renderer, path->string().c_str());
+    if (SDL_Surface* surface = IMG_Load(path->string().c_str())) {
+      texture = SDL_CreateTextureFromSurface(_renderer, surface);
+      if (texture) _flat[texture] = FlatnessOf(surface);
+      SDL_FreeSurface(surface);
+    }
   }
   if (texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -90,36 +216,81 @@ SDL_Texture* Painter::Picture(const std::string& i_name) {
   return texture;
 }
 
-void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport) {
+void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen) {
   if (!_renderer) return;
+  ++_frame;
+  DropStaleScaled();
+  _text.NextFrame();
+  _drawn.clear();
+  const bool viewportOk = i_viewport.rect.w > 0 && i_viewport.rect.h > 0;
+  std::vector<SDL_Rect> regions{i_viewport.rect};
+  bool whole = true;
+  if (i_onScreen && viewportOk) {
+    _nextBoxes.clear();
+    _nextBoxes.reserve(i_frame.items.size());
+    for (const DrawItem& item : i_frame.items) _nextBoxes.push_back(BoxOf(item, i_viewport));
+    const bool sameView = _shownViewport.scale == i_viewport.scale && SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect);
+    if (_shownValid && sameView) {
+      regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect);
+      whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &i_viewport.rect);
+    }
+  }
+
+  if (whole) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    _drawn.push_back(SDL_Rect{0, 0, width, height});
+  } else {
+    _drawn = regions;
+  }
+  if (viewportOk) {
+    const SDL_Color clear = ToSdl(i_frame.clearColor);
+    for (const SDL_Rect& region : regions) {
+      SDL_RenderSetClipRect(_renderer, &region);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+      SDL_RenderFillRect(_renderer, &region);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      PaintItems(i_frame, i_viewport, region, whole ? nullptr : &_nextBoxes);
+    }
+  }
   SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(_renderer);
-  if (i_viewport.rect.w <= 0 || i_viewport.rect.h <= 0) return;
 
-  const SDL_Color clear = ToSdl(i_frame.clearColor);
-  SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderFillRect(_renderer, &i_viewport.rect);
+  _shownValid = i_onScreen && viewportOk;
+  if (_shownValid) {
+    _shownBoxes.swap(_nextBoxes);
+    _shownViewport = i_viewport;
+  }
+}
 
-  SDL_RenderSetClipRect(_renderer, &i_viewport.rect);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  // The clip in force: the viewport, or an item's clip inside it. Set only when it changes, so a
+void Painter::PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const SDL_Rect& i_region,
+                         const std::vector<ItemBox>* i_boxes) {
+  // The clip in force: the region, or an item's clip inside it. Set only when it changes, so a
   // list's rows share one clip call.
   bool clipped = false;
   ClipRect clip;
   bool clipEmpty = false;
-  for (const DrawItem& item : i_frame.items) {
+  for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
+    const DrawItem& item = i_frame.items[i];
+    if (i_boxes) {
+      const SDL_Rect& box = (*i_boxes)[i].box;
+      if (box.w <= 0 || box.h <= 0 || !SDL_HasIntersection(&box, &i_region)) continue;
+    }
     if (item.clipped != clipped || (item.clipped && !(item.clip == clip))) {
       clipped = item.clipped;
       clip = item.clip;
       clipEmpty = false;
       if (!clipped) {
-        SDL_RenderSetClipRect(_renderer, &i_viewport.rect);
+        SDL_RenderSetClipRect(_renderer, &i_region);
       } else {
-        const SDL_Rect area = ClipToOutput(clip, i_viewport);
+        const SDL_Rect own = ClipToOutput(clip, i_viewport);
+        SDL_Rect area{0, 0, 0, 0};
         // SDL reads an empty clip rectangle as no clipping at all: such items are skipped instead.
-        clipEmpty = area.w <= 0 || area.h <= 0;
+        clipEmpty = !SDL_IntersectRect(&own, &i_region, &area);
         if (!clipEmpty) SDL_RenderSetClipRect(_renderer, &area);
       }
     }
@@ -130,7 +301,6 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport) {
       PaintRun(item.text, i_viewport);
     }
   }
-  SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 namespace {
@@ -196,18 +366,16 @@ bool Painter::CutToOutput(const int* i_indices, int i_indexCount) {
   return true;
 }
 
-void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport) {
-  if (i_mesh.vertices.empty()) return;
+bool Painter::PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport) {
+  if (i_mesh.vertices.empty()) return false;
   const int count = static_cast<int>(i_mesh.vertices.size());
   for (int index : i_mesh.indices) {
     if (index < 0 || index >= count) {
       LogOnce("Mesh Draw Failed : index " + std::to_string(index) + " out of " + std::to_string(count) + " vertices (" +
               i_mesh.picture + ")");
-      return;
+      return false;
     }
   }
-
-  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : Picture(i_mesh.picture);
   const SDL_Color color = ToSdl(i_mesh.color);
   const float ox = static_cast<float>(i_viewport.rect.x);
   const float oy = static_cast<float>(i_viewport.rect.y);
@@ -217,9 +385,17 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
     _vertices.push_back(SDL_Vertex{SDL_FPoint{ox + v.pos.x * i_viewport.scale, oy + v.pos.y * i_viewport.scale}, color,
                                    SDL_FPoint{v.uv.x, v.uv.y}});
   }
+  return true;
+}
+
+void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport) {
+  if (!PlaceVertices(i_mesh, i_viewport)) return;
+  const int count = static_cast<int>(i_mesh.vertices.size());
+  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : Picture(i_mesh.picture);
   const int* indices = i_mesh.indices.empty() ? nullptr : i_mesh.indices.data();
   int indexCount = static_cast<int>(i_mesh.indices.size());
   int vertexCount = count;
+  if (_software && PaintUpright(i_mesh, texture)) return;
   if (_software && texture && CutToOutput(indices, indexCount)) {
     // The clipped triangles replace the mesh: one list, three vertices a triangle.
     indices = nullptr;
@@ -268,21 +444,220 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
   }
 }
 
-void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport) {
-  if (i_text.text.empty() || i_text.fontSize <= 0 || !(i_text.scale > 0)) return;
-  // Rasterised at the output's resolution, so text stays crisp on a high-density screen.
-  const int rasterSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(i_text.fontSize) * i_viewport.scale)));
-  const int outlinePx = i_text.outline && i_text.outlineWidth > 0
-                            ? std::max(1, static_cast<int>(std::lround(i_text.outlineWidth * i_viewport.scale)))
-                            : 0;
-  const float k = i_text.scale;
-  float x = static_cast<float>(i_viewport.rect.x) + i_text.pos.x * i_viewport.scale;
-  float y = static_cast<float>(i_viewport.rect.y) + i_text.pos.y * i_viewport.scale;
-  if (k == 1) {
-    // Unscaled runs land on whole pixels: a texel per pixel, no filtering blur.
-    x = std::round(x);
-    y = std::round(y);
+std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& i_key) const {
+  std::size_t h = std::hash<const void*>()(i_key.texture);
+  for (int v : {i_key.part.x, i_key.part.y, i_key.part.w, i_key.part.h, i_key.width, i_key.height})
+    h ^= static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+void Painter::DropStaleScaled() {
+  for (auto it = _scaled.begin(); it != _scaled.end();) {
+    if (it->second.lastFrame + kScaledKeepFrames < _frame) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      _scaledBytes -= it->second.bytes;
+      it = _scaled.erase(it);
+    } else {
+      ++it;
+    }
   }
+}
+
+SDL_Texture* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height) {
+  const std::size_t bytes = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height) * 4;
+  // A part that would take a good share of the room is stretched each time, as SDL does.
+  if (bytes > kMaxScaledBytes / 4) return nullptr;
+  const ScaledKey key{i_texture, i_part, i_width, i_height};
+  Scaled& entry = _scaled[key];
+  const std::uint64_t previous = entry.lastFrame;
+  entry.lastFrame = _frame;
+  // Made already; or asked for first now, or not in the frame before: a size that changes every
+  // frame (a growing pop-up) is stretched each time rather than kept.
+  if (entry.texture || previous == 0 || previous + 1 < _frame) return entry.texture;
+
+  while (_scaledBytes + bytes > kMaxScaledBytes) {
+    auto oldest = _scaled.end();
+    for (auto it = _scaled.begin(); it != _scaled.end(); ++it)
+      if (it->second.texture && (oldest == _scaled.end() || it->second.lastFrame < oldest->second.lastFrame)) oldest = it;
+    if (oldest == _scaled.end()) break;
+    SDL_DestroyTexture(oldest->second.texture);
+    _scaledBytes -= oldest->second.bytes;
+    oldest->second.texture = nullptr;
+    oldest->second.bytes = 0;
+  }
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(i_texture, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* scaled = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, i_width, i_height);
+  if (!scaled) return nullptr;
+  // The very stretch SDL makes for a scaled copy (smooth, into a picture of the shown size), once.
+  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(i_texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(i_texture, &a);
+  SDL_SetTextureColorMod(i_texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(i_texture, 255);
+  SDL_SetTextureBlendMode(i_texture, SDL_BLENDMODE_NONE);
+  const bool made = SDL_SetRenderTarget(_renderer, scaled) == 0 && SDL_RenderCopy(_renderer, i_texture, &i_part, nullptr) == 0;
+  SDL_SetRenderTarget(_renderer, target);
+  SDL_SetTextureBlendMode(i_texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(i_texture, r, g, b);
+  SDL_SetTextureAlphaMod(i_texture, a);
+  if (!made) {
+    SDL_DestroyTexture(scaled);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+  entry.texture = scaled;
+  entry.bytes = bytes;
+  _scaledBytes += bytes;
+  return scaled;
+}
+
+std::optional<SDL_Color> Painter::PartColour(SDL_Texture* i_texture, const SDL_Rect& i_part) const {
+  const auto found = _flat.find(i_texture);
+  if (found == _flat.end() || found->second.flat.empty() || i_part.w <= 0 || i_part.h <= 0) return std::nullopt;
+  const Flatness& f = found->second;
+  constexpr int kSide = Flatness::kSide;
+  const int x0 = i_part.x / kSide, y0 = i_part.y / kSide;
+  const int x1 = (i_part.x + i_part.w - 1) / kSide, y1 = (i_part.y + i_part.h - 1) / kSide;
+  if (i_part.x < 0 || i_part.y < 0 || x1 >= f.columns || y1 >= f.rows) return std::nullopt;
+  std::optional<SDL_Color> colour;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(f.columns) + static_cast<std::size_t>(x);
+      const SDL_Color& c = f.colour[i];
+      if (!f.flat[i] || (colour && (c.r != colour->r || c.g != colour->g || c.b != colour->b || c.a != colour->a)))
+        return std::nullopt;
+      colour = c;
+    }
+  return colour;
+}
+
+bool Painter::InsideOutput(const SDL_Rect& i_rect) const {
+  // SDL cuts a scaled copy that crosses the output in a way of its own; those stay SDL's.
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+  return i_rect.x >= 0 && i_rect.y >= 0 && i_rect.x + i_rect.w <= outW && i_rect.y + i_rect.h <= outH;
+}
+
+ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport) {
+  ItemBox out;
+  float left = 0, top = 0, right = 0, bottom = 0;
+  if (i_item.kind == DrawItem::Kind::Mesh) {
+    if (!PlaceVertices(i_item.mesh, i_viewport)) return out;
+    left = right = _vertices[0].position.x;
+    top = bottom = _vertices[0].position.y;
+    for (const SDL_Vertex& v : _vertices) {
+      left = std::min(left, v.position.x);
+      right = std::max(right, v.position.x);
+      top = std::min(top, v.position.y);
+      bottom = std::max(bottom, v.position.y);
+    }
+    // A picture scaled by SDL's copy (not yet kept at its size) is not exact in part. Asking
+    // for the kept one here, every frame, makes it for a part that stays on screen.
+    SDL_Texture* texture = i_item.mesh.picture.empty() ? nullptr : Picture(i_item.mesh.picture);
+    Upright quad;
+    SDL_Rect part, dst;
+    if (texture && FindUpright(_vertices, i_item.mesh.indices, quad) && CopyRects(quad, texture, part, dst) &&
+        (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part)) {
+      out.exact = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h) != nullptr;
+    }
+  } else {
+    const DrawText& t = i_item.text;
+    const RunPlace place = PlaceRun(t, i_viewport);
+    if (place.rasterSize <= 0) return out;
+    const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0);
+    const TextRenderer::Run outline =
+        place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx) : TextRenderer::Run{};
+    const float k = t.scale, off = static_cast<float>(place.outlinePx);
+    left = place.x - off * k;
+    top = place.y - off * k;
+    right = place.x + static_cast<float>(std::max(fill.width, outline.width - 2 * place.outlinePx)) * k + off * k;
+    bottom = place.y + static_cast<float>(std::max(fill.height, outline.height - 2 * place.outlinePx)) * k + off * k;
+    out.exact = k == 1;  // a scaled run is SDL's scaled copy
+  }
+  // A pixel more on each side than any way of drawing it reaches.
+  SDL_Rect box{static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1, 0, 0};
+  box.w = static_cast<int>(std::ceil(right)) + 1 - box.x;
+  box.h = static_cast<int>(std::ceil(bottom)) + 1 - box.y;
+  SDL_Rect bounds = i_viewport.rect;
+  if (i_item.clipped) {
+    const SDL_Rect own = ClipToOutput(i_item.clip, i_viewport);
+    if (!SDL_IntersectRect(&own, &i_viewport.rect, &bounds)) return ItemBox{};
+  }
+  if (!SDL_IntersectRect(&box, &bounds, &out.box)) out.box = SDL_Rect{0, 0, 0, 0};
+  return out;
+}
+
+bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
+  Upright quad;
+  if (!FindUpright(_vertices, i_mesh.indices, quad)) return false;
+  SDL_Color colour = ToSdl(i_mesh.color);
+  SDL_Rect part, dst;
+  std::optional<SDL_Color> flat;
+  if (i_texture) {
+    if (!CopyRects(quad, i_texture, part, dst)) return false;
+    flat = PartColour(i_texture, part);
+  }
+  if (i_texture && !flat) {
+    // A copy of the part, from a picture kept at the shown size where there is one (else SDL
+    // stretches it on the way).
+    SDL_Texture* source = i_texture;
+    const SDL_Rect* from = &part;
+    if (part.w != dst.w || part.h != dst.h) {
+      if (SDL_Texture* scaled = InsideOutput(dst) ? ScaledPicture(i_texture, part, dst.w, dst.h) : nullptr) {
+        source = scaled;
+        from = nullptr;
+      }
+    }
+    SDL_SetTextureColorMod(source, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(source, colour.a);
+    if (SDL_RenderCopy(_renderer, source, from, &dst) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
+    if (i_mesh.flash) {
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_ADD);
+      SDL_RenderCopy(_renderer, source, from, &dst);
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    }
+    return true;
+  }
+  if (flat) colour = SDL_Color{Times(colour.r, flat->r), Times(colour.g, flat->g), Times(colour.b, flat->b), Times(colour.a, flat->a)};
+  // A fill, far quicker than SDL's triangle filler or a scaled copy, over the same pixels.
+  const SDL_Rect rect = Covered(quad);
+  if (rect.w <= 0 || rect.h <= 0) return true;
+  SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+  if (SDL_RenderFillRect(_renderer, &rect) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
+  if (i_mesh.flash) {
+    // The hit flash: the same again, added on top.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_ADD);
+    SDL_RenderFillRect(_renderer, &rect);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  }
+  return true;
+}
+
+Painter::RunPlace Painter::PlaceRun(const DrawText& i_text, const CanvasViewport& i_viewport) {
+  RunPlace place;
+  if (i_text.text.empty() || i_text.fontSize <= 0 || !(i_text.scale > 0)) return place;
+  // Rasterised at the output's resolution, so text stays crisp on a high-density screen.
+  place.rasterSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(i_text.fontSize) * i_viewport.scale)));
+  place.outlinePx = i_text.outline && i_text.outlineWidth > 0
+                        ? std::max(1, static_cast<int>(std::lround(i_text.outlineWidth * i_viewport.scale)))
+                        : 0;
+  place.x = static_cast<float>(i_viewport.rect.x) + i_text.pos.x * i_viewport.scale;
+  place.y = static_cast<float>(i_viewport.rect.y) + i_text.pos.y * i_viewport.scale;
+  if (i_text.scale == 1) {
+    // Unscaled runs land on whole pixels: a texel per pixel, no filtering blur.
+    place.x = std::round(place.x);
+    place.y = std::round(place.y);
+  }
+  return place;
+}
+
+void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport) {
+  const RunPlace place = PlaceRun(i_text, i_viewport);
+  if (place.rasterSize <= 0) return;
+  const int rasterSize = place.rasterSize, outlinePx = place.outlinePx;
+  const float k = i_text.scale, x = place.x, y = place.y;
 
   auto blit = [&](const TextRenderer::Run& i_run, const Color& i_color, float i_offset) {
     if (!i_run.texture) return;

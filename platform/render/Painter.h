@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +13,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Math.h"
+#include "platform/render/RedrawRegions.h"
 
 namespace wf {
 
@@ -39,22 +42,100 @@ class Painter {
 
   // Clears the whole output to black, the viewport to the frame's clear colour, then draws
   // the items in order, clipped to the viewport. Does not present.
-  void Draw(const DrawList& i_frame, const CanvasViewport& i_viewport);
+  // i_onScreen: the frame the output shows now, as this painter drew it last (an output that
+  // keeps its pixels: a software window). Then only the parts that differ are drawn again,
+  // each cleared and drawn with every item that reaches it, so the pixels are those of a
+  // whole draw.
+  void Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen = nullptr);
+  // The output lost what it showed (a window shown again, resized): the next Draw draws it all.
+  void Invalidate() { _shownValid = false; }
+  // What the last Draw painted: the whole output, or the changed rectangles.
+  const std::vector<SDL_Rect>& LastDrawn() const { return _drawn; }
 
   SDL_Renderer* Renderer() const { return _renderer; }
+
+  // Squares of kSide texels of a picture: which are of one colour, and that colour. A part of a
+  // picture inside such squares of one colour (a panel's middle, a white square) is a fill.
+  struct Flatness {
+    static constexpr int kSide = 16;
+    int columns = 0, rows = 0;
+    std::vector<char> flat;
+    std::vector<SDL_Color> colour;
+  };
   std::size_t CachedPictures() const { return _pictures.size(); }
+  std::size_t CachedPictureBytes() const;  // their pixels, 4 bytes each
+  // Pictures kept ready at the size a software window shows them (see PaintUpright).
+  std::size_t CachedScaled() const { return _scaled.size(); }
+  std::size_t CachedScaledBytes() const { return _scaledBytes; }
+
+  // The scaled copies: dropped when no frame drew them for this many frames, and never more
+  // bytes than kMaxScaledBytes (the least recently drawn go first).
+  static constexpr std::uint64_t kScaledKeepFrames = 120;
+  static constexpr std::size_t kMaxScaledBytes = 2u << 20;
 
  private:
+  // The items that reach i_region, clipped to it (and to their own clips).
+  void PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const SDL_Rect& i_region,
+                  const std::vector<ItemBox>* i_boxes);
+  ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport);
+  // Output pixel positions of a mesh's vertices into _vertices; false for an empty or broken mesh.
+  bool PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
   void PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
   void PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport);
   // The picture's texture, loaded on first use; none (and one log line) when it has no file.
   SDL_Texture* Picture(const std::string& i_name);
   void LogOnce(const std::string& i_line);
 
+  // Where a text run lands: its raster size (0: nothing to draw), outline and top-left corner.
+  struct RunPlace {
+    int rasterSize = 0;
+    int outlinePx = 0;
+    float x = 0, y = 0;
+  };
+  static RunPlace PlaceRun(const DrawText& i_text, const CanvasViewport& i_viewport);
+  bool InsideOutput(const SDL_Rect& i_rect) const;
+  // The one colour of a part of a picture, when it has only one.
+  std::optional<SDL_Color> PartColour(SDL_Texture* i_texture, const SDL_Rect& i_part) const;
+
+  // The software renderer's quick ways for the commonest mesh, an upright rectangle (in
+  // _vertices, output pixels). True when the mesh was drawn so.
+  bool PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture);
+  // A part of a picture shown at another size. SDL's software renderer scales it again in every
+  // frame (a temporary picture and a smooth stretch for each copy); a part shown at one size
+  // over two frames in a row is kept scaled instead, and is then a plain copy. None while not.
+  SDL_Texture* ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height);
+  void DropStaleScaled();
+
+  struct ScaledKey {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect part{};
+    int width = 0, height = 0;
+    bool operator==(const ScaledKey& o) const {
+      return texture == o.texture && part.x == o.part.x && part.y == o.part.y && part.w == o.part.w &&
+             part.h == o.part.h && width == o.width && height == o.height;
+    }
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& i_key) const;
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;  // none: asked for once, not made yet
+    std::uint64_t lastFrame = 0;
+    std::size_t bytes = 0;
+  };
+
   SDL_Renderer* _renderer;
   TextRenderer& _text;
   bool _software = false;
   std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
+  std::unordered_map<SDL_Texture*, Flatness> _flat;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
+  bool _shownValid = false;  // _shownBoxes describe what the output shows
+  CanvasViewport _shownViewport;
+  std::vector<ItemBox> _shownBoxes, _nextBoxes;
+  std::vector<SDL_Rect> _drawn;
+  std::size_t _scaledBytes = 0;
+  std::uint64_t _frame = 0;  // frames drawn
   std::unordered_set<std::string> _logged;
   std::vector<SDL_Vertex> _vertices;
   // Cuts the mesh's triangles in _vertices to the output when any vertex lies past it; true

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/render/Offscreen.h"
@@ -16,6 +18,9 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr float kDefaultDpi = 160;
+// A short sound asked for while the device was opening still plays when the device opens within
+// this many seconds of the request; later it would sound out of step with what caused it.
+constexpr double kPendingSoundLife = 0.25;
 
 // The keys that move the focus and scroll lists.
 PlatformEvent::Key NamedKey(SDL_Keycode i_key) {
@@ -42,11 +47,16 @@ SdlBackend::SdlBackend(SdlBackendOptions i_options) : _options(std::move(i_optio
   _startCounter = SDL_GetPerformanceCounter();
   _counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
   OpenWindow();
-  OpenAudio();
+  StartAudio();
 }
 
 SdlBackend::~SdlBackend() {
-  if (_audioOk) {
+  if (_audioThread.joinable()) {
+    // A run shorter than the device's opening still tells the player the sound was off.
+    _audioThread.join();
+    if (_audioState.load() != AudioState::Open) FinishAudio();
+  }
+  if (_audioState.load() == AudioState::Open) {
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : _clips) {
       if (chunk) Mix_FreeChunk(chunk);
@@ -83,41 +93,106 @@ void SdlBackend::OpenWindow() {
     Debug::Log(std::string("Window Open Failed : ") + SDL_GetError());
     return;
   }
-  Uint32 flags = SDL_RENDERER_ACCELERATED;
-  if (_options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-  _renderer = SDL_CreateRenderer(_window, -1, flags);
-  if (!_renderer) {
-    Debug::Log(std::string("Accelerated Renderer Failed : ") + SDL_GetError());
+  if (_options.renderer == SdlRenderer::Software) {
+    // Straight into the window's own surface (shared memory under X): no GL library is loaded
+    // and no driver threads start. No vsync either: the frame loop paces itself.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    // Back to what the environment says, should a software window have come before this one.
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (_options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    _renderer = SDL_CreateRenderer(_window, -1, flags);
+    if (!_renderer) {
+      Debug::Log(std::string("Accelerated Renderer Failed : ") + SDL_GetError());
+      _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
   }
   if (!_renderer) {
     Debug::Log(std::string("Window Open Failed : ") + SDL_GetError());
     return;
   }
+  Debug::Log("Renderer : " + RendererName());
   IMG_Init(IMG_INIT_PNG);
   _painter = std::make_unique<Painter>(_renderer, _text);
+  _keepsPixels = RendererName() == "software";
   SDL_StartTextInput();
 }
 
-void SdlBackend::OpenAudio() {
-  // The game plays on silent; the player is told once, in the game's words rather than SDL's.
-  const auto soundOff = [] { Debug::Notice("wordfuse: sound is off (no audio device could be opened)"); };
+std::string SdlBackend::RendererName() const {
+  SDL_RendererInfo info;
+  if (!_renderer || SDL_GetRendererInfo(_renderer, &info) != 0 || !info.name) return "";
+  return info.name;
+}
+
+std::string SdlBackend::CacheReport() const {
+  const auto kib = [](std::size_t i_bytes) { return std::to_string((i_bytes + 1023) / 1024) + " KiB"; };
+  std::string out = std::to_string(_painter ? _painter->CachedPictures() : 0) + " pictures (" +
+                    kib(_painter ? _painter->CachedPictureBytes() : 0) + "), ";
+  out += std::to_string(_painter ? _painter->CachedScaled() : 0) + " scaled parts (" +
+         kib(_painter ? _painter->CachedScaledBytes() : 0) + "), ";
+  out += std::to_string(_text.CachedTextures()) + " text runs (" + kib(_text.CachedTextureBytes()) + "), " +
+         std::to_string(_text.OpenFonts()) + " font sizes";
+  if (_outputPixels > 0)
+    out += "; presents redrew " + std::to_string(static_cast<int>(std::lround(100 * _drawnPixels / _outputPixels))) +
+           " % of the window";
+  return out;
+}
+
+void SdlBackend::StartAudio() {
+  // The video subsystem is up before the thread starts, so the two never initialise at once.
+  try {
+    _audioThread = std::thread([this] { OpenAudioDevice(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: open it here and now, first frame or not.
+    OpenAudioDevice();
+    FinishAudio();
+  }
+}
+
+void SdlBackend::OpenAudioDevice() {
+  // Only SDL and the mixer are touched here; the log and the voices wait for FinishAudio.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Debug::Log(std::string("Audio Open Failed : ") + SDL_GetError());
-    soundOff();
+    _audioError = SDL_GetError();
+    _audioState.store(AudioState::Failed);
     return;
   }
   Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; OGG when the library has one
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Debug::Log(std::string("Audio Open Failed : ") + Mix_GetError());
+    _audioError = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    soundOff();
+    _audioState.store(AudioState::Failed);
     return;
   }
-  const int channels = Mix_AllocateChannels(kChannels);
-  _channelVoice.assign(static_cast<std::size_t>(std::max(0, channels)), 0);
+  _audioChannels = Mix_AllocateChannels(kChannels);
+  _audioState.store(AudioState::Open);
+}
+
+void SdlBackend::AdoptAudio() {
+  if (!_audioThread.joinable() || _audioState.load() == AudioState::Opening) return;
+  _audioThread.join();
+  FinishAudio();
+}
+
+void SdlBackend::FinishAudio() {
+  std::vector<PendingVoice> pending;
+  pending.swap(_pendingVoices);
+  if (_audioState.load() != AudioState::Open) {
+    Debug::Log("Audio Open Failed : " + _audioError);
+    // The game plays on silent; the player is told once, in the game's words rather than SDL's.
+    Debug::Notice("wordfuse: sound is off (no audio device could be opened)");
+    return;
+  }
+  _channelVoice.assign(static_cast<std::size_t>(std::max(0, _audioChannels)), 0);
   _audioOk = true;
+  const double now = Now();
+  for (const PendingVoice& p : pending) {
+    if (p.loop || now - p.askedAt <= kPendingSoundLife) StartVoice(p.voice, p.clipPath, p.volume, p.loop);
+  }
 }
 
 double SdlBackend::Now() { return static_cast<double>(SDL_GetPerformanceCounter() - _startCounter) / _counterFrequency; }
@@ -164,6 +239,7 @@ void SdlBackend::SetPaused(bool i_paused, std::vector<PlatformEvent>& o_events) 
 }
 
 void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
+  AdoptAudio();
   if (!_renderer) {
     // Nothing to show and no input to wait for: end the run rather than spin unseen.
     if (!_quitSent) {
@@ -260,11 +336,41 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
         } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
           SetPaused(false, o_events);
         }
+        // The window system may have thrown the pixels away, or the canvas sits elsewhere now:
+        // the same frame has to be drawn again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+          if (_painter) _painter->Invalidate();
+          PlatformEvent event;
+          event.type = Type::Expose;
+          o_events.push_back(std::move(event));
+        }
         break;
       case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, o_events); break;
       case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, o_events); break;
       default: break;
     }
+  }
+}
+
+void SdlBackend::WaitForInput(double i_until) {
+  if (!_renderer) return;
+  for (;;) {
+    const double left = i_until - Now();
+    if (left <= 0) return;
+    // Whole milliseconds, rounded up: waking a little late costs nothing (the frame clock keeps
+    // the pace), waking early would spin through the rest.
+    const int ms = static_cast<int>(std::ceil(left * 1000));
+    if (SDL_WaitEventTimeout(nullptr, ms) == 0) return;
+    // The pointer moving with no button held is all that the game never sees; it is dropped
+    // here, so a mouse passing over the window does not run frames.
+    SDL_Event e;
+    if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && e.type == SDL_MOUSEMOTION &&
+        (e.motion.state & SDL_BUTTON_LMASK) == 0) {
+      SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+      continue;
+    }
+    return;
   }
 }
 
@@ -280,10 +386,17 @@ void SdlBackend::SetTextInput(bool i_on) {
 // Output --------------------------------------------------------------------------------------
 
 void SdlBackend::Present(const DrawList& i_frame) {
+  std::swap(_shownFrame, _lastFrame);
   _lastFrame = i_frame;
   if (!_painter) return;
-  _painter->Draw(_lastFrame, Viewport());
+  // The software renderer draws into the window's own surface, which keeps its pixels from one
+  // frame to the next: only what changed is drawn again. A GPU's back buffer keeps nothing.
+  _painter->Draw(_lastFrame, Viewport(), _keepsPixels ? &_shownFrame : nullptr);
   SDL_RenderPresent(_renderer);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(_renderer, &width, &height);
+  _outputPixels += static_cast<double>(width) * height;
+  for (const SDL_Rect& r : _painter->LastDrawn()) _drawnPixels += static_cast<double>(r.w) * r.h;
 }
 
 bool SdlBackend::Screenshot(const std::string& i_file) { return RenderToPng(_lastFrame, _text, i_file); }
@@ -328,8 +441,23 @@ int SdlBackend::ChannelOf(VoiceId i_voice) const {
   return _channelVoice[static_cast<std::size_t>(channel)] == i_voice ? channel : -1;
 }
 
+VoiceId SdlBackend::NextVoiceId() {
+  _lastVoice = _lastVoice >= std::numeric_limits<VoiceId>::max() ? 1 : _lastVoice + 1;
+  return _lastVoice;
+}
+
 VoiceId SdlBackend::PlayVoice(const std::string& i_clipPath, float i_volume, bool i_loop) {
-  if (!_audioOk || i_clipPath.empty()) return 0;
+  if (i_clipPath.empty()) return 0;
+  if (AudioPending()) {
+    const VoiceId voice = NextVoiceId();
+    _pendingVoices.push_back(PendingVoice{voice, i_clipPath, i_volume, i_loop, Now()});
+    return voice;
+  }
+  if (!_audioOk) return 0;
+  return StartVoice(NextVoiceId(), i_clipPath, i_volume, i_loop);
+}
+
+VoiceId SdlBackend::StartVoice(VoiceId i_voice, const std::string& i_clipPath, float i_volume, bool i_loop) {
   Mix_Chunk* chunk = Clip(i_clipPath);
   if (!chunk) return 0;
   // The channel is picked here rather than by the mixer so its volume is set before it starts.
@@ -353,23 +481,28 @@ VoiceId SdlBackend::PlayVoice(const std::string& i_clipPath, float i_volume, boo
   // that later reuses the channel.
   VoiceId& previous = _channelVoice[static_cast<std::size_t>(channel)];
   if (previous != 0) _voiceChannel.erase(previous);
-  _lastVoice = _lastVoice >= std::numeric_limits<VoiceId>::max() ? 1 : _lastVoice + 1;
-  previous = _lastVoice;
-  _voiceChannel[_lastVoice] = channel;
-  return _lastVoice;
+  previous = i_voice;
+  _voiceChannel[i_voice] = channel;
+  return i_voice;
 }
 
 void SdlBackend::StopVoice(VoiceId i_voice) {
+  std::erase_if(_pendingVoices, [i_voice](const PendingVoice& p) { return p.voice == i_voice; });
   const int channel = _audioOk ? ChannelOf(i_voice) : -1;
   if (channel >= 0) Mix_HaltChannel(channel);
 }
 
 void SdlBackend::SetVoiceVolume(VoiceId i_voice, float i_volume) {
+  for (PendingVoice& p : _pendingVoices)
+    if (p.voice == i_voice) p.volume = i_volume;
   const int channel = _audioOk ? ChannelOf(i_voice) : -1;
   if (channel >= 0) Mix_Volume(channel, MixerVolume(i_volume));
 }
 
 bool SdlBackend::IsVoicePlaying(VoiceId i_voice) {
+  // A sound waiting for the device counts as playing: it will start as soon as the device opens.
+  for (const PendingVoice& p : _pendingVoices)
+    if (p.voice == i_voice) return true;
   const int channel = _audioOk ? ChannelOf(i_voice) : -1;
   return channel >= 0 && Mix_Playing(channel) != 0;
 }

@@ -2,9 +2,11 @@
 // touch and keyboard input, and sound through SDL_mixer.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -16,10 +18,16 @@ struct Mix_Chunk;
 
 namespace wf {
 
+// How the window's pixels are made. Software draws into the window's own surface and loads no
+// GL stack (the lightest by far for a picture that changes a few times a second); accelerated
+// draws through the GPU's driver (falling back to software when there is none).
+enum class SdlRenderer { Software, Accelerated };
+
 struct SdlBackendOptions {
   int windowWidth = 450;  // window coordinates; a high-density screen has more pixels
   int windowHeight = 800;
-  bool vsync = true;
+  SdlRenderer renderer = SdlRenderer::Software;
+  bool vsync = true;  // accelerated only: the software renderer is paced by the frame loop
   std::string title = "Wordfuse";
 };
 
@@ -32,7 +40,19 @@ class SdlBackend : public Backend {
 
   // False when no window could be made (no display): the first Poll then answers Quit.
   bool IsOpen() const { return _renderer != nullptr; }
+  // The sound device opens on a thread of its own, so the first frame never waits for it (a
+  // missing device can take a tenth of a second to give up). True once a Poll has taken it.
   bool AudioOpen() const { return _audioOk; }
+  // True while the device is still being opened (or a Poll has yet to take the outcome).
+  bool AudioPending() const { return _audioThread.joinable(); }
+  // The SDL renderer's name ("software", "opengl", …), empty without a window.
+  std::string RendererName() const;
+  // What the picture and text caches hold now, for the log.
+  std::string CacheReport() const;
+
+  // Sleeps until an event the game may see arrives or the clock (Now) reaches i_until; at once
+  // when it has passed. A window whose frame showed nothing new waits here instead of spinning.
+  void WaitForInput(double i_until);
 
   void Poll(std::vector<PlatformEvent>& o_events) override;
   double Now() override;
@@ -55,7 +75,15 @@ class SdlBackend : public Backend {
 
  private:
   void OpenWindow();
-  void OpenAudio();
+  void StartAudio();
+  // Runs on the audio thread: opens the device and the mixer, nothing else.
+  void OpenAudioDevice();
+  // Takes the audio thread's outcome once it is done (each Poll looks).
+  void AdoptAudio();
+  // With the device open, plays what was asked for meanwhile; without it, says the sound is off.
+  void FinishAudio();
+  VoiceId StartVoice(VoiceId i_voice, const std::string& i_clipPath, float i_volume, bool i_loop);
+  VoiceId NextVoiceId();
   CanvasViewport Viewport() const;
   // A position in window coordinates (what SDL reports for the mouse) in canvas pixels.
   Vec2 WindowToCanvas(float i_x, float i_y) const;
@@ -75,12 +103,30 @@ class SdlBackend : public Backend {
   SDL_Renderer* _renderer = nullptr;
   TextRenderer _text;
   std::unique_ptr<Painter> _painter;
-  DrawList _lastFrame;
+  DrawList _lastFrame;   // the frame presented last
+  DrawList _shownFrame;  // the one before it, for a while after (what the window showed)
+  bool _keepsPixels = false;  // the renderer draws into the window's own surface
+  double _outputPixels = 0, _drawnPixels = 0;  // over every present: the window's, and redrawn
   bool _quitSent = false;
   bool _paused = false;
   std::int64_t _finger = -1;  // the touch that drives the pointer; other fingers are ignored
 
   bool _audioOk = false;
+  enum class AudioState { Opening, Open, Failed };
+  std::thread _audioThread;
+  std::atomic<AudioState> _audioState{AudioState::Opening};
+  std::string _audioError;  // written by the audio thread before it sets _audioState
+  int _audioChannels = 0;   // likewise
+  // Sounds asked for while the device is still opening; they start when it opens (a short sound
+  // only when it would still sound on time), and are dropped when it cannot be opened.
+  struct PendingVoice {
+    VoiceId voice = 0;
+    std::string clipPath;
+    float volume = 1;
+    bool loop = false;
+    double askedAt = 0;
+  };
+  std::vector<PendingVoice> _pendingVoices;
   std::unordered_map<std::string, Mix_Chunk*> _clips;  // by path; a failure is kept as none
   std::vector<VoiceId> _channelVoice;                  // channel → the voice started on it last
   std::unordered_map<VoiceId, int> _voiceChannel;      // only the current voice of each channel

@@ -23,6 +23,10 @@ constexpr float kEstimateAscent = 0.93f;
 // The font file is small (under a megabyte); anything far larger is not our font.
 constexpr std::uintmax_t kFontFileLimit = 32u << 20;
 
+std::size_t Bytes(const TextRenderer::Run& i_run) {
+  return i_run.texture ? static_cast<std::size_t>(i_run.width) * static_cast<std::size_t>(i_run.height) * 4 : 0;
+}
+
 std::size_t CodePoints(std::string_view i_utf8) {
   return static_cast<std::size_t>(
       std::count_if(i_utf8.begin(), i_utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -152,6 +156,7 @@ TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string
   auto found = _index.find(KeyView{i_renderer, i_utf8, i_size, outline});
   if (found != _index.end()) {
     _lru.splice(_lru.begin(), _lru, found->second);
+    found->second->lastFrame = _frame;
     return found->second->run;
   }
   Key key{i_renderer, std::string(i_utf8), i_size, outline};
@@ -176,23 +181,34 @@ TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string
     }
   }
   // A failure is cached too, so a run that cannot render logs once instead of every frame.
-  _lru.push_front(Entry{key, run});
+  _lru.push_front(Entry{key, run, _frame});
   _index.emplace(std::move(key), _lru.begin());
+  _textureBytes += Bytes(run);
 
-  while (_lru.size() > kMaxTextures) {
-    Entry& last = _lru.back();
-    // SDL flushes queued drawing that still uses a texture before destroying it.
-    if (last.run.texture) SDL_DestroyTexture(last.run.texture);
-    _index.erase(last.key);
-    _lru.pop_back();
-  }
+  while (_lru.size() > kMaxTextures) DropLast();
   return run;
+}
+
+void TextRenderer::DropLast() {
+  Entry& last = _lru.back();
+  // SDL flushes queued drawing that still uses a texture before destroying it.
+  if (last.run.texture) SDL_DestroyTexture(last.run.texture);
+  _textureBytes -= Bytes(last.run);
+  _index.erase(last.key);
+  _lru.pop_back();
+}
+
+void TextRenderer::NextFrame() {
+  ++_frame;
+  // Most recently used first: the stale ones are at the end.
+  while (!_lru.empty() && _lru.back().lastFrame + kKeepFrames < _frame) DropLast();
 }
 
 void TextRenderer::ReleaseTextures(SDL_Renderer* i_renderer) {
   for (auto it = _lru.begin(); it != _lru.end();) {
     if (it->key.renderer == i_renderer) {
       if (it->run.texture) SDL_DestroyTexture(it->run.texture);
+      _textureBytes -= Bytes(it->run);
       _index.erase(it->key);
       it = _lru.erase(it);
     } else {

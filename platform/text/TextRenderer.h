@@ -49,8 +49,14 @@ class TextRenderer {
   // Drops every texture made for a renderer; call it before that renderer is destroyed.
   void ReleaseTextures(SDL_Renderer* i_renderer);
 
+  // A new frame is drawn: runs no frame drew for kKeepFrames frames are let go, so the cache
+  // holds what the screen shows (and what it showed a moment ago), not every score it counted.
+  void NextFrame();
+  static constexpr std::uint64_t kKeepFrames = 120;
+
   bool FontAvailable();
   std::size_t CachedTextures() const { return _lru.size(); }
+  std::size_t CachedTextureBytes() const { return _textureBytes; }  // their pixels, 4 bytes each
   std::size_t OpenFonts() const { return _fonts.size(); }
 
   static constexpr std::size_t kMaxTextures = 512;
@@ -90,6 +96,7 @@ class TextRenderer {
   struct Entry {
     Key key;
     Run run;
+    std::uint64_t lastFrame = 0;  // the frame that used it last
   };
   struct FontSlot {
     TTF_Font* font = nullptr;
@@ -138,6 +145,9 @@ class TextRenderer {
   static constexpr std::size_t kMaxMeasured = 8192;
 
   std::list<Entry> _lru;  // most recently used first
+  std::size_t _textureBytes = 0;
+  std::uint64_t _frame = 0;
+  void DropLast();
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash, KeyEqual> _index;
 };
 

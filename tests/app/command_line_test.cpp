@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{{"--date", "2026-04-31"}, "April has 30 days"}, Refused{{"--date", "2026-13-01"}, "no month 13"},
                       Refused{{"--date", "2026-01-00"}, "no day 0"}, Refused{{"--dt", "1e-7"}, "a frame far below a millisecond"},
                       Refused{{"--dt", "0.0009"}, "just below a millisecond"}, Refused{{"--dt", "1.5"}, "more than a second"},
-                      Refused{{"--dt", "nan"}, "not a number"}, Refused{{"--dt", "inf"}, "infinite"}));
+                      Refused{{"--dt", "nan"}, "not a number"}, Refused{{"--dt", "inf"}, "infinite"},
+                      Refused{{"--renderer", "opengl"}, "a renderer it does not offer"},
+                      Refused{{"--renderer", "Software"}, "renderers are named in lower case"},
+                      Refused{{"--renderer"}, "a renderer needs its name"}));
 
 TEST(CommandLine, AcceptsTheEdgesOfItsRanges) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--date", "2024-02-29"},
@@ -66,6 +69,10 @@ TEST(CommandLine, AcceptsTheEdgesOfItsRanges) {
     EXPECT_EQ(cl.error, "") << args[0] << " " << args.back();
   }
   EXPECT_TRUE(ParseCommandLine({"--verbose"}).verbose);
+  EXPECT_FALSE(ParseCommandLine({}).acceleratedRenderer);
+  EXPECT_FALSE(ParseCommandLine({"--renderer", "software"}).acceleratedRenderer);
+  EXPECT_TRUE(ParseCommandLine({"--renderer", "accelerated"}).acceleratedRenderer);
+  EXPECT_NE(HelpText().find("--renderer"), std::string::npos);
   EXPECT_EQ(ParseCommandLine({"--date", "2024-02-29"}).date, "2024-02-29");
 }
 
@@ -113,6 +120,23 @@ TEST_F(WindowRun, KeepsTheDebugLogInTheSaveFolderAndOffTheTerminal) {
   EXPECT_EQ(err.find("wordlist : "), std::string::npos) << err;
   EXPECT_EQ(err.find("Save File Exist"), std::string::npos) << err;
   EXPECT_EQ(ReadAll(_dir / "wordfuse.log.1"), "the run before\n");
+}
+
+// The one line of a window run's log that the terminal always shows: how long the start took.
+TEST_F(WindowRun, SaysOnceWhenTheFirstFrameWasShown) {
+  for (const char* renderer : {"software", "accelerated"}) {
+    const std::string err = Run({"--renderer", renderer});
+    EXPECT_EQ(_status, 0) << renderer;
+    const std::string prefix = "First frame presented : ";
+    const auto at = err.find(prefix);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(prefix, at + 1), std::string::npos) << err;
+    const std::string rest = err.substr(at + prefix.size(), err.find('\n', at) - at - prefix.size());
+    ASSERT_GE(rest.size(), 4u) << rest;
+    EXPECT_EQ(rest.substr(rest.size() - 3), " ms") << rest;
+    EXPECT_EQ(rest.find_first_not_of("0123456789"), rest.size() - 3) << rest;
+    EXPECT_NE(ReadAll(_dir / "wordfuse.log").find(err.substr(at, err.find('\n', at) - at)), std::string::npos);
+  }
 }
 
 TEST_F(WindowRun, VerboseAlsoPrintsTheLog) {

@@ -1,5 +1,6 @@
 // The scripted-run commands that drive the screens without a pointer: ui, slide, wheel and the
 // keys of press, on the widgets scene; and the typing panel's keys out of the focus's way.
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -225,6 +226,17 @@ TEST_F(ScriptCommands, SlideSetsTheValueAsADragWouldAndRunsAFrame) {
   slider->gameObject()->SetActive(false);
   EXPECT_EQ(Run("slide Slider 0.5"), "no shown slider named Slider");
   EXPECT_NEAR(slider->Value(), 1.0, 1e-6);
+}
+
+// A headless run shows nothing but its screenshots; the frames run on all the same.
+TEST_F(ScriptCommands, PresentsCountsTheFramesShownAndTheFramesRun) {
+  ASSERT_EQ(Run("presents"), "");
+  EXPECT_EQ(Answer(), (nlohmann::json{{"presents", 0}, {"frames", 1}}));
+  ASSERT_EQ(Run("frames 30"), "");
+  ASSERT_EQ(Run("screenshot " + (std::filesystem::path(::testing::TempDir()) / "wf-presents.png").string()), "");
+  ASSERT_EQ(Run("presents"), "");
+  EXPECT_EQ(Answer(), (nlohmann::json{{"presents", 1}, {"frames", 31}}));
+  EXPECT_NE(Run("presents 3"), "");
 }
 
 TEST_F(ScriptCommands, WheelInjectsLinesForOneFrame) {

@@ -1,0 +1,39 @@
+// Works out which parts of a window a new frame changes, from the frame it shows and the new one,
+// so a software window redraws only those (a falling block repaints its column, not the board).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/DrawList.h"
+
+namespace wf {
+
+// Where one draw item can touch the output, in output pixels (empty when it shows nothing), and
+// whether drawing only a part of it gives exactly that part of the whole (SDL's scaled copies do
+// not: a cut copy is scaled anew and may land a pixel aside, so such an item is redrawn whole).
+struct ItemBox {
+  SDL_Rect box{0, 0, 0, 0};
+  bool exact = true;
+};
+
+class RedrawRegions {
+ public:
+  // Square tiles the changes are gathered in, output pixels.
+  static constexpr int kTile = 32;
+  // How far ahead an item that came or went is looked for.
+  static constexpr std::size_t kLookAhead = 12;
+  // A change over more of the viewport than this is drawn as a whole frame.
+  static constexpr float kMostOfTheFrame = 0.6f;
+
+  // The rectangles (inside i_viewport, possibly overlapping) that differ between i_shown and
+  // i_next: every item that is not in both, at its old and its new place. Empty when nothing
+  // changed; the whole viewport alone when most of it did.
+  static std::vector<SDL_Rect> Changed(const DrawList& i_shown, const std::vector<ItemBox>& i_shownBoxes,
+                                       const DrawList& i_next, const std::vector<ItemBox>& i_nextBoxes,
+                                       const SDL_Rect& i_viewport);
+};
+
+}  // namespace wf

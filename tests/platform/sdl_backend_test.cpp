@@ -1,0 +1,166 @@
+// The window backend on SDL's dummy video and audio drivers: the software renderer it picks by
+// default, and the sound device it opens without holding up the start (what is asked for
+// meanwhile plays once the device is there, and nothing plays when there is none).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace wf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one test and puts the old value back after it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* i_name, const char* i_value) : _name(i_name) {
+    if (const char* old = std::getenv(i_name)) _old = old;
+    setenv(i_name, i_value, 1);
+  }
+  ~ScopedEnv() {
+    if (_old) setenv(_name.c_str(), _old->c_str(), 1);
+    else unsetenv(_name.c_str());
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string _name;
+  std::optional<std::string> _old;
+};
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetEcho(false);
+    Debug::Clear();
+    _savedRoot = Resources::Root();
+    Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);
+  }
+  void TearDown() override { Resources::SetRoot(_savedRoot); }
+
+  // Polls until the backend has taken the audio thread's outcome (the thread ends on its own; the
+  // bound only keeps a broken driver from hanging the test run).
+  static void PollUntilAudioSettled(SdlBackend& io_backend) {
+    std::vector<PlatformEvent> events;
+    for (int i = 0; i < 20000 && io_backend.AudioPending(); ++i) {
+      SDL_Delay(1);
+      io_backend.Poll(events);
+    }
+    ASSERT_FALSE(io_backend.AudioPending());
+  }
+
+  static std::string Clip(const char* i_file) { return (fs::path(WORDFUSE_TEST_DATA_DIR) / "Sounds" / i_file).string(); }
+
+  ScopedEnv _video{"SDL_VIDEODRIVER", "dummy"};
+  fs::path _savedRoot;
+};
+
+// A hint SDL reads, as a string ("" when unset).
+std::string Hint(const char* i_name) {
+  const char* value = SDL_GetHint(i_name);
+  return value ? value : "";
+}
+
+TEST_F(SdlBackendTest, TheWindowDrawsWithTheSoftwareRendererUnlessAskedOtherwise) {
+  SdlBackend backend;
+  ASSERT_TRUE(backend.IsOpen());
+  EXPECT_EQ(backend.RendererName(), "software");
+  EXPECT_TRUE(Debug::Contains("Renderer : software"));
+  // Neither the renderer nor the window's surface may go through GL (which a display with GL
+  // would otherwise offer for both).
+  EXPECT_EQ(Hint(SDL_HINT_RENDER_DRIVER), "software");
+  EXPECT_EQ(Hint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+  DrawList frame;
+  DrawItem item;
+  item.mesh.vertices = {{{0, 0}, {0, 0}}, {{720, 0}, {1, 0}}, {{720, 1280}, {1, 1}}};
+  frame.items.push_back(item);
+  backend.Present(frame);
+  const fs::path shot = fs::path(::testing::TempDir()) / "wf_sdl_backend_shot.png";
+  EXPECT_TRUE(backend.Screenshot(shot.string()));
+}
+
+TEST_F(SdlBackendTest, AnAcceleratedWindowWithoutAGraphicsDriverFallsBackToSoftware) {
+  { SdlBackend software; }
+  SdlBackendOptions options;
+  options.renderer = SdlRenderer::Accelerated;
+  SdlBackend backend(options);
+  ASSERT_TRUE(backend.IsOpen());
+  // The dummy video driver has no GL: the software renderer takes over, and says so.
+  EXPECT_EQ(Hint(SDL_HINT_RENDER_DRIVER), "");
+  EXPECT_EQ(backend.RendererName(), "software");
+  int failed = 0;
+  for (const std::string& line : Debug::Recent()) failed += line.rfind("Accelerated Renderer Failed : ", 0) == 0;
+  EXPECT_EQ(failed, 1);
+}
+
+TEST_F(SdlBackendTest, SoundsAskedForWhileTheDeviceOpensPlayWhenItIsOpen) {
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  SdlBackend backend;
+  // The constructor did not wait for the device: it is taken by a later poll.
+  EXPECT_FALSE(backend.AudioOpen());
+  EXPECT_TRUE(backend.AudioPending());
+  const VoiceId music = backend.PlayVoice(Clip("bgm_title.wav"), 0.5f, true);
+  const VoiceId stopped = backend.PlayVoice(Clip("bgm_game.wav"), 0.5f, true);
+  ASSERT_NE(music, 0);
+  ASSERT_NE(stopped, 0);
+  EXPECT_NE(music, stopped);
+  EXPECT_TRUE(backend.IsVoicePlaying(music));
+  backend.StopVoice(stopped);
+  EXPECT_FALSE(backend.IsVoicePlaying(stopped));
+
+  PollUntilAudioSettled(backend);
+  ASSERT_TRUE(backend.AudioOpen());
+  EXPECT_TRUE(backend.IsVoicePlaying(music));
+  EXPECT_FALSE(backend.IsVoicePlaying(stopped));
+  backend.StopVoice(music);
+  EXPECT_FALSE(backend.IsVoicePlaying(music));
+  // From now on a sound starts at once.
+  const VoiceId later = backend.PlayVoice(Clip("bgm_title.wav"), 1, true);
+  EXPECT_NE(later, 0);
+  EXPECT_TRUE(backend.IsVoicePlaying(later));
+}
+
+TEST_F(SdlBackendTest, AShortSoundAskedForLongBeforeTheDeviceOpenedIsDropped) {
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  SdlBackend backend;
+  const VoiceId late = backend.PlayVoice(Clip("sfx_block_crush.wav"), 1, false);
+  const VoiceId music = backend.PlayVoice(Clip("bgm_title.wav"), 1, true);
+  SDL_Delay(400);  // longer than a short sound may wait for the device
+  PollUntilAudioSettled(backend);
+  ASSERT_TRUE(backend.AudioOpen());
+  EXPECT_FALSE(backend.IsVoicePlaying(late));
+  EXPECT_TRUE(backend.IsVoicePlaying(music));  // music has no moment to miss
+}
+
+TEST_F(SdlBackendTest, WithoutASoundDeviceNothingPlaysAndThePlayerIsToldOnce) {
+  ScopedEnv audio("SDL_AUDIODRIVER", "no-such-driver");
+  SdlBackend backend;
+  const VoiceId asked = backend.PlayVoice(Clip("bgm_title.wav"), 1, true);
+  PollUntilAudioSettled(backend);
+  EXPECT_FALSE(backend.AudioOpen());
+  EXPECT_FALSE(backend.IsVoicePlaying(asked));
+  EXPECT_EQ(backend.PlayVoice(Clip("bgm_title.wav"), 1, true), 0);
+  std::vector<PlatformEvent> events;
+  backend.Poll(events);
+  int failures = 0, notices = 0;
+  for (const std::string& line : Debug::Recent()) {
+    failures += line.rfind("Audio Open Failed : ", 0) == 0;
+    notices += line == "wordfuse: sound is off (no audio device could be opened)";
+  }
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(notices, 1);
+}
+
+}  // namespace
+}  // namespace wf

@@ -1,0 +1,297 @@
+// The software window's painting: a nine-sliced panel at a window's scale without seams, pictures
+// kept at the size they are shown (the same pixels as stretching them each time), frames drawn in
+// part (the same pixels as drawing them whole), where the parts lie, and the text runs let go
+// once no frame uses them.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/render/Painter.h"
+#include "platform/render/RedrawRegions.h"
+#include "platform/text/TextRenderer.h"
+
+namespace wf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An output of a window's size (450 × 800, the canvas at 0.625) that the software renderer draws into.
+struct Output {
+  Output() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    painter = std::make_unique<Painter>(renderer, text);
+    viewport = LetterboxViewport(450, 800);
+  }
+  ~Output() {
+    painter.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void Draw(const DrawList& i_frame, const DrawList* i_onScreen = nullptr) {
+    painter->Draw(i_frame, viewport, i_onScreen);
+    SDL_RenderPresent(renderer);
+  }
+  Uint32 Pixel(int i_x, int i_y) const {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + i_y * surface->pitch)[i_x];
+  }
+  int DifferingFrom(const Output& i_other) const {
+    int count = 0;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) count += Pixel(x, y) != i_other.Pixel(x, y);
+    return count;
+  }
+
+  TextRenderer text;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<Painter> painter;
+  CanvasViewport viewport;
+};
+
+DrawItem Quad(float i_x0, float i_y0, float i_x1, float i_y1, Color i_color, std::string i_picture = {},
+              float i_u0 = 0, float i_v0 = 0, float i_u1 = 1, float i_v1 = 1) {
+  DrawItem item;
+  item.mesh.picture = std::move(i_picture);
+  item.mesh.color = i_color;
+  item.mesh.vertices = {{{i_x0, i_y0}, {i_u0, i_v0}}, {{i_x1, i_y0}, {i_u1, i_v0}}, {{i_x1, i_y1}, {i_u1, i_v1}},
+                        {{i_x0, i_y1}, {i_u0, i_v1}}};
+  item.mesh.indices = {0, 1, 2, 0, 2, 3};
+  return item;
+}
+
+DrawItem TextItem(std::string i_text, int i_size, Vec2 i_pos, float i_scale = 1, bool i_outline = false) {
+  DrawItem item;
+  item.kind = DrawItem::Kind::Text;
+  item.text.text = std::move(i_text);
+  item.text.fontSize = i_size;
+  item.text.pos = i_pos;
+  item.text.scale = i_scale;
+  item.text.outline = i_outline;
+  item.text.outlineWidth = 3;
+  return item;
+}
+
+// A picture turned about its centre by i_degrees: not an upright rectangle, so drawn as triangles.
+DrawItem Turned(float i_cx, float i_cy, float i_half, float i_degrees, const std::string& i_picture) {
+  DrawItem item = Quad(0, 0, 0, 0, Color(1, 1, 1, 0.8f), i_picture);
+  const float r = i_degrees * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
+  const Vec2 corners[4] = {{-i_half, -i_half}, {i_half, -i_half}, {i_half, i_half}, {-i_half, i_half}};
+  for (int i = 0; i < 4; ++i)
+    item.mesh.vertices[static_cast<std::size_t>(i)].pos = {i_cx + corners[i].x * c - corners[i].y * s,
+                                                            i_cy + corners[i].x * s + corners[i].y * c};
+  return item;
+}
+
+class SoftwarePainter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetEcho(false);
+    Debug::Clear();
+    _savedRoot = Resources::Root();
+    Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);
+    IMG_Init(IMG_INIT_PNG);
+  }
+  void TearDown() override { Resources::SetRoot(_savedRoot); }
+  fs::path _savedRoot;
+};
+
+// A panel of nine pieces, as the draw-list builder slices one: corners 40 canvas pixels, the
+// picture's quarter; at 0.625 the pieces meet between output pixels.
+std::vector<DrawItem> NineSliced(float i_x0, float i_y0, float i_x1, float i_y1, const std::string& i_picture) {
+  const float xs[4] = {i_x0, i_x0 + 40, i_x1 - 40, i_x1}, ys[4] = {i_y0, i_y0 + 40, i_y1 - 40, i_y1};
+  const float us[4] = {0, 0.25f, 0.75f, 1};
+  std::vector<DrawItem> out;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x)
+      out.push_back(Quad(xs[x], ys[y], xs[x + 1], ys[y + 1], Color::White(), i_picture, us[x], us[y], us[x + 1], us[y + 1]));
+  return out;
+}
+
+TEST_F(SoftwarePainter, ANineSlicedPanelShowsNoSeamsAtAWindowsScale) {
+  Output out;
+  DrawList frame;
+  frame.clearColor = Color(0, 0, 0, 1);
+  for (const DrawItem& piece : NineSliced(101.9f, 203.7f, 613.1f, 924.9f, "Pictures/panel")) frame.items.push_back(piece);
+  out.Draw(frame);
+  // The panel's middle is one colour (a little see-through): across the seams between its middle
+  // and its edges' inner parts, a row and a column through the panel keep that one colour.
+  const int midY = static_cast<int>(555 * 0.625f), midX = static_cast<int>(356 * 0.625f);
+  // (A window shows no alpha: colours only.)
+  const auto colour = [&](int x, int y) { return out.Pixel(x, y) & 0xffffffu; };
+  const Uint32 inside = colour(midX, midY);
+  for (int x = static_cast<int>(101.9f * 0.625f) + 6; x < static_cast<int>(613.1f * 0.625f) - 6; ++x)
+    EXPECT_EQ(colour(x, midY), inside) << "column " << x;
+  for (int y = static_cast<int>(203.7f * 0.625f) + 6; y < static_cast<int>(924.9f * 0.625f) - 6; ++y)
+    EXPECT_EQ(colour(midX, y), inside) << "row " << y;
+}
+
+TEST_F(SoftwarePainter, APictureKeptAtItsShownSizeShowsWhatStretchingItShows) {
+  DrawList frame;
+  frame.clearColor = Color(0.1f, 0.2f, 0.3f, 1);
+  frame.items.push_back(Quad(33.3f, 71.9f, 211.1f, 260.2f, Color(1, 0.9f, 0.8f, 0.9f), "Pictures/block_red"));
+  frame.items.push_back(Quad(150.5f, 100.25f, 401.75f, 377.5f, Color::White(), "Pictures/glow"));
+  DrawItem flashed = Quad(300, 500, 428, 628, Color(0.5f, 0.5f, 0.5f, 1), "Pictures/cell");
+  flashed.mesh.flash = true;
+  frame.items.push_back(flashed);
+  Output stretched, kept;
+  stretched.Draw(frame);  // a first sight: stretched on the way
+  ASSERT_EQ(stretched.painter->CachedScaledBytes(), 0u);
+  kept.Draw(frame);
+  kept.Draw(frame);  // seen twice in a row: kept at the shown size
+  EXPECT_EQ(kept.painter->CachedScaled(), 3u);
+  EXPECT_GT(kept.painter->CachedScaledBytes(), 0u);
+  EXPECT_EQ(kept.DifferingFrom(stretched), 0);
+  // A part no frame draws any more is let go.
+  DrawList empty;
+  for (std::uint64_t i = 0; i <= Painter::kScaledKeepFrames + 1; ++i) kept.Draw(empty);
+  EXPECT_EQ(kept.painter->CachedScaled(), 0u);
+  EXPECT_EQ(kept.painter->CachedScaledBytes(), 0u);
+}
+
+// Frames with what a game shows changing between them: pictures moving, growing and turning, text
+// changing and scaling, a see-through layer, a flash, a scrolled list's clip, items coming and going.
+std::vector<DrawList> ChangingFrames() {
+  std::vector<DrawList> frames;
+  for (int f = 0; f < 24; ++f) {
+    DrawList l;
+    for (const DrawItem& piece : NineSliced(20, 60, 700, 1200, "Pictures/panel")) l.items.push_back(piece);
+    for (int i = 0; i < 6; ++i) {
+      const float x = 60 + 100.0f * static_cast<float>(i), y = 120 + (i == f % 6 ? 3.5f * static_cast<float>(f) : 0);
+      l.items.push_back(Quad(x, y, x + 90, y + 90, Color::White(), i % 2 ? "Pictures/block_blue" : "Pictures/block_red"));
+      if (i != 4 || f % 5 != 0) l.items.push_back(TextItem(i == 2 && f > 10 ? "CHANGED" : "WORD", 28, {x + 10, y + 30}));
+    }
+    const float grow = 1 + 0.05f * static_cast<float>(f % 7);
+    l.items.push_back(Quad(300 - 50 * grow, 600 - 50 * grow, 300 + 50 * grow, 600 + 50 * grow, Color::White(), "Pictures/stone"));
+    l.items.push_back(Turned(520, 640, 90, 7.5f * static_cast<float>(f), "Pictures/light"));
+    l.items.push_back(TextItem("+7", 56, {480, 420 - 2.0f * static_cast<float>(f)}, 1 + 0.03f * static_cast<float>(f % 9), true));
+    DrawItem row = Quad(60, 900 + 11.0f * static_cast<float>(f % 4), 660, 960 + 11.0f * static_cast<float>(f % 4),
+                        Color(0.3f, 0.4f, 0.5f, 1));
+    row.clipped = true;
+    row.clip = ClipRect{60, 920, 600, 80};
+    l.items.push_back(row);
+    if (f % 3 == 1) l.items.push_back(Quad(0, 0, 720, 1280, Color(0, 0, 0, 0.4f), "Pictures/white"));
+    DrawItem hit = Quad(60, 1080, 160, 1180, Color(0.4f, 0.4f, 0.4f, 1), "Pictures/cell");
+    hit.mesh.flash = f % 4 == 2;
+    l.items.push_back(hit);
+    frames.push_back(std::move(l));
+  }
+  return frames;
+}
+
+TEST_F(SoftwarePainter, FramesDrawnInPartShowWhatWholeFramesShow) {
+  const std::vector<DrawList> frames = ChangingFrames();
+  Output partial, whole;
+  double drawn = 0;
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    partial.Draw(frames[f], f > 0 ? &frames[f - 1] : nullptr);
+    whole.Draw(frames[f]);
+    EXPECT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
+    for (const SDL_Rect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
+  }
+  // Drawn in part indeed: less than whole frames, yet something each time.
+  EXPECT_LT(drawn, 0.8 * 450.0 * 800.0 * static_cast<double>(frames.size()));
+  // An output that lost its pixels is drawn whole again.
+  partial.painter->Invalidate();
+  partial.Draw(frames[0], &frames.back());
+  ASSERT_EQ(partial.painter->LastDrawn().size(), 1u);
+  EXPECT_EQ(partial.painter->LastDrawn()[0].w, 450);
+  EXPECT_EQ(partial.painter->LastDrawn()[0].h, 800);
+  whole.Draw(frames[0]);
+  EXPECT_EQ(partial.DifferingFrom(whole), 0);
+}
+
+// Boxes and the rectangles that come of them (a 640 × 640 viewport, tiles of 32).
+TEST(RedrawRegionsTest, OnlyTheChangedPlacesAreRedrawn) {
+  const SDL_Rect viewport{0, 0, 640, 640};
+  const auto item = [](float x) { return Quad(x, 0, x + 10, 10, Color::White()); };
+  const auto box = [](int x, int y, int w, int h) { return ItemBox{SDL_Rect{x, y, w, h}, true}; };
+  DrawList shown;
+  shown.items = {item(0), item(100), item(200)};
+  const std::vector<ItemBox> shownBoxes = {box(10, 10, 20, 20), box(200, 200, 20, 20), box(400, 10, 20, 20)};
+
+  // Nothing changed: nothing to draw.
+  EXPECT_TRUE(RedrawRegions::Changed(shown, shownBoxes, shown, shownBoxes, viewport).empty());
+
+  // The middle item moved: its old and its new tiles, nothing else.
+  DrawList moved = shown;
+  moved.items[1] = item(101);
+  std::vector<ItemBox> movedBoxes = shownBoxes;
+  movedBoxes[1] = box(490, 490, 20, 20);
+  std::vector<SDL_Rect> regions = RedrawRegions::Changed(shown, shownBoxes, moved, movedBoxes, viewport);
+  ASSERT_EQ(regions.size(), 2u);
+  int area = 0;
+  for (const SDL_Rect& r : regions) {
+    area += r.w * r.h;
+    EXPECT_TRUE(SDL_HasIntersection(&r, &shownBoxes[1].box) || SDL_HasIntersection(&r, &movedBoxes[1].box));
+  }
+  EXPECT_EQ(area, 2 * 32 * 32);
+
+  // An item came in front of the last one: only its place, though the one after it moved up the list.
+  DrawList added = shown;
+  added.items.insert(added.items.begin() + 2, item(300));
+  std::vector<ItemBox> addedBoxes = shownBoxes;
+  addedBoxes.insert(addedBoxes.begin() + 2, box(100, 390, 40, 20));
+  regions = RedrawRegions::Changed(shown, shownBoxes, added, addedBoxes, viewport);
+  area = 0;
+  for (const SDL_Rect& r : regions) area += r.w * r.h;
+  EXPECT_EQ(area, 2 * 32 * 32);  // 100 … 140 spans two tiles
+
+  // An item that cannot be drawn in part, reaching into a changed place, is redrawn whole.
+  addedBoxes[0] = ItemBox{SDL_Rect{90, 370, 200, 100}, false};
+  regions = RedrawRegions::Changed(shown, shownBoxes, added, addedBoxes, viewport);
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_TRUE(SDL_HasIntersection(&regions[0], &addedBoxes[0].box));
+  SDL_Rect both{};
+  SDL_IntersectRect(&regions[0], &addedBoxes[0].box, &both);
+  EXPECT_TRUE(SDL_RectEquals(&both, &addedBoxes[0].box));
+
+  // A new clear colour, or most of the frame: the whole viewport.
+  DrawList recoloured = shown;
+  recoloured.clearColor = Color(1, 0, 0, 1);
+  regions = RedrawRegions::Changed(shown, shownBoxes, recoloured, shownBoxes, viewport);
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_TRUE(SDL_RectEquals(&regions[0], &viewport));
+  DrawList covered = shown;
+  covered.items[1] = item(102);
+  std::vector<ItemBox> coveredBoxes = shownBoxes;
+  coveredBoxes[1] = box(0, 0, 640, 600);
+  regions = RedrawRegions::Changed(shown, shownBoxes, covered, coveredBoxes, viewport);
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_TRUE(SDL_RectEquals(&regions[0], &viewport));
+}
+
+TEST_F(SoftwarePainter, TextRunsNoFrameUsesAreLetGo) {
+  Output out;
+  DrawList frame;
+  frame.items = {TextItem("kept", 30, {10, 10}), TextItem("gone", 30, {10, 60}, 1, true)};
+  out.Draw(frame);
+  EXPECT_EQ(out.text.CachedTextures(), 3u);  // "gone" with its outline
+  EXPECT_GT(out.text.CachedTextureBytes(), 0u);
+  frame.items.pop_back();
+  for (std::uint64_t i = 0; i < TextRenderer::kKeepFrames; ++i) out.Draw(frame);
+  EXPECT_EQ(out.text.CachedTextures(), 3u);  // used a moment ago: kept
+  out.Draw(frame);
+  out.Draw(frame);
+  EXPECT_EQ(out.text.CachedTextures(), 1u);
+  // An idle screen draws no frames, so nothing is let go while it stays.
+  const std::size_t bytes = out.text.CachedTextureBytes();
+  EXPECT_GT(bytes, 0u);
+  frame.items.clear();
+  out.Draw(frame);
+  EXPECT_EQ(out.text.CachedTextureBytes(), bytes);
+}
+
+}  // namespace
+}  // namespace wf
