@@ -560,7 +560,8 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport)
     SDL_Rect part, dst;
     if (texture && FindUpright(_vertices, i_item.mesh.indices, quad) && CopyRects(quad, texture, part, dst) &&
         (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part)) {
-      out.exact = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h) != nullptr;
+      // (One reaching past the output is drawn as triangles, which are exact in part.)
+      out.exact = !InsideOutput(dst) || ScaledPicture(texture, part, dst.w, dst.h) != nullptr;
     }
   } else {
     const DrawText& t = i_item.text;
@@ -605,7 +606,10 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
     SDL_Texture* source = i_texture;
     const SDL_Rect* from = &part;
     if (part.w != dst.w || part.h != dst.h) {
-      if (SDL_Texture* scaled = InsideOutput(dst) ? ScaledPicture(i_texture, part, dst.w, dst.h) : nullptr) {
+      // One reaching past the output (a pop-up growing in from far larger) is cut to the output
+      // as triangles: SDL would first stretch the whole of it into a picture of its own.
+      if (!InsideOutput(dst)) return false;
+      if (SDL_Texture* scaled = ScaledPicture(i_texture, part, dst.w, dst.h)) {
         source = scaled;
         from = nullptr;
       }
@@ -666,7 +670,28 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
     SDL_SetTextureAlphaMod(i_run.texture, c.a);
     const SDL_FRect dst{x - i_offset * k, y - i_offset * k, static_cast<float>(i_run.width) * k,
                         static_cast<float>(i_run.height) * k};
-    if (SDL_RenderCopyF(_renderer, i_run.texture, nullptr, &dst) != 0) {
+    SDL_Rect from{0, 0, i_run.width, i_run.height};
+    SDL_FRect to = dst;
+    if (_software && k != 1) {
+      // A run grown far past the output (a label zooming in) is cut to the texels that show:
+      // SDL would first stretch the whole of it into a picture of its own.
+      int outW = 0, outH = 0;
+      SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+      const float left = std::max(dst.x, 0.0f), top = std::max(dst.y, 0.0f);
+      const float right = std::min(dst.x + dst.w, static_cast<float>(outW)), bottom = std::min(dst.y + dst.h, static_cast<float>(outH));
+      if (!(right > left) || !(bottom > top)) return;
+      const auto texel = [k](float i_at, int i_size, bool i_up) {
+        const float t = i_up ? std::ceil(i_at / k) : std::floor(i_at / k);
+        return std::clamp(static_cast<int>(t), 0, i_size);
+      };
+      const int sx0 = texel(left - dst.x, i_run.width, false), sx1 = texel(right - dst.x, i_run.width, true);
+      const int sy0 = texel(top - dst.y, i_run.height, false), sy1 = texel(bottom - dst.y, i_run.height, true);
+      if (sx1 <= sx0 || sy1 <= sy0) return;
+      from = SDL_Rect{sx0, sy0, sx1 - sx0, sy1 - sy0};
+      to = SDL_FRect{dst.x + static_cast<float>(sx0) * k, dst.y + static_cast<float>(sy0) * k,
+                     static_cast<float>(sx1 - sx0) * k, static_cast<float>(sy1 - sy0) * k};
+    }
+    if (SDL_RenderCopyF(_renderer, i_run.texture, &from, &to) != 0) {
       LogOnce(std::string("Text Draw Failed : ") + SDL_GetError());
     }
   };
