@@ -145,7 +145,12 @@ std::string SdlBackend::CacheReport() const {
 void SdlBackend::StartAudio() {
   // The video subsystem is up before the thread starts, so the two never initialise at once.
   try {
-    _audioThread = std::thread([this] { OpenAudioDevice(); });
+    _audioThread = std::thread([this] {
+      OpenAudioDevice();
+      // A thread SDL did not make has its thread-local data (the error text among it) freed only
+      // when asked: asked here, before the thread ends.
+      SDL_TLSCleanup();
+    });
   } catch (const std::system_error&) {
     // No thread to spare: open it here and now, first frame or not.
     OpenAudioDevice();
