@@ -289,7 +289,6 @@ float GameManager::FuseFraction() const {
 
 bool GameManager::FindMatchedBlock(const std::string& i_word) {
   Debug::Log("FindMatchedBlock : " + i_word);
-  if (!_isGameStart) return false;
   if (!IsTakingWords()) return false;
   PruneMatch();
   if (i_word.empty() && _listMatch.size() >= 3) {

@@ -24,12 +24,8 @@ void UIRecordItemPanel::SetRecordItem(const RecordItem& i_item) {
   if (Text* text = _textDetail.Get()) {
     const float accuracy = _recordItem._accuracy;
     std::string detail = accuracy < 0 ? std::string("-") : TextFormat::Whole(accuracy * 100) + "%";
-    switch (_recordItem._inputMethod) {
-      case InputMethod::Keyboard: detail += " keyboard"; break;
-      case InputMethod::Screen: detail += " screen"; break;
-      case InputMethod::Mixed: detail += " mixed"; break;
-      case InputMethod::Unknown: detail += " ?"; break;
-    }
+    const InputMethod method = _recordItem._inputMethod;
+    detail += std::string(" ") + (method == InputMethod::Unknown ? "?" : ToString(method));
     text->SetText(detail);
   }
   if (Text* text = _textCharPerMin.Get()) text->SetText(TextFormat::Plain(_recordItem._charPerMin) + "<size=28>/m</size>");

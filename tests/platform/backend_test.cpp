@@ -20,6 +20,7 @@
 #include "platform/render/Offscreen.h"
 #include "platform/render/Painter.h"
 #include "platform/text/TextRenderer.h"
+#include "tests/support/DataRootTest.h"
 
 namespace wf {
 namespace {
@@ -86,17 +87,7 @@ int CountLinesStartingWith(const std::string& i_prefix) {
   return n;
 }
 
-class BackendTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
-    _savedRoot = Resources::Root();
-    Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);
-  }
-  void TearDown() override { Resources::SetRoot(_savedRoot); }
-  fs::path _savedRoot;
-};
+class BackendTest : public test::DataRootTest {};
 
 // WAV lengths ---------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/sdl/SdlBackend.h"
+#include "tests/support/DataRootTest.h"
 
 namespace wf {
 namespace {
@@ -39,16 +40,8 @@ class ScopedEnv {
   std::optional<std::string> _old;
 };
 
-class SdlBackendTest : public ::testing::Test {
+class SdlBackendTest : public test::DataRootTest {
  protected:
-  void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
-    _savedRoot = Resources::Root();
-    Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);
-  }
-  void TearDown() override { Resources::SetRoot(_savedRoot); }
-
   // Polls until the backend has taken the audio thread's outcome (the thread ends on its own; the
   // bound only keeps a broken driver from hanging the test run).
   static void PollUntilAudioSettled(SdlBackend& io_backend) {
@@ -63,7 +56,6 @@ class SdlBackendTest : public ::testing::Test {
   static std::string Clip(const char* i_file) { return (fs::path(WORDFUSE_TEST_DATA_DIR) / "Sounds" / i_file).string(); }
 
   ScopedEnv _video{"SDL_VIDEODRIVER", "dummy"};
-  fs::path _savedRoot;
 };
 
 // A hint SDL reads, as a string ("" when unset).

@@ -17,6 +17,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/RedrawRegions.h"
 #include "platform/text/TextRenderer.h"
+#include "tests/support/DataRootTest.h"
 
 namespace wf {
 namespace {
@@ -60,13 +61,13 @@ struct Output {
   CanvasViewport viewport;
 };
 
-DrawItem Quad(float i_x0, float i_y0, float i_x1, float i_y1, Color i_color, std::string i_picture = {},
-              float i_u0 = 0, float i_v0 = 0, float i_u1 = 1, float i_v1 = 1) {
+DrawItem Quad(float i_x0, float i_y0, float i_x1, float i_y1, Color i_color, std::string i_picture = {}, float i_u0 = 0,
+              float i_v0 = 0, float i_u1 = 1, float i_v1 = 1) {
   DrawItem item;
   item.mesh.picture = std::move(i_picture);
   item.mesh.color = i_color;
-  item.mesh.vertices = {{{i_x0, i_y0}, {i_u0, i_v0}}, {{i_x1, i_y0}, {i_u1, i_v0}}, {{i_x1, i_y1}, {i_u1, i_v1}},
-                        {{i_x0, i_y1}, {i_u0, i_v1}}};
+  item.mesh.vertices = {
+      {{i_x0, i_y0}, {i_u0, i_v0}}, {{i_x1, i_y0}, {i_u1, i_v0}}, {{i_x1, i_y1}, {i_u1, i_v1}}, {{i_x0, i_y1}, {i_u0, i_v1}}};
   item.mesh.indices = {0, 1, 2, 0, 2, 3};
   return item;
 }
@@ -90,21 +91,16 @@ DrawItem Turned(float i_cx, float i_cy, float i_half, float i_degrees, const std
   const Vec2 corners[4] = {{-i_half, -i_half}, {i_half, -i_half}, {i_half, i_half}, {-i_half, i_half}};
   for (int i = 0; i < 4; ++i)
     item.mesh.vertices[static_cast<std::size_t>(i)].pos = {i_cx + corners[i].x * c - corners[i].y * s,
-                                                            i_cy + corners[i].x * s + corners[i].y * c};
+                                                           i_cy + corners[i].x * s + corners[i].y * c};
   return item;
 }
 
-class SoftwarePainter : public ::testing::Test {
+class SoftwarePainter : public test::DataRootTest {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
-    _savedRoot = Resources::Root();
-    Resources::SetRoot(WORDFUSE_TEST_DATA_DIR);
+    DataRootTest::SetUp();
     IMG_Init(IMG_INIT_PNG);
   }
-  void TearDown() override { Resources::SetRoot(_savedRoot); }
-  fs::path _savedRoot;
 };
 
 // A panel of nine pieces, as the draw-list builder slices one: corners 40 canvas pixels, the
