@@ -91,6 +91,11 @@ void RegisterTemplates() {
     Image* twinkle = ui::MakeImage("Twinkle", face->gameObject(), {}, {size.x + 14, size.y + 14}, Color(1, 0.95f, 0.6f, 0.55f),
                                    "Pictures/eff_select");
     twinkle->gameObject()->SetActive(false);
+    // The template looks as a block does when it starts (half size, not selected, no mark), so
+    // the frame a block is made in, before its start, shows it so too.
+    root->_localScale = {0.5f, 0.5f, 0.5f};
+    select->gameObject()->SetActive(false);
+    mark->gameObject()->SetActive(false);
     auto* block = root->AddComponent<WordBlock>();
     block->_rtRoot = rt;
     block->_trBack = face->gameObject();

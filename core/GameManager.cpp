@@ -585,7 +585,10 @@ WordBlock* GameManager::CreateBlock(int i_x, int i_y, WordRef i_word, BlockColor
     copy->Destroy();  // a template without a block leaves nothing behind
     return nullptr;
   }
-  if (RectTransform* layer = _rtRoot.Get()) copy->SetParent(layer->gameObject(), true);
+  // The block goes into the layer at the template's own scale; its place is set just below. (Kept
+  // at its world size instead, a template made outside the canvas would come in at the canvas's
+  // inverse scale, a hundred times too large, and show so in the frame it is made.)
+  if (RectTransform* layer = _rtRoot.Get()) copy->SetParent(layer->gameObject(), false);
   block->_cell = cell;
   copy->SetPosition(cell->Position());
   if (RectTransform* rt = block->_rtRoot.Get()) rt->_size = {board->_cellWidth - 4, board->_cellHeight - 4};
