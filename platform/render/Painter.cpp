@@ -558,24 +558,35 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport)
     SDL_Texture* texture = i_item.mesh.picture.empty() ? nullptr : Picture(i_item.mesh.picture);
     Upright quad;
     SDL_Rect part, dst;
-    if (texture && FindUpright(_vertices, i_item.mesh.indices, quad) && CopyRects(quad, texture, part, dst) &&
-        (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part)) {
+    const bool upright = FindUpright(_vertices, i_item.mesh.indices, quad);
+    if (texture && upright && CopyRects(quad, texture, part, dst)) {
+      const bool scaled = (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part);
       // (One reaching past the output is drawn as triangles, which are exact in part.)
-      out.exact = !InsideOutput(dst) || ScaledPicture(texture, part, dst.w, dst.h) != nullptr;
+      if (scaled) out.exact = !InsideOutput(dst) || ScaledPicture(texture, part, dst.w, dst.h) != nullptr;
+      // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
+      out.snapped = _software && (!scaled || InsideOutput(dst));
+      out.part = part;
+      out.at = dst;
+    } else if (!texture && upright) {
+      out.snapped = _software;
+      out.at = Covered(quad);
     }
   } else {
     const DrawText& t = i_item.text;
     const RunPlace place = PlaceRun(t, i_viewport);
     if (place.rasterSize <= 0) return out;
     const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0);
-    const TextRenderer::Run outline =
-        place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx) : TextRenderer::Run{};
+    const TextRenderer::Run outline = place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx)
+                                                          : TextRenderer::Run{};
     const float k = t.scale, off = static_cast<float>(place.outlinePx);
     left = place.x - off * k;
     top = place.y - off * k;
     right = place.x + static_cast<float>(std::max(fill.width, outline.width - 2 * place.outlinePx)) * k + off * k;
     bottom = place.y + static_cast<float>(std::max(fill.height, outline.height - 2 * place.outlinePx)) * k + off * k;
     out.exact = k == 1;  // a scaled run is SDL's scaled copy
+    // A run at its own size lands on whole pixels (PlaceRun rounds its corner).
+    out.snapped = k == 1;
+    out.at = SDL_Rect{static_cast<int>(place.x), static_cast<int>(place.y), 0, 0};
   }
   // A pixel more on each side than any way of drawing it reaches.
   SDL_Rect box{static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1, 0, 0};
@@ -624,7 +635,8 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
     }
     return true;
   }
-  if (flat) colour = SDL_Color{Times(colour.r, flat->r), Times(colour.g, flat->g), Times(colour.b, flat->b), Times(colour.a, flat->a)};
+  if (flat)
+    colour = SDL_Color{Times(colour.r, flat->r), Times(colour.g, flat->g), Times(colour.b, flat->b), Times(colour.a, flat->a)};
   // A fill, far quicker than SDL's triangle filler or a scaled copy, over the same pixels.
   const SDL_Rect rect = Covered(quad);
   if (rect.w <= 0 || rect.h <= 0) return true;
@@ -678,7 +690,8 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
       int outW = 0, outH = 0;
       SDL_GetRendererOutputSize(_renderer, &outW, &outH);
       const float left = std::max(dst.x, 0.0f), top = std::max(dst.y, 0.0f);
-      const float right = std::min(dst.x + dst.w, static_cast<float>(outW)), bottom = std::min(dst.y + dst.h, static_cast<float>(outH));
+      const float right = std::min(dst.x + dst.w, static_cast<float>(outW)),
+                  bottom = std::min(dst.y + dst.h, static_cast<float>(outH));
       if (!(right > left) || !(bottom > top)) return;
       const auto texel = [k](float i_at, int i_size, bool i_up) {
         const float t = i_up ? std::ceil(i_at / k) : std::floor(i_at / k);
@@ -688,8 +701,8 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
       const int sy0 = texel(top - dst.y, i_run.height, false), sy1 = texel(bottom - dst.y, i_run.height, true);
       if (sx1 <= sx0 || sy1 <= sy0) return;
       from = SDL_Rect{sx0, sy0, sx1 - sx0, sy1 - sy0};
-      to = SDL_FRect{dst.x + static_cast<float>(sx0) * k, dst.y + static_cast<float>(sy0) * k,
-                     static_cast<float>(sx1 - sx0) * k, static_cast<float>(sy1 - sy0) * k};
+      to = SDL_FRect{dst.x + static_cast<float>(sx0) * k, dst.y + static_cast<float>(sy0) * k, static_cast<float>(sx1 - sx0) * k,
+                     static_cast<float>(sy1 - sy0) * k};
     }
     if (SDL_RenderCopyF(_renderer, i_run.texture, &from, &to) != 0) {
       LogOnce(std::string("Text Draw Failed : ") + SDL_GetError());

@@ -111,8 +111,8 @@ class Painter {
     SDL_Rect part{};
     int width = 0, height = 0;
     bool operator==(const ScaledKey& o) const {
-      return texture == o.texture && part.x == o.part.x && part.y == o.part.y && part.w == o.part.w &&
-             part.h == o.part.h && width == o.width && height == o.height;
+      return texture == o.texture && part.x == o.part.x && part.y == o.part.y && part.w == o.part.w && part.h == o.part.h &&
+             width == o.width && height == o.height;
     }
   };
   struct ScaledKeyHash {

@@ -33,6 +33,21 @@ long long Area(const SDL_Rect& i_rect) { return Empty(i_rect) ? 0 : static_cast<
 
 }  // namespace
 
+bool SamePixels(const DrawItem& i_a, const ItemBox& i_boxA, const DrawItem& i_b, const ItemBox& i_boxB) {
+  if (i_a == i_b) return true;
+  if (!i_boxA.snapped || !i_boxB.snapped || i_a.kind != i_b.kind || i_a.clipped != i_b.clipped ||
+      (i_a.clipped && !(i_a.clip == i_b.clip)))
+    return false;
+  if (!SDL_RectEquals(&i_boxA.part, &i_boxB.part) || !SDL_RectEquals(&i_boxA.at, &i_boxB.at)) return false;
+  if (i_a.kind == DrawItem::Kind::Mesh) {
+    const DrawMesh &a = i_a.mesh, &b = i_b.mesh;
+    return a.picture == b.picture && a.color == b.color && a.flash == b.flash && a.indices == b.indices;
+  }
+  const DrawText &a = i_a.text, &b = i_b.text;
+  return a.text == b.text && a.fontSize == b.fontSize && a.scale == b.scale && a.color == b.color && a.outline == b.outline &&
+         a.outlineColor == b.outlineColor && a.outlineWidth == b.outlineWidth;
+}
+
 std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std::vector<ItemBox>& i_shownBoxes,
                                              const DrawList& i_next, const std::vector<ItemBox>& i_nextBoxes,
                                              const SDL_Rect& i_viewport) {
@@ -44,10 +59,13 @@ std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std:
 
   // What stays at the start and at the end of the list is drawn as it was; whatever lies between
   // changed, at its old place and at its new one.
+  const auto same = [&](std::size_t i_a, std::size_t i_b) {
+    return SamePixels(a[i_a], i_shownBoxes[i_a], b[i_b], i_nextBoxes[i_b]);
+  };
   std::size_t head = 0;
-  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  while (head < a.size() && head < b.size() && same(head, head)) ++head;
   std::size_t endA = a.size(), endB = b.size();
-  while (endA > head && endB > head && a[endA - 1] == b[endB - 1]) {
+  while (endA > head && endB > head && same(endA - 1, endB - 1)) {
     --endA;
     --endB;
   }
@@ -60,15 +78,15 @@ std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std:
   // made or cleared) is found by looking a few items ahead, so the rest still pair up.
   std::size_t i = head, j = head;
   while (i < endA && j < endB) {
-    if (a[i] == b[j]) {
+    if (same(i, j)) {
       ++i;
       ++j;
       continue;
     }
     std::size_t skipA = 0, skipB = 0;
     for (std::size_t k = 1; k <= kLookAhead && !skipA && !skipB; ++k) {
-      if (j + k < endB && a[i] == b[j + k]) skipB = k;
-      else if (i + k < endA && a[i + k] == b[j]) skipA = k;
+      if (j + k < endB && same(i, j + k)) skipB = k;
+      else if (i + k < endA && same(i + k, j)) skipA = k;
     }
     if (!skipA && !skipB) {
       add(i_shownBoxes[i++]);

@@ -17,7 +17,17 @@ namespace wf {
 struct ItemBox {
   SDL_Rect box{0, 0, 0, 0};
   bool exact = true;
+  // An item drawn on whole output pixels (an upright copy of a picture part, an upright fill, a
+  // text run at its own size): the picture part it copies and the output pixels it lands on. Two
+  // such items that differ only in where they lie by less than a pixel draw the very same pixels,
+  // so a bar shrinking a hair a frame changes the window only when an edge crosses a pixel.
+  bool snapped = false;
+  SDL_Rect part{0, 0, 0, 0}, at{0, 0, 0, 0};
 };
+
+// Whether two draw items put the same pixels on the output: equal, or both snapped to the same
+// pixels with everything but their exact placement alike.
+bool SamePixels(const DrawItem& i_a, const ItemBox& i_boxA, const DrawItem& i_b, const ItemBox& i_boxB);
 
 class RedrawRegions {
  public:
@@ -31,9 +41,8 @@ class RedrawRegions {
   // The rectangles (inside i_viewport, possibly overlapping) that differ between i_shown and
   // i_next: every item that is not in both, at its old and its new place. Empty when nothing
   // changed; the whole viewport alone when most of it did.
-  static std::vector<SDL_Rect> Changed(const DrawList& i_shown, const std::vector<ItemBox>& i_shownBoxes,
-                                       const DrawList& i_next, const std::vector<ItemBox>& i_nextBoxes,
-                                       const SDL_Rect& i_viewport);
+  static std::vector<SDL_Rect> Changed(const DrawList& i_shown, const std::vector<ItemBox>& i_shownBoxes, const DrawList& i_next,
+                                       const std::vector<ItemBox>& i_nextBoxes, const SDL_Rect& i_viewport);
 };
 
 }  // namespace wf

@@ -397,6 +397,9 @@ void SdlBackend::Present(const DrawList& i_frame) {
   // The software renderer draws into the window's own surface, which keeps its pixels from one
   // frame to the next: only what changed is drawn again. A GPU's back buffer keeps nothing.
   _painter->Draw(_lastFrame, Viewport(), _keepsPixels ? &_shownFrame : nullptr);
+  // A frame whose every change stays inside the pixels it had (a bar shrinking by a part of a
+  // pixel) leaves the window as it is: nothing to send.
+  if (_painter->LastDrawn().empty()) return;
   SDL_RenderPresent(_renderer);
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(_renderer, &width, &height);

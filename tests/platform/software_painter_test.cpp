@@ -208,6 +208,46 @@ TEST_F(SoftwarePainter, FramesDrawnInPartShowWhatWholeFramesShow) {
   EXPECT_EQ(partial.DifferingFrom(whole), 0);
 }
 
+// A change inside the pixels an item already covers (a bar shrinking by a hair, a label moved
+// by less than the rounding of its corner) draws nothing; a change that crosses a pixel, or of
+// colour or picture, draws again, and the window then shows what a whole frame shows.
+TEST_F(SoftwarePainter, ChangesSmallerThanAPixelDrawNothing) {
+  const auto frame = [](float i_barRight, Color i_barColour, float i_labelX, const char* i_picture) {
+    DrawList l;
+    l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
+    l.items.push_back(Quad(100, 50, i_barRight, 60, i_barColour));                               // a fill
+    l.items.push_back(Quad(i_barRight - 200, 200, i_barRight, 400, Color::White(), i_picture));  // a copy
+    l.items.push_back(TextItem("4 : 52", 32, {i_labelX, 500}));
+    return l;
+  };
+  const Color green(0.5f, 0.8f, 0.5f, 1);
+  struct Case {
+    const char* what;
+    DrawList next;
+    bool drawn;
+  };
+  // At 0.625 a canvas pixel is 0.625 output pixels: 400.0 → 400.1 keeps every pixel centre on
+  // its side, 400 → 401 moves the bar's right edge past one.
+  const Case cases[] = {
+      {"the same frame", frame(400, green, 300, "Pictures/block_red"), false},
+      {"a tenth of a pixel shorter", frame(400.1f, green, 300.1f, "Pictures/block_red"), false},
+      {"a canvas pixel shorter", frame(401, green, 300, "Pictures/block_red"), true},
+      {"another colour", frame(400, Color(0.5f, 0.8f, 0.6f, 1), 300, "Pictures/block_red"), true},
+      {"another picture", frame(400, green, 300, "Pictures/block_blue"), true},
+      {"the label a pixel over", frame(400, green, 302, "Pictures/block_red"), true},
+  };
+  for (const Case& c : cases) {
+    Output partial, whole;
+    const DrawList first = frame(400, green, 300, "Pictures/block_red");
+    const DrawList nothing;
+    partial.Draw(first, &nothing);  // drawn whole, and known to be on screen
+    partial.Draw(c.next, &first);
+    EXPECT_EQ(!partial.painter->LastDrawn().empty(), c.drawn) << c.what;
+    whole.Draw(c.next);
+    EXPECT_EQ(partial.DifferingFrom(whole), 0) << c.what;
+  }
+}
+
 // Boxes and the rectangles that come of them (a 640 × 640 viewport, tiles of 32).
 TEST(RedrawRegionsTest, OnlyTheChangedPlacesAreRedrawn) {
   const SDL_Rect viewport{0, 0, 640, 640};
