@@ -228,8 +228,20 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   if (i_onScreen && viewportOk) {
     _nextBoxes.clear();
     _nextBoxes.reserve(i_frame.items.size());
-    for (const DrawItem& item : i_frame.items) _nextBoxes.push_back(BoxOf(item, i_viewport));
     const bool sameView = _shownViewport.scale == i_viewport.scale && SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect);
+    // An item that is what it was in the frame on screen, at the same place in the list, lies
+    // where it lay: its box is taken over (a still board of 250 items is looked at once).
+    const bool reuse = _shownValid && sameView && _shownBoxes.size() == i_onScreen->items.size();
+    for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
+      const DrawItem& item = i_frame.items[i];
+      if (reuse && i < _shownBoxes.size() && item.kind == DrawItem::Kind::Mesh && _shownBoxes[i].exact &&
+          item == i_onScreen->items[i] && KeepScaled(_shownBoxes[i])) {
+        _nextBoxes.push_back(_shownBoxes[i]);
+      } else {
+        // (A text run is looked up again all the same: that keeps its texture for the frame.)
+        _nextBoxes.push_back(BoxOf(item, i_viewport));
+      }
+    }
     if (_shownValid && sameView) {
       regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect);
       whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &i_viewport.rect);
@@ -451,6 +463,14 @@ std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& i_key) const {
   return h;
 }
 
+bool Painter::KeepScaled(const ItemBox& i_box) {
+  if (!i_box.scaledFrom) return true;
+  const auto found = _scaled.find(ScaledKey{i_box.scaledFrom, i_box.part, i_box.at.w, i_box.at.h});
+  if (found == _scaled.end() || !found->second.texture) return false;
+  found->second.lastFrame = _frame;
+  return true;
+}
+
 void Painter::DropStaleScaled() {
   for (auto it = _scaled.begin(); it != _scaled.end();) {
     if (it->second.lastFrame + kScaledKeepFrames < _frame) {
@@ -562,7 +582,11 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport)
     if (texture && upright && CopyRects(quad, texture, part, dst)) {
       const bool scaled = (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part);
       // (One reaching past the output is drawn as triangles, which are exact in part.)
-      if (scaled) out.exact = !InsideOutput(dst) || ScaledPicture(texture, part, dst.w, dst.h) != nullptr;
+      if (scaled) {
+        const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h) != nullptr;
+        out.exact = !InsideOutput(dst) || kept;
+        if (kept) out.scaledFrom = texture;
+      }
       // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
       out.snapped = _software && (!scaled || InsideOutput(dst));
       out.part = part;

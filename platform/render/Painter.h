@@ -105,6 +105,9 @@ class Painter {
   // over two frames in a row is kept scaled instead, and is then a plain copy. None while not.
   SDL_Texture* ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height);
   void DropStaleScaled();
+  // Marks the kept scaled copy an item's box draws from as used in this frame; false when it is
+  // no longer kept (the box must be worked out again).
+  bool KeepScaled(const ItemBox& i_box);
 
   struct ScaledKey {
     SDL_Texture* texture = nullptr;

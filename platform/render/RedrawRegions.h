@@ -23,6 +23,8 @@ struct ItemBox {
   // so a bar shrinking a hair a frame changes the window only when an edge crosses a pixel.
   bool snapped = false;
   SDL_Rect part{0, 0, 0, 0}, at{0, 0, 0, 0};
+  // The picture whose part is kept scaled to the shown size for this item (none: not scaled).
+  SDL_Texture* scaledFrom = nullptr;
 };
 
 // Whether two draw items put the same pixels on the output: equal, or both snapped to the same

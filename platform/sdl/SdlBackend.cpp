@@ -257,7 +257,12 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
   }
   using Type = PlatformEvent::Type;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // One look at the window system a frame, then the events it queued (SDL_PollEvent would look
+  // again before every event). A wait for input that just ended has looked already: SDL reads
+  // the window system's queue up to the moment the wait returns.
+  if (!_queueCurrent) SDL_PumpEvents();
+  _queueCurrent = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     switch (e.type) {
       case SDL_QUIT:
       case SDL_APP_TERMINATING: {
@@ -366,7 +371,9 @@ void SdlBackend::WaitForInput(double i_until) {
     // Whole milliseconds, rounded up: waking a little late costs nothing (the frame clock keeps
     // the pace), waking early would spin through the rest.
     const int ms = static_cast<int>(std::ceil(left * 1000));
-    if (SDL_WaitEventTimeout(nullptr, ms) == 0) return;
+    const int woken = SDL_WaitEventTimeout(nullptr, ms);
+    _queueCurrent = true;
+    if (woken == 0) return;
     // The pointer moving with no button held is all that the game never sees; it is dropped
     // here, so a mouse passing over the window does not run frames.
     SDL_Event e;

@@ -106,6 +106,7 @@ class SdlBackend : public Backend {
   DrawList _lastFrame;   // the frame presented last
   DrawList _shownFrame;  // the one before it, for a while after (what the window showed)
   bool _keepsPixels = false;  // the renderer draws into the window's own surface
+  bool _queueCurrent = false;  // SDL's event queue holds all the window system sent (a wait just ended)
   double _outputPixels = 0, _drawnPixels = 0;  // over every present: the window's, and redrawn
   bool _quitSent = false;
   bool _paused = false;
