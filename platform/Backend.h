@@ -64,6 +64,9 @@ class Backend {
   // Called at the start of every frame; the headless backend advances its clock here.
   virtual void BeginFrame() {}
   virtual void Present(const DrawList& i_frame) = 0;
+  // Whether the last Present changed what the output shows (a window that redraws only what
+  // changed may find a differing list draws the same pixels).
+  virtual bool PresentChangedOutput() const { return true; }
   // Writes what the last presented frame shows to a PNG (software renderer); false on failure.
   virtual bool Screenshot(const std::string& i_file) = 0;
 

@@ -422,6 +422,7 @@ void Engine::RunFrame() {
   for (const auto& e : events) HandleEvent(e);
 
   // 2. a queued scene load
+  const int loads = _sceneLoads;
   ApplySceneLoad();
   // 3. - 6.
   RunStarts();
@@ -431,13 +432,20 @@ void Engine::RunFrame() {
   // 7. (a headless run draws only when a screenshot asks for it) A frame that shows what is on
   // screen already is not drawn again: a still screen leaves the processor idle.
   if (!_backend->IsHeadless()) {
+    const bool look = _stillFrames < kStillFrames || _frame % kStillStride == 0 || !events.empty() || loads != _sceneLoads ||
+                      _presentRequested || _presents == 0;
     // Built into the spare list (its storage kept from frame to frame), swapped in when shown.
-    BuildDrawList(_drawList);
-    if (_presentRequested || _presents == 0 || !(_drawList == _lastFrame)) {
+    if (look) BuildDrawList(_drawList);
+    if (!look) {
+      ++_stillFrames;
+    } else if (_presentRequested || _presents == 0 || !(_drawList == _lastFrame)) {
       std::swap(_drawList, _lastFrame);
       _presentRequested = false;
       ++_presents;
       _backend->Present(_lastFrame);
+      _stillFrames = _backend->PresentChangedOutput() ? 0 : _stillFrames + 1;
+    } else {
+      ++_stillFrames;
     }
   }
 }

@@ -74,6 +74,12 @@ class Engine {
   std::uint64_t PresentCount() const { return _presents; }
   // The next frame is shown even when it equals the last one (the window's pixels were lost).
   void RequestPresent() { _presentRequested = true; }
+  // A window screen that has shown nothing new for kStillFrames frames is looked at (its draw
+  // list built and compared) every kStillStride-th frame only, until input arrives, a scene
+  // loads or a look finds a change: a cursor's blink or a clock's tick then shows at most two
+  // frames late, and a still screen is not built and compared sixty times a second.
+  static constexpr int kStillFrames = 30;
+  static constexpr int kStillStride = 3;
 
   // Scene handling (SceneManager forwards here).
   void RegisterScene(std::string i_name, std::function<void()> i_builder);
@@ -167,11 +173,12 @@ class Engine {
   int _sceneLoads = 0;
   std::vector<PlatformEvent> _injected;
   DrawList _lastFrame;
-  DrawList _drawList;                   // what BuildDrawList() answers
+  DrawList _drawList;                      // what BuildDrawList() answers
   std::vector<GameObject*> _listDrawRoot;  // the roots in drawing order, kept for the storage
   std::unique_ptr<DrawListBuilder> _drawBuilder;
   std::uint64_t _presents = 0;
   bool _presentRequested = false;
+  int _stillFrames = 0;  // frames in a row whose look showed nothing new on the window
   double _time = 0;
   double _startTime = 0;
   float _deltaTime = 0;

@@ -406,7 +406,8 @@ void SdlBackend::Present(const DrawList& i_frame) {
   _painter->Draw(_lastFrame, Viewport(), _keepsPixels ? &_shownFrame : nullptr);
   // A frame whose every change stays inside the pixels it had (a bar shrinking by a part of a
   // pixel) leaves the window as it is: nothing to send.
-  if (_painter->LastDrawn().empty()) return;
+  _presentChanged = !_painter->LastDrawn().empty();
+  if (!_presentChanged) return;
   SDL_RenderPresent(_renderer);
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(_renderer, &width, &height);

@@ -57,6 +57,7 @@ class SdlBackend : public Backend {
   void Poll(std::vector<PlatformEvent>& o_events) override;
   double Now() override;
   void Present(const DrawList& i_frame) override;
+  bool PresentChangedOutput() const override { return _presentChanged; }
   bool Screenshot(const std::string& i_file) override;
 
   TextSize MeasureText(std::string_view i_utf8, int i_fontSize) override;
@@ -103,10 +104,12 @@ class SdlBackend : public Backend {
   SDL_Renderer* _renderer = nullptr;
   TextRenderer _text;
   std::unique_ptr<Painter> _painter;
-  DrawList _lastFrame;   // the frame presented last
-  DrawList _shownFrame;  // the one before it, for a while after (what the window showed)
+  DrawList _lastFrame;        // the frame presented last
+  DrawList _shownFrame;       // the one before it, for a while after (what the window showed)
   bool _keepsPixels = false;  // the renderer draws into the window's own surface
-  bool _queueCurrent = false;  // SDL's event queue holds all the window system sent (a wait just ended)
+  bool _queueCurrent = false;
+  bool _presentChanged =
+      true;  // the last Present drew something  // SDL's event queue holds all the window system sent (a wait just ended)
   double _outputPixels = 0, _drawnPixels = 0;  // over every present: the window's, and redrawn
   bool _quitSent = false;
   bool _paused = false;

@@ -107,6 +107,29 @@ TEST_F(PresentTest, AWindowThatLostItsPixelsIsShownAgain) {
   EXPECT_EQ(PresentsOver(10), 0);
 }
 
+// A screen still for a while is looked at every few frames: a change then shows within
+// kStillStride frames, and at once when input came with it; after it, every frame again.
+TEST_F(PresentTest, AChangeOnALongStillScreenShowsWithinAFewFramesAndAtOnceWithInput) {
+  for (int round = 0; round < Engine::kStillStride; ++round) {  // whatever frame the change falls on
+    Frames(Engine::kStillFrames + round + 1);
+    _label->SetText("changed " + std::to_string(round));
+    int late = 0;
+    while (PresentsOver(1) == 0 && late < 10) ++late;
+    EXPECT_LT(late, Engine::kStillStride) << "round " << round;
+    EXPECT_EQ(_engine->LastFrame(), _window->LastFrame());
+  }
+  Frames(Engine::kStillFrames * 2);
+  _label->SetText("typed");
+  PlatformEvent typed = PlatformEvent::Of(PlatformEvent::Type::Text);
+  typed.text = "a";
+  _engine->Inject(typed);
+  EXPECT_EQ(PresentsOver(1), 1);
+  // Right after a change each frame is looked at: an animation that starts now shows from its
+  // first frame.
+  _label->SetText("typed again");
+  EXPECT_EQ(PresentsOver(1), 1);
+}
+
 TEST_F(PresentTest, AScreenshotIsAPresentAndLeavesNothingToShowAfter) {
   Frames(5);
   std::filesystem::create_directories(_saveDir);
