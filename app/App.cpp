@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/FramePacing.h"
 #include "app/CommandLine.h"
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
@@ -110,19 +111,37 @@ namespace {
 // The window's frame loop: the game steps sixty times a second on the real clock. A frame that
 // shows nothing new is not drawn (the engine decides), and the loop then sleeps until input
 // arrives or the next frame is due, so a still screen leaves the processor idle. Input wakes it
-// at once, so a key is answered without waiting for the tick.
+// at once, so a key is answered without waiting for the tick. While the screen is still, the
+// loop sleeps through a few ticks and then runs their frames one after another, each at its own
+// tick, looking only at the last (FramePacing).
 void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chrono::steady_clock::time_point i_started) {
-  constexpr double kTick = 1.0 / 60;
+  constexpr double kTick = FramePacing::kTick;
   double due = io_window.Now();
   bool shown = false;
-  for (long i = 0; (i_frames < 0 || i < i_frames) && !io_engine.QuitRequested(); ++i) {
-    const double began = io_window.Now();
-    io_engine.RunFrame();
+  long run = 0;
+  const auto more = [&] { return (i_frames < 0 || run < i_frames) && !io_engine.QuitRequested(); };
+  const auto frame = [&](bool i_look) {
+    io_engine.RunFrame(i_look);
+    ++run;
     if (!shown && io_engine.PresentCount() > 0) {
       shown = true;
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - i_started);
       Debug::Notice("First frame presented : " + std::to_string(ms.count()) + " ms");
     }
+  };
+  while (more()) {
+    if (io_engine.ScreenStill()) {
+      io_window.WaitForInput(due + (FramePacing::kStillStride - 1) * kTick);
+      const std::vector<double> ticks = FramePacing::StillFrames(due, io_window.Now());
+      for (std::size_t k = 0; k < ticks.size() && more(); ++k) {
+        io_window.SetFrameClock(ticks[k]);
+        frame(k + 1 == ticks.size());
+      }
+      io_window.SetFrameClock(std::nullopt);
+      continue;
+    }
+    const double began = io_window.Now();
+    frame(true);
     // A frame run early for input leaves the tick where it was; one that ran on the tick moves
     // it on by one, or to now after a long stall (no burst of frames to catch up).
     if (began >= due) due = std::max(due + kTick, began);

@@ -396,9 +396,9 @@ void Engine::FlushDestroyed() {
   CloseHoles(_listUpdate, &Component::_indexUpdate);
 }
 
-void Engine::RunFrame() {
+void Engine::RunFrame(bool i_look) {
   _backend->BeginFrame();
-  const double now = _backend->Now() - _startTime;
+  const double now = _backend->FrameTime() - _startTime;
   if (_firstFrame) {
     _deltaTime = _options.frameTime;
     _firstFrame = false;
@@ -432,8 +432,7 @@ void Engine::RunFrame() {
   // 7. (a headless run draws only when a screenshot asks for it) A frame that shows what is on
   // screen already is not drawn again: a still screen leaves the processor idle.
   if (!_backend->IsHeadless()) {
-    const bool look = _stillFrames < kStillFrames || _frame % kStillStride == 0 || !events.empty() || loads != _sceneLoads ||
-                      _presentRequested || _presents == 0;
+    const bool look = i_look || !ScreenStill() || !events.empty() || loads != _sceneLoads || _presentRequested || _presents == 0;
     // Built into the spare list (its storage kept from frame to frame), swapped in when shown.
     if (look) BuildDrawList(_drawList);
     if (!look) {

@@ -51,7 +51,10 @@ class Engine {
   static Engine& Get();  // the running engine
   static bool Exists();
 
-  void RunFrame();
+  // i_look false: a frame run on a screen that is still (see ScreenStill) is not looked at, unless
+  // input came, a scene loaded or a present was asked for. A window's loop runs the frames of a
+  // still screen a few at a time and looks at the last.
+  void RunFrame(bool i_look = true);
   // Events injected by a script or a test, delivered with the next frame's poll.
   void Inject(PlatformEvent i_event);
   // Handles an event at once, between frames (scripted pause and resume).
@@ -74,12 +77,11 @@ class Engine {
   std::uint64_t PresentCount() const { return _presents; }
   // The next frame is shown even when it equals the last one (the window's pixels were lost).
   void RequestPresent() { _presentRequested = true; }
-  // A window screen that has shown nothing new for kStillFrames frames is looked at (its draw
-  // list built and compared) every kStillStride-th frame only, until input arrives, a scene
-  // loads or a look finds a change: a cursor's blink or a clock's tick then shows at most two
-  // frames late, and a still screen is not built and compared sixty times a second.
-  static constexpr int kStillFrames = 30;
-  static constexpr int kStillStride = 3;
+  // A window screen that has shown nothing new for kStillFrames frames (a tenth of a second) in a
+  // row is still, until input arrives, a scene loads or a look finds a change. An animation
+  // changes every frame and is never still.
+  static constexpr int kStillFrames = 6;
+  bool ScreenStill() const { return _stillFrames >= kStillFrames; }
 
   // Scene handling (SceneManager forwards here).
   void RegisterScene(std::string i_name, std::function<void()> i_builder);

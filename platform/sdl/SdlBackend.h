@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -56,6 +57,9 @@ class SdlBackend : public Backend {
 
   void Poll(std::vector<PlatformEvent>& o_events) override;
   double Now() override;
+  double FrameTime() override { return _frameClock.value_or(Now()); }
+  // The time the next frames stand for (the loop running ticks it owes); none: now.
+  void SetFrameClock(std::optional<double> i_at) { _frameClock = i_at; }
   void Present(const DrawList& i_frame) override;
   bool PresentChangedOutput() const override { return _presentChanged; }
   bool Screenshot(const std::string& i_file) override;
@@ -108,6 +112,7 @@ class SdlBackend : public Backend {
   DrawList _shownFrame;       // the one before it, for a while after (what the window showed)
   bool _keepsPixels = false;  // the renderer draws into the window's own surface
   bool _queueCurrent = false;
+  std::optional<double> _frameClock;
   bool _presentChanged =
       true;  // the last Present drew something  // SDL's event queue holds all the window system sent (a wait just ended)
   double _outputPixels = 0, _drawnPixels = 0;  // over every present: the window's, and redrawn

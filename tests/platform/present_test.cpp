@@ -107,27 +107,37 @@ TEST_F(PresentTest, AWindowThatLostItsPixelsIsShownAgain) {
   EXPECT_EQ(PresentsOver(10), 0);
 }
 
-// A screen still for a while is looked at every few frames: a change then shows within
-// kStillStride frames, and at once when input came with it; after it, every frame again.
-TEST_F(PresentTest, AChangeOnALongStillScreenShowsWithinAFewFramesAndAtOnceWithInput) {
-  for (int round = 0; round < Engine::kStillStride; ++round) {  // whatever frame the change falls on
-    Frames(Engine::kStillFrames + round + 1);
-    _label->SetText("changed " + std::to_string(round));
-    int late = 0;
-    while (PresentsOver(1) == 0 && late < 10) ++late;
-    EXPECT_LT(late, Engine::kStillStride) << "round " << round;
-    EXPECT_EQ(_engine->LastFrame(), _window->LastFrame());
-  }
-  Frames(Engine::kStillFrames * 2);
+// A screen that showed nothing new for kStillFrames frames is still: a frame run on it without a
+// look (the window's loop runs a still screen's frames a few at a time) shows nothing, the next
+// look shows what changed meanwhile; input, or a change found, ends the stillness at once.
+TEST_F(PresentTest, AStillScreensFramesShowChangesAtTheNextLookOrAtOnceWithInput) {
+  Frames(Engine::kStillFrames);
+  EXPECT_FALSE(_engine->ScreenStill());  // the first frame was a change
+  Frames(1);
+  EXPECT_TRUE(_engine->ScreenStill());
+
+  _label->SetText("changed");
+  _engine->RunFrame(false);
+  _engine->RunFrame(false);
+  EXPECT_EQ(_window->_presented, 1);  // not looked at yet
+  _engine->RunFrame(true);
+  EXPECT_EQ(_window->_presented, 2);
+  EXPECT_EQ(_engine->LastFrame(), _window->LastFrame());
+  EXPECT_FALSE(_engine->ScreenStill());
+  // Not still: every frame is looked at, whatever the loop says.
+  _label->SetText("changed again");
+  _engine->RunFrame(false);
+  EXPECT_EQ(_window->_presented, 3);
+
+  Frames(Engine::kStillFrames);
+  ASSERT_TRUE(_engine->ScreenStill());
   _label->SetText("typed");
   PlatformEvent typed = PlatformEvent::Of(PlatformEvent::Type::Text);
   typed.text = "a";
   _engine->Inject(typed);
-  EXPECT_EQ(PresentsOver(1), 1);
-  // Right after a change each frame is looked at: an animation that starts now shows from its
-  // first frame.
-  _label->SetText("typed again");
-  EXPECT_EQ(PresentsOver(1), 1);
+  _engine->RunFrame(false);
+  EXPECT_EQ(_window->_presented, 4);
+  EXPECT_FALSE(_engine->ScreenStill());
 }
 
 TEST_F(PresentTest, AScreenshotIsAPresentAndLeavesNothingToShowAfter) {
