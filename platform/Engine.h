@@ -77,10 +77,10 @@ class Engine {
   std::uint64_t PresentCount() const { return _presents; }
   // The next frame is shown even when it equals the last one (the window's pixels were lost).
   void RequestPresent() { _presentRequested = true; }
-  // A window screen that has shown nothing new for kStillFrames frames (a tenth of a second) in a
+  // A window screen that has shown nothing new for kStillFrames frames in a
   // row is still, until input arrives, a scene loads or a look finds a change. An animation
   // changes every frame and is never still.
-  static constexpr int kStillFrames = 6;
+  static constexpr int kStillFrames = 2;
   bool ScreenStill() const { return _stillFrames >= kStillFrames; }
 
   // Scene handling (SceneManager forwards here).

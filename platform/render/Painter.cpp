@@ -216,8 +216,29 @@ SDL_Texture* Painter::Picture(const std::string& i_name) {
   return texture;
 }
 
+bool Painter::SamePixelsAsShown(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList& i_onScreen) {
+  if (!_shownValid || _shownViewport.scale != i_viewport.scale || !SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect) ||
+      i_frame.items.size() != i_onScreen.items.size() || _shownBoxes.size() != i_onScreen.items.size() ||
+      i_frame.clearColor != i_onScreen.clearColor)
+    return false;
+  _sameChanged.clear();
+  for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
+    if (i_frame.items[i] == i_onScreen.items[i]) continue;
+    const ItemBox box = BoxOf(i_frame.items[i], i_viewport);
+    if (!SamePixels(i_onScreen.items[i], _shownBoxes[i], i_frame.items[i], box)) return false;
+    _sameChanged.emplace_back(i, box);
+  }
+  for (const auto& [i, box] : _sameChanged) _shownBoxes[i] = box;
+  return true;
+}
+
 void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen) {
   if (!_renderer) return;
+  _drawn.clear();
+  // Only items that land on the very pixels they had changed (a bar shrinking by a hair): the
+  // output shows this frame already. Not a frame for the caches either: what is on screen keeps
+  // its pictures and text.
+  if (i_onScreen && SamePixelsAsShown(i_frame, i_viewport, *i_onScreen)) return;
   ++_frame;
   DropStaleScaled();
   _text.NextFrame();

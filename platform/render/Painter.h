@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/DrawList.h"
@@ -105,6 +106,9 @@ class Painter {
   // over two frames in a row is kept scaled instead, and is then a plain copy. None while not.
   SDL_Texture* ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height);
   void DropStaleScaled();
+  // Whether i_frame puts on the output exactly the pixels i_onScreen (drawn last) put there: every
+  // item that differs lands on the same pixels with the same look. Its boxes are then kept.
+  bool SamePixelsAsShown(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList& i_onScreen);
   // Marks the kept scaled copy an item's box draws from as used in this frame; false when it is
   // no longer kept (the box must be worked out again).
   bool KeepScaled(const ItemBox& i_box);
@@ -136,6 +140,7 @@ class Painter {
   bool _shownValid = false;  // _shownBoxes describe what the output shows
   CanvasViewport _shownViewport;
   std::vector<ItemBox> _shownBoxes, _nextBoxes;
+  std::vector<std::pair<std::size_t, ItemBox>> _sameChanged;
   std::vector<SDL_Rect> _drawn;
   std::size_t _scaledBytes = 0;
   std::uint64_t _frame = 0;  // frames drawn
