@@ -583,6 +583,7 @@ bool Painter::InsideOutput(const SDL_Rect& i_rect) const {
 
 ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport) {
   ItemBox out;
+  bool opaque = false;  // out.at is covered with opaque pixels
   float left = 0, top = 0, right = 0, bottom = 0;
   if (i_item.kind == DrawItem::Kind::Mesh) {
     if (!PlaceVertices(i_item.mesh, i_viewport)) return out;
@@ -612,9 +613,12 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport)
       out.snapped = _software && (!scaled || InsideOutput(dst));
       out.part = part;
       out.at = dst;
+      const std::optional<SDL_Color> flat = PartColour(texture, part);
+      opaque = _software && flat && flat->a == 255 && Channel(i_item.mesh.color.a) == 255;
     } else if (!texture && upright) {
       out.snapped = _software;
       out.at = Covered(quad);
+      opaque = _software && Channel(i_item.mesh.color.a) == 255;
     }
   } else {
     const DrawText& t = i_item.text;
@@ -643,6 +647,7 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport)
     if (!SDL_IntersectRect(&own, &i_viewport.rect, &bounds)) return ItemBox{};
   }
   if (!SDL_IntersectRect(&box, &bounds, &out.box)) out.box = SDL_Rect{0, 0, 0, 0};
+  if (opaque && !SDL_IntersectRect(&out.at, &bounds, &out.opaque)) out.opaque = SDL_Rect{0, 0, 0, 0};
   return out;
 }
 

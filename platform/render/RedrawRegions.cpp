@@ -99,6 +99,12 @@ std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std:
   for (; j < endB; ++j) add(i_nextBoxes[j]);
   if (changed.empty()) return {};
 
+  // What the unchanged items after every change cover with opaque pixels hides the changes under
+  // it (a turning light behind a panel): tiles wholly inside such an item are not drawn again.
+  std::vector<SDL_Rect> covers;
+  for (std::size_t k = endB; k < b.size(); ++k)
+    if (!Empty(i_nextBoxes[k].opaque)) covers.push_back(i_nextBoxes[k].opaque);
+
   // Gathered in tiles, so many small changes close together make a few rectangles.
   const int columns = (i_viewport.w + kTile - 1) / kTile, rows = (i_viewport.h + kTile - 1) / kTile;
   std::vector<char> tiles(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
@@ -109,7 +115,10 @@ std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std:
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         char& t = tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x)];
-        if (!t) ++marked;
+        if (t) continue;
+        const SDL_Rect tile = Inside(SDL_Rect{i_viewport.x + x * kTile, i_viewport.y + y * kTile, kTile, kTile}, i_viewport);
+        if (std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Holds(c, tile); })) continue;
+        ++marked;
         t = 1;
       }
   }

@@ -25,6 +25,9 @@ struct ItemBox {
   SDL_Rect part{0, 0, 0, 0}, at{0, 0, 0, 0};
   // The picture whose part is kept scaled to the shown size for this item (none: not scaled).
   SDL_Texture* scaledFrom = nullptr;
+  // Output pixels the item covers wholly, with opaque pixels (an opaque upright fill: a panel's
+  // middle); whatever lies under them cannot be seen.
+  SDL_Rect opaque{0, 0, 0, 0};
 };
 
 // Whether two draw items put the same pixels on the output: equal, or both snapped to the same

@@ -248,6 +248,37 @@ TEST_F(SoftwarePainter, ChangesSmallerThanAPixelDrawNothing) {
   }
 }
 
+// A light turning behind an opaque panel: only what shows around the panel is drawn again, and
+// the window still shows what a whole frame shows. A panel that lets light through hides nothing.
+TEST_F(SoftwarePainter, WhatAnOpaquePanelCoversIsNotDrawnAgain) {
+  const auto frame = [](float i_degrees, float i_panelAlpha) {
+    DrawList l;
+    l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
+    l.items.push_back(Turned(360, 640, 700, i_degrees, "Pictures/light"));
+    l.items.push_back(Quad(60, 200, 660, 1080, Color(0.05f, 0.05f, 0.1f, i_panelAlpha)));
+    l.items.push_back(TextItem("LEVEL 1", 48, {250, 300}));
+    return l;
+  };
+  for (const float alpha : {1.0f, 0.9f}) {
+    Output partial, whole;
+    const DrawList nothing;
+    DrawList shown = frame(0, alpha);
+    partial.Draw(shown, &nothing);
+    double drawn = 0;
+    for (int f = 1; f <= 4; ++f) {
+      const DrawList next = frame(0.4f * static_cast<float>(f), alpha);
+      partial.Draw(next, &shown);
+      for (const SDL_Rect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
+      whole.Draw(next);
+      EXPECT_EQ(partial.DifferingFrom(whole), 0) << "alpha " << alpha << ", frame " << f;
+      shown = next;
+    }
+    // The panel is 600 × 880 of the 720 × 1280 canvas: opaque, at most the rest and its edge tiles.
+    if (alpha == 1.0f) EXPECT_LT(drawn, 4 * 0.6 * 450.0 * 800.0);
+    else EXPECT_EQ(drawn, 4 * 450.0 * 800.0);
+  }
+}
+
 // Boxes and the rectangles that come of them (a 640 × 640 viewport, tiles of 32).
 TEST(RedrawRegionsTest, OnlyTheChangedPlacesAreRedrawn) {
   const SDL_Rect viewport{0, 0, 640, 640};
