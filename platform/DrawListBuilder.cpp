@@ -183,16 +183,25 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
     const std::size_t first = _count;
     Color tint = Color::White();
     if (button && button->IsHeld()) tint = button->_pressedTint;
+    // A picture drawn at a rounded angle: its object's place with the rounded turn, so every frame
+    // of one step draws the very same numbers.
+    const auto placed = [&](const Image& i_image) {
+      if (!(i_image._drawAngleStep > 0)) return world;
+      const float angle = o->_localRotation, step = i_image._drawAngleStep;
+      const float shown = std::round(angle / step) * step;
+      return WorldOf(o, Affine::Make(o->_localPosition, shown, o->_localScale));
+    };
     if (!more) {
       if (rt)
-        for (std::size_t i = 0; i < imageCount; ++i) AddImage(*images[i], *rt, world, tint, DrawsFlash(*images[i], renderer));
+        for (std::size_t i = 0; i < imageCount; ++i)
+          AddImage(*images[i], *rt, placed(*images[i]), tint, DrawsFlash(*images[i], renderer));
       for (std::size_t i = 0; i < textCount; ++i) AddText(*texts[i], rt, world);
     } else {
       if (rt)
         for (const auto& c : o->Components())
           if (c->Kind() == ComponentKind::Image && c->IsEnabled()) {
             const auto& img = static_cast<const Image&>(*c);
-            AddImage(img, *rt, world, tint, DrawsFlash(img, renderer));
+            AddImage(img, *rt, placed(img), tint, DrawsFlash(img, renderer));
           }
       for (const auto& c : o->Components())
         if (c->Kind() == ComponentKind::Text && c->IsEnabled()) AddText(static_cast<const Text&>(*c), rt, world);

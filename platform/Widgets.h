@@ -150,6 +150,11 @@ class Image : public Component {
   float _sliceSource = 0;                 // the border as a fraction of the picture (0: a quarter)
   bool _raycastTarget = false;            // catches pointer presses, so widgets under it see none
   DrawMode _drawMode = DrawMode::Normal;  // the look the hit flash swaps in
+  // Degrees: the picture is drawn at its object's rotation rounded to a multiple of this (0:
+  // exactly). A decoration that turns a little every frame (a light behind a panel) then changes
+  // the screen only when it has turned a whole step, and is drawn at that rate; it keeps turning
+  // at its own speed.
+  float _drawAngleStep = 0;
 
   void SetSprite(std::string i_name) { _sprite = std::move(i_name); }
   void SetFillAmount(float i_amount);

@@ -1,6 +1,7 @@
 // A window shows a frame only when it differs from the one on screen: a still screen is shown
 // once, a change is shown once, an animation is shown every frame, and a window that lost its
 // pixels is shown again. Also the draw lists' equality that decides it, field by field.
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +32,12 @@ class CountingWindow : public HeadlessBackend {
 class Drift : public Component {
  public:
   void Update() override { gameObject()->_localPosition.y -= 1.5f; }
+};
+
+// Turns its object 0.4 degrees clockwise every frame, as the result panel's light does.
+class Turn : public Component {
+ public:
+  void Update() override { gameObject()->_localRotation -= 0.4f; }
 };
 
 class PresentTest : public test::EngineTest {
@@ -138,6 +145,26 @@ TEST_F(PresentTest, AStillScreensFramesShowChangesAtTheNextLookOrAtOnceWithInput
   _engine->RunFrame(false);
   EXPECT_EQ(_window->_presented, 4);
   EXPECT_FALSE(_engine->ScreenStill());
+}
+
+// A picture drawn in angle steps: its object turns every frame, the picture is shown at the
+// nearest step, so the window is shown a new frame only when a step is passed.
+TEST_F(PresentTest, APictureDrawnInAngleStepsIsShownAtEachStep) {
+  _label->gameObject()->SetActive(false);
+  _image->_drawAngleStep = 1.5f;
+  Frames(1);
+  _image->gameObject()->AddComponent<Turn>();
+  Frames(1);
+  const int presents = PresentsOver(150);  // 60 degrees: forty steps of 1.5
+  EXPECT_GE(presents, 39);
+  EXPECT_LE(presents, 41);
+  // Drawn within half a step of where it has turned to.
+  const DrawMesh& mesh = _engine->BuildDrawList().items.back().mesh;
+  const Vec2 edge = mesh.vertices[1].pos - mesh.vertices[0].pos;
+  const float drawn = -std::atan2(edge.y, edge.x) * 180 / 3.14159265f;  // canvas y runs down
+  const float turned = std::remainder(_image->gameObject()->_localRotation, 360.0f);
+  EXPECT_NEAR(std::remainder(drawn - turned, 360.0f), 0.0f, 0.75f + 1e-3f);
+  EXPECT_NEAR(std::remainder(drawn, 1.5f), 0.0f, 1e-2f);
 }
 
 TEST_F(PresentTest, AScreenshotIsAPresentAndLeavesNothingToShowAfter) {
