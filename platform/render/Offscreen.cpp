@@ -24,7 +24,7 @@ SurfacePtr RenderToSurface(const DrawList& i_frame, TextRenderer& i_text) {
   // Pictures load through SDL_image; PNG support is all the game's data needs.
   IMG_Init(IMG_INIT_PNG);
   {
-    Painter painter(renderer, i_text);
+    Painter painter(renderer, i_text, surface.get());
     CanvasViewport viewport;
     viewport.rect = SDL_Rect{0, 0, kWidth, kHeight};
     viewport.scale = 1;

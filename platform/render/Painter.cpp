@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/render/TurnedPicture.h"
 #include "platform/text/TextRenderer.h"
 
 namespace wf {
@@ -163,7 +164,8 @@ Vec2 OutputToCanvas(Vec2 i_output, const CanvasViewport& i_viewport) {
           (i_output.y - static_cast<float>(i_viewport.rect.y)) / i_viewport.scale};
 }
 
-Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text) : _renderer(i_renderer), _text(i_text) {
+Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text, SDL_Surface* i_target)
+    : _renderer(i_renderer), _text(i_text), _target(i_target) {
   // Read when a texture is made: pictures and text runs are scaled smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_RendererInfo info;
@@ -171,6 +173,9 @@ Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text) : _renderer(i_r
 }
 
 Painter::~Painter() {
+  for (auto& [name, surface] : _turned) {
+    if (surface) SDL_FreeSurface(surface);
+  }
   for (auto& [key, scaled] : _scaled) {
     if (scaled.texture) SDL_DestroyTexture(scaled.texture);
   }
@@ -429,6 +434,7 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
   int indexCount = static_cast<int>(i_mesh.indices.size());
   int vertexCount = count;
   if (_software && PaintUpright(i_mesh, texture)) return;
+  if (_software && texture && PaintTurned(i_mesh)) return;
   if (_software && texture && CutToOutput(indices, indexCount)) {
     // The clipped triangles replace the mesh: one list, three vertices a triangle.
     indices = nullptr;
@@ -475,6 +481,49 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
   }
+}
+
+SDL_Surface* Painter::Target() const {
+  if (_target) return _target;
+  SDL_Window* window = SDL_RenderGetWindow(_renderer);
+  return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+SDL_Surface* Painter::TurnedPixels(const std::string& i_name) {
+  const auto found = _turned.find(i_name);
+  if (found != _turned.end()) return found->second;
+  SDL_Surface* pixels = nullptr;
+  if (const auto path = Resources::PicturePath(i_name)) {
+    if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
+      const std::size_t bytes = static_cast<std::size_t>(loaded->w) * static_cast<std::size_t>(loaded->h) * 4;
+      if (_turnedBytes + bytes <= kMaxTurnedBytes) {
+        pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (pixels) _turnedBytes += bytes;
+      }
+      SDL_FreeSurface(loaded);
+    }
+  }
+  _turned.emplace(i_name, pixels);
+  return pixels;
+}
+
+bool Painter::PaintTurned(const DrawMesh& i_mesh) {
+  TurnedQuad quad;
+  if (SDL_GetRenderTarget(_renderer) != nullptr ||
+      !FindTurnedQuad(_vertices.data(), static_cast<int>(_vertices.size()), i_mesh.indices.data(),
+                      static_cast<int>(i_mesh.indices.size()), quad))
+    return false;
+  SDL_Surface* target = Target();
+  SDL_Surface* picture = target ? TurnedPixels(i_mesh.picture) : nullptr;
+  if (!picture) return false;
+  SDL_Rect clip{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
+  // What SDL has queued goes into the pixels first, so the picture lands over it.
+  SDL_RenderFlush(_renderer);
+  const SDL_Color tint = ToSdl(i_mesh.color);
+  if (!DrawTurnedPicture(target, clip, picture, quad, tint, false)) return false;
+  if (i_mesh.flash) DrawTurnedPicture(target, clip, picture, quad, tint, true);
+  return true;
 }
 
 std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& i_key) const {

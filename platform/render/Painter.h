@@ -36,7 +36,10 @@ class Painter {
  public:
   // The painter keeps pictures it loads for i_renderer and text textures in i_text made for
   // it; destroy the painter before the renderer.
-  Painter(SDL_Renderer* i_renderer, TextRenderer& i_text);
+  // i_target: the surface a software renderer made with SDL_CreateSoftwareRenderer draws into
+  // (a window's software renderer draws into the window's surface, found without it). Turned
+  // pictures are then drawn into its pixels directly.
+  Painter(SDL_Renderer* i_renderer, TextRenderer& i_text, SDL_Surface* i_target = nullptr);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -73,6 +76,10 @@ class Painter {
   // bytes than kMaxScaledBytes (the least recently drawn go first).
   static constexpr std::uint64_t kScaledKeepFrames = 120;
   static constexpr std::size_t kMaxScaledBytes = 2u << 20;
+  // Pictures drawn turned keep their pixels for it, never more than this many bytes of them
+  // (past it, a turned picture is SDL's triangles again).
+  static constexpr std::size_t kMaxTurnedBytes = 3u << 20;
+  std::size_t TurnedPictureBytes() const { return _turnedBytes; }
 
  private:
   // The items that reach i_region, clipped to it (and to their own clips).
@@ -82,6 +89,12 @@ class Painter {
   // Output pixel positions of a mesh's vertices into _vertices; false for an empty or broken mesh.
   bool PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
   void PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
+  // A software output's quick way for a picture on a turned rectangle (in _vertices): straight
+  // into the output's pixels. True when drawn so.
+  bool PaintTurned(const DrawMesh& i_mesh);
+  // The picture's pixels as 32-bit ARGB for PaintTurned; none past the budget or on failure.
+  SDL_Surface* TurnedPixels(const std::string& i_name);
+  SDL_Surface* Target() const;
   void PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport);
   // The picture's texture, loaded on first use; none (and one log line) when it has no file.
   SDL_Texture* Picture(const std::string& i_name);
@@ -133,6 +146,9 @@ class Painter {
 
   SDL_Renderer* _renderer;
   TextRenderer& _text;
+  SDL_Surface* _target = nullptr;
+  std::unordered_map<std::string, SDL_Surface*> _turned;  // a failure, or no room, is kept as none
+  std::size_t _turnedBytes = 0;
   bool _software = false;
   std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
   std::unordered_map<SDL_Texture*, Flatness> _flat;

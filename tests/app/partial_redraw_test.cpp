@@ -22,7 +22,7 @@ struct Output {
   explicit Output(int i_width, int i_height) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (renderer) painter = std::make_unique<Painter>(renderer, text);
+    if (renderer) painter = std::make_unique<Painter>(renderer, text, surface);
     viewport = LetterboxViewport(i_width, i_height);
   }
   ~Output() {

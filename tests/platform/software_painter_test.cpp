@@ -25,11 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // An output of a window's size (450 × 800, the canvas at 0.625) that the software renderer draws into.
+// i_direct false: the painter is not told the surface, so turned pictures go through SDL's
+// triangles (as they would on an output it cannot reach).
 struct Output {
-  Output() {
+  explicit Output(bool i_direct = true) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
-    painter = std::make_unique<Painter>(renderer, text);
+    painter = std::make_unique<Painter>(renderer, text, i_direct ? surface : nullptr);
     viewport = LetterboxViewport(450, 800);
   }
   ~Output() {
@@ -277,6 +279,38 @@ TEST_F(SoftwarePainter, WhatAnOpaquePanelCoversIsNotDrawnAgain) {
     if (alpha == 1.0f) EXPECT_LT(drawn, 4 * 0.6 * 450.0 * 800.0);
     else EXPECT_EQ(drawn, 4 * 450.0 * 800.0);
   }
+}
+
+// Turned pictures drawn straight into the pixels show what SDL's triangles show: the same
+// place, turn, tint and picture, to within the odd pixel along an edge or a ray.
+TEST_F(SoftwarePainter, ATurnedPictureDrawnDirectlyShowsWhatSdlsTrianglesShow) {
+  DrawList frame;
+  frame.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
+  frame.items.push_back(Turned(360, 640, 600, 17.0f, "Pictures/light"));
+  DrawItem block = Turned(200, 300, 64, -33.0f, "Pictures/block_red");
+  block.mesh.color = Color(1, 0.8f, 0.6f, 0.9f);
+  frame.items.push_back(block);
+  DrawItem flashed = Turned(520, 1000, 64, 61.0f, "Pictures/block_blue");
+  flashed.mesh.flash = true;
+  frame.items.push_back(flashed);
+  frame.items.push_back(Turned(360, 1000, 160, 25.0f, "Pictures/icon_back"));  // an arrow: a mirror shows
+  Output direct, sdl(false);
+  direct.Draw(frame);
+  sdl.Draw(frame);
+  int far = 0;
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 450; ++x) {
+      const Uint32 a = direct.Pixel(x, y), b = sdl.Pixel(x, y);
+      int worst = 0;
+      for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+      far += worst > 24;
+    }
+  // The two sample a texel each, a little apart: they part along the rays' sharp edges (about 1 %
+  // of this frame). A picture misplaced, mirrored or tinted otherwise parts over a third of it.
+  EXPECT_LT(far, 450 * 800 * 2 / 100) << "pixels far from SDL's: " << far;
+  EXPECT_GT(direct.painter->TurnedPictureBytes(), 0u);  // the direct way was taken
+  EXPECT_EQ(sdl.painter->TurnedPictureBytes(), 0u);
 }
 
 // Boxes and the rectangles that come of them (a 640 × 640 viewport, tiles of 32).
