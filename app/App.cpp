@@ -132,10 +132,10 @@ void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chr
   while (more()) {
     if (io_engine.ScreenStill()) {
       io_window.WaitForInput(due + (FramePacing::kStillStride - 1) * kTick);
-      const std::vector<double> ticks = FramePacing::StillFrames(due, io_window.Now());
-      for (std::size_t k = 0; k < ticks.size() && more(); ++k) {
-        io_window.SetFrameClock(ticks[k]);
-        frame(k + 1 == ticks.size());
+      const FramePacing::Frames ticks = FramePacing::StillFrames(due, io_window.Now());
+      for (std::size_t k = 0; k < ticks.count && more(); ++k) {
+        io_window.SetFrameClock(ticks.at[k]);
+        frame(k + 1 == ticks.count);
       }
       io_window.SetFrameClock(std::nullopt);
       continue;

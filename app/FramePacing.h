@@ -3,7 +3,8 @@
 // instead of sixty while nothing shows anything new.
 #pragma once
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 namespace wf {
 
@@ -18,15 +19,19 @@ struct FramePacing {
   // another (the ticks that passed since io_due, at most kStillStride of them; or one frame at
   // i_now when input woke the loop before the next tick). io_due moves on past the ticks run, or
   // to the next tick after now after a long stall (no burst of frames to catch up).
-  static std::vector<double> StillFrames(double& io_due, double i_now) {
-    std::vector<double> at;
-    while (io_due <= i_now && static_cast<int>(at.size()) < kStillStride) {
-      at.push_back(io_due);
+  struct Frames {
+    std::array<double, kStillStride> at{};
+    std::size_t count = 0;
+  };
+  static Frames StillFrames(double& io_due, double i_now) {
+    Frames out;
+    while (io_due <= i_now && out.count < out.at.size()) {
+      out.at[out.count++] = io_due;
       io_due += kTick;
     }
     if (io_due <= i_now) io_due = i_now + kTick;
-    if (at.empty()) at.push_back(i_now);
-    return at;
+    if (out.count == 0) out.at[out.count++] = i_now;
+    return out;
   }
 };
 

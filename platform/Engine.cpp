@@ -436,15 +436,15 @@ void Engine::RunFrame(bool i_look) {
     // Built into the spare list (its storage kept from frame to frame), swapped in when shown.
     if (look) BuildDrawList(_drawList);
     if (!look) {
-      ++_stillFrames;
+      _stillFrames = std::min(_stillFrames + 1, kStillFrames);
     } else if (_presentRequested || _presents == 0 || !(_drawList == _lastFrame)) {
       std::swap(_drawList, _lastFrame);
       _presentRequested = false;
       ++_presents;
       _backend->Present(_lastFrame);
-      _stillFrames = _backend->PresentChangedOutput() ? 0 : _stillFrames + 1;
+      _stillFrames = _backend->PresentChangedOutput() ? 0 : std::min(_stillFrames + 1, kStillFrames);
     } else {
-      ++_stillFrames;
+      _stillFrames = std::min(_stillFrames + 1, kStillFrames);
     }
   }
 }

@@ -77,9 +77,9 @@ class Engine {
   std::uint64_t PresentCount() const { return _presents; }
   // The next frame is shown even when it equals the last one (the window's pixels were lost).
   void RequestPresent() { _presentRequested = true; }
-  // A window screen that has shown nothing new for kStillFrames frames in a
-  // row is still, until input arrives, a scene loads or a look finds a change. An animation
-  // changes every frame and is never still.
+  // A window screen that has shown nothing new for kStillFrames frames in a row is still, until
+  // input arrives, a scene loads or a look finds a change. An animation changes every frame and
+  // is never still.
   static constexpr int kStillFrames = 2;
   bool ScreenStill() const { return _stillFrames >= kStillFrames; }
 

@@ -108,13 +108,12 @@ class SdlBackend : public Backend {
   SDL_Renderer* _renderer = nullptr;
   TextRenderer _text;
   std::unique_ptr<Painter> _painter;
-  DrawList _lastFrame;        // the frame presented last
-  DrawList _shownFrame;       // the one before it, for a while after (what the window showed)
-  bool _keepsPixels = false;  // the renderer draws into the window's own surface
-  bool _queueCurrent = false;
-  std::optional<double> _frameClock;
-  bool _presentChanged =
-      true;  // the last Present drew something  // SDL's event queue holds all the window system sent (a wait just ended)
+  DrawList _lastFrame;                         // the frame presented last
+  DrawList _shownFrame;                        // the one before it, for a while after (what the window showed)
+  bool _keepsPixels = false;                   // the renderer draws into the window's own surface
+  bool _queueCurrent = false;                  // SDL's event queue holds all the window system sent (a wait just ended)
+  std::optional<double> _frameClock;           // the time the running frame stands for (SetFrameClock)
+  bool _presentChanged = true;                 // the last Present drew something
   double _outputPixels = 0, _drawnPixels = 0;  // over every present: the window's, and redrawn
   bool _quitSent = false;
   bool _paused = false;

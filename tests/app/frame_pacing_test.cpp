@@ -32,11 +32,10 @@ TEST(FramePacing, AStillScreenRunsTheTicksThatPassedEachAtItsTime) {
   };
   for (const Case& c : cases) {
     double due = c.due;
-    const std::vector<double> frames = FramePacing::StillFrames(due, c.now);
-    ASSERT_EQ(frames.size(), c.frames.size()) << c.what;
-    for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_NEAR(frames[i], c.frames[i], 1e-9) << c.what << " #" << i;
+    const FramePacing::Frames frames = FramePacing::StillFrames(due, c.now);
+    ASSERT_EQ(frames.count, c.frames.size()) << c.what;
+    for (std::size_t i = 0; i < frames.count; ++i) EXPECT_NEAR(frames.at[i], c.frames[i], 1e-9) << c.what << " #" << i;
     EXPECT_NEAR(due, c.dueAfter, 1e-9) << c.what;
-    EXPECT_LE(static_cast<int>(frames.size()), FramePacing::kStillStride) << c.what;
   }
 }
 
