@@ -740,7 +740,11 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
   const SDL_Rect rect = Covered(quad);
   if (rect.w <= 0 || rect.h <= 0) return true;
   SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+  // An opaque fill covers what is under it: written, not blended (the same pixels, several times
+  // quicker in SDL's software renderer).
+  if (colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   if (SDL_RenderFillRect(_renderer, &rect) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
+  if (colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   if (i_mesh.flash) {
     // The hit flash: the same again, added on top.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_ADD);
