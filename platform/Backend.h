@@ -65,7 +65,7 @@ class Backend {
   virtual void BeginFrame() {}
   // The time the frame about to run stands for: now, unless the window's loop runs frames it owes
   // one after another (each then at its own tick).
-  virtual double FrameTime() { return Now(); }
+  virtual double FrameClock() { return Now(); }
   virtual void Present(const DrawList& i_frame) = 0;
   // Whether the last Present changed what the output shows (a window that redraws only what
   // changed may find a differing list draws the same pixels).

@@ -398,7 +398,7 @@ void Engine::FlushDestroyed() {
 
 void Engine::RunFrame(bool i_look) {
   _backend->BeginFrame();
-  const double now = _backend->FrameTime() - _startTime;
+  const double now = _backend->FrameClock() - _startTime;
   if (_firstFrame) {
     _deltaTime = _options.frameTime;
     _firstFrame = false;

@@ -57,7 +57,7 @@ class SdlBackend : public Backend {
 
   void Poll(std::vector<PlatformEvent>& o_events) override;
   double Now() override;
-  double FrameTime() override { return _frameClock.value_or(Now()); }
+  double FrameClock() override { return _frameClock.value_or(Now()); }
   // The time the next frames stand for (the loop running ticks it owes); none: now.
   void SetFrameClock(std::optional<double> i_at) { _frameClock = i_at; }
   void Present(const DrawList& i_frame) override;
