@@ -173,6 +173,7 @@ Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text, SDL_Surface* i_
 }
 
 Painter::~Painter() {
+  if (_layer) SDL_FreeSurface(_layer);
   for (auto& [name, surface] : _turned) {
     if (surface) SDL_FreeSurface(surface);
   }
@@ -251,6 +252,7 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   const bool viewportOk = i_viewport.rect.w > 0 && i_viewport.rect.h > 0;
   std::vector<SDL_Rect> regions{i_viewport.rect};
   bool whole = true;
+  std::size_t head = 0;  // items at the head of the list drawing what they drew on screen
   if (i_onScreen && viewportOk) {
     _nextBoxes.clear();
     _nextBoxes.reserve(i_frame.items.size());
@@ -271,29 +273,80 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     if (_shownValid && sameView) {
       regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect);
       whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &i_viewport.rect);
+      if (i_frame.clearColor == i_onScreen->clearColor)
+        while (head < i_frame.items.size() && head < i_onScreen->items.size() && head < _shownBoxes.size() &&
+               SamePixels(i_onScreen->items[head], _shownBoxes[head], i_frame.items[head], _nextBoxes[head]))
+          ++head;
+    }
+  }
+  // The still layer: kept while this frame leaves its items alike; made when recent frames all
+  // left enough alike at their head (a whole frame drawn, the layer copied halfway through).
+  SDL_Surface* target = _software && i_onScreen && viewportOk ? Target() : nullptr;
+  if (_layerCount > 0 && (!target || !_layer || _layer->w != target->w || _layer->h != target->h || head < _layerCount)) {
+    _layerCount = 0;
+    _heads.clear();
+  }
+  std::size_t build = 0;
+  if (target && _layerCount == 0) {
+    _heads.push_back(head);
+    if (_heads.size() > kLayerFrames) _heads.erase(_heads.begin());
+    const std::size_t least = *std::min_element(_heads.begin(), _heads.end());
+    if (_heads.size() == kLayerFrames && least >= kLayerMinItems) build = least;
+  }
+  if (build > 0) {
+    if (_layer && (_layer->w != target->w || _layer->h != target->h || _layer->format->format != target->format->format)) {
+      SDL_FreeSurface(_layer);
+      _layer = nullptr;
+    }
+    if (!_layer) _layer = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format);
+    if (!_layer) build = 0;
+    if (build > 0) {
+      whole = true;
+      regions.assign(1, i_viewport.rect);
     }
   }
 
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(_renderer, &width, &height);
+  const SDL_Rect output{0, 0, width, height};
+  const bool fromLayer = _layerCount > 0;
   if (whole) {
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(_renderer, &width, &height);
-    _drawn.push_back(SDL_Rect{0, 0, width, height});
+    _drawn.push_back(output);
+    if (fromLayer) {
+      CopyLayer(false, output);  // the bars and the still items, as the layer holds them
+    } else {
+      SDL_RenderSetClipRect(_renderer, nullptr);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+      SDL_RenderClear(_renderer);
+    }
   } else {
     _drawn = regions;
   }
   if (viewportOk) {
     const SDL_Color clear = ToSdl(i_frame.clearColor);
     for (const SDL_Rect& region : regions) {
+      if (fromLayer) {
+        if (!whole) CopyLayer(false, region);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        PaintItems(i_frame, i_viewport, region, whole ? nullptr : &_nextBoxes, _layerCount);
+        continue;
+      }
       SDL_RenderSetClipRect(_renderer, &region);
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
       SDL_RenderFillRect(_renderer, &region);
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-      PaintItems(i_frame, i_viewport, region, whole ? nullptr : &_nextBoxes);
+      if (build > 0) {
+        // The still items, then their picture taken for the layer, then the rest over them.
+        PaintItems(i_frame, i_viewport, region, nullptr, 0, build);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        if (CopyLayer(true, output)) _layerCount = build;
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        PaintItems(i_frame, i_viewport, region, nullptr, build);
+      } else {
+        PaintItems(i_frame, i_viewport, region, whole ? nullptr : &_nextBoxes);
+      }
     }
   }
   SDL_RenderSetClipRect(_renderer, nullptr);
@@ -306,13 +359,14 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
 }
 
 void Painter::PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const SDL_Rect& i_region,
-                         const std::vector<ItemBox>* i_boxes) {
+                         const std::vector<ItemBox>* i_boxes, std::size_t i_from, std::size_t i_end) {
   // The clip in force: the region, or an item's clip inside it. Set only when it changes, so a
   // list's rows share one clip call.
   bool clipped = false;
   ClipRect clip;
   bool clipEmpty = false;
-  for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
+  SDL_RenderSetClipRect(_renderer, &i_region);
+  for (std::size_t i = i_from; i < std::min(i_end, i_frame.items.size()); ++i) {
     const DrawItem& item = i_frame.items[i];
     if (i_boxes) {
       const SDL_Rect& box = (*i_boxes)[i].box;
@@ -481,6 +535,26 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
   }
+}
+
+bool Painter::CopyLayer(bool i_toLayer, const SDL_Rect& i_rect) {
+  SDL_Surface* target = Target();
+  if (!target || !_layer) return false;
+  SDL_RenderFlush(_renderer);
+  SDL_Surface* from = i_toLayer ? target : _layer;
+  SDL_Surface* to = i_toLayer ? _layer : target;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(from, &mode);
+  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+  // SDL's renderer leaves its last clip on the surface it draws into; a blit would keep to it.
+  SDL_Rect clip;
+  SDL_GetClipRect(to, &clip);
+  SDL_SetClipRect(to, nullptr);
+  SDL_Rect src = i_rect, dst = i_rect;
+  const bool done = SDL_BlitSurface(from, &src, to, &dst) == 0;
+  SDL_SetClipRect(to, &clip);
+  SDL_SetSurfaceBlendMode(from, mode);
+  return done;
 }
 
 SDL_Surface* Painter::Target() const {

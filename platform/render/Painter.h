@@ -52,7 +52,18 @@ class Painter {
   // whole draw.
   void Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen = nullptr);
   // The output lost what it showed (a window shown again, resized): the next Draw draws it all.
-  void Invalidate() { _shownValid = false; }
+  void Invalidate() {
+    _shownValid = false;
+    _layerCount = 0;
+  }
+  // The still layer: the items at the head of the list that no recent frame changed (the board's
+  // cells under moving blocks, everything under the result panel's turning light) kept drawn in
+  // a picture of the output, so a redrawn place starts from a copy of it instead of drawing them
+  // again. Made once the first kLayerFrames frames drawn in a row all left at least
+  // kLayerMinItems items at their head alike; let go when a frame changes one of them.
+  static constexpr std::size_t kLayerMinItems = 24;
+  static constexpr std::size_t kLayerFrames = 8;
+  std::size_t LayerItems() const { return _layerCount; }
   // What the last Draw painted: the whole output, or the changed rectangles.
   const std::vector<SDL_Rect>& LastDrawn() const { return _drawn; }
 
@@ -83,8 +94,11 @@ class Painter {
 
  private:
   // The items that reach i_region, clipped to it (and to their own clips).
+  // (From item i_from on: those before it are in the still layer.)
   void PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const SDL_Rect& i_region,
-                  const std::vector<ItemBox>* i_boxes);
+                  const std::vector<ItemBox>* i_boxes, std::size_t i_from = 0, std::size_t i_end = SIZE_MAX);
+  // Copies between the output and the still layer (output pixels), what SDL queued drawn first.
+  bool CopyLayer(bool i_toLayer, const SDL_Rect& i_rect);
   ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport);
   // Output pixel positions of a mesh's vertices into _vertices; false for an empty or broken mesh.
   bool PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
@@ -147,6 +161,9 @@ class Painter {
   SDL_Renderer* _renderer;
   TextRenderer& _text;
   SDL_Surface* _target = nullptr;
+  SDL_Surface* _layer = nullptr;                          // the still layer's pixels, the output's size and format
+  std::size_t _layerCount = 0;                            // items in it (0: none)
+  std::vector<std::size_t> _heads;                        // items alike at the head, over the last frames drawn
   std::unordered_map<std::string, SDL_Surface*> _turned;  // a failure, or no room, is kept as none
   std::size_t _turnedBytes = 0;
   bool _software = false;

@@ -313,6 +313,41 @@ TEST_F(SoftwarePainter, ATurnedPictureDrawnDirectlyShowsWhatSdlsTrianglesShow) {
   EXPECT_EQ(sdl.painter->TurnedPictureBytes(), 0u);
 }
 
+// Items at the head of the list that stay as they are (a board's cells under a moving block)
+// go into the still layer once enough frames in a row left them alike; a redrawn place then
+// starts from a copy of it, and the window still shows what whole frames show. A frame that
+// changes one of them lets the layer go.
+TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
+  const auto frame = [](int i_f, bool i_cellMoved) {
+    DrawList l;
+    l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
+    for (int i = 0; i < 40; ++i) {  // the cells
+      const float x = 20 + 170.0f * static_cast<float>(i % 4), y = 40 + 120.0f * static_cast<float>(i / 4);
+      const float shift = i_cellMoved && i == 7 ? 6.0f : 0.0f;
+      l.items.push_back(Quad(x + shift, y, x + shift + 110, y + 110, Color::White(), "Pictures/cell"));
+    }
+    const float y = 100 + 9.5f * static_cast<float>(i_f);  // a block falling over them
+    l.items.push_back(Quad(200, y, 300, y + 100, Color::White(), "Pictures/block_green"));
+    l.items.push_back(TextItem("FALL", 28, {215, y + 35}, 1, true));
+    return l;
+  };
+  Output partial, whole;
+  DrawList shown;
+  for (int f = 0; f < 40; ++f) {
+    const DrawList next = frame(f, f >= 30);
+    partial.Draw(next, f > 0 ? &shown : nullptr);
+    whole.Draw(next);
+    ASSERT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
+    if (f == 20) {
+      EXPECT_EQ(partial.painter->LayerItems(), 41u);  // the background and the cells
+    }
+    if (f == 30) {
+      EXPECT_EQ(partial.painter->LayerItems(), 0u);  // a cell moved
+    }
+    shown = next;
+  }
+}
+
 // Boxes and the rectangles that come of them (a 640 × 640 viewport, tiles of 32).
 TEST(RedrawRegionsTest, OnlyTheChangedPlacesAreRedrawn) {
   const SDL_Rect viewport{0, 0, 640, 640};
