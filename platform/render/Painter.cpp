@@ -273,17 +273,22 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     if (_shownValid && sameView) {
       regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect);
       whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &i_viewport.rect);
+      // A change hidden under an opaque item drawn after it (a blinking cursor under a panel)
+      // counts as none.
       if (i_frame.clearColor == i_onScreen->clearColor)
         while (head < i_frame.items.size() && head < i_onScreen->items.size() && head < _shownBoxes.size() &&
-               SamePixels(i_onScreen->items[head], _shownBoxes[head], i_frame.items[head], _nextBoxes[head]))
+               (SamePixels(i_onScreen->items[head], _shownBoxes[head], i_frame.items[head], _nextBoxes[head]) ||
+                HiddenFrom(head, head + 1, _nextBoxes.size())))
           ++head;
     }
   }
   // The still layer: kept while this frame leaves its items alike; made when recent frames all
   // left enough alike at their head (a whole frame drawn, the layer copied halfway through).
   SDL_Surface* target = _software && i_onScreen && viewportOk ? Target() : nullptr;
-  if (_layerCount > 0 && (!target || !_layer || _layer->w != target->w || _layer->h != target->h || head < _layerCount)) {
+  if (_layerCount > 0 && (!target || !_layer || _layer->w != target->w || _layer->h != target->h || head < _layerCount ||
+                          !LayerStillShows(*i_onScreen, i_frame))) {
     _layerCount = 0;
+    _layerStale.clear();
     _heads.clear();
   }
   std::size_t build = 0;
@@ -341,7 +346,10 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
         // The still items, then their picture taken for the layer, then the rest over them.
         PaintItems(i_frame, i_viewport, region, nullptr, 0, build);
         SDL_RenderSetClipRect(_renderer, nullptr);
-        if (CopyLayer(true, output)) _layerCount = build;
+        if (CopyLayer(true, output)) {
+          _layerCount = build;
+          _layerStale.clear();
+        }
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         PaintItems(i_frame, i_viewport, region, nullptr, build);
       } else {
@@ -535,6 +543,40 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
   }
+}
+
+bool Painter::CoveredAfter(const SDL_Rect& i_rect, std::size_t i_from, std::size_t i_to) const {
+  for (std::size_t j = i_from; j < std::min(i_to, _nextBoxes.size()); ++j) {
+    const SDL_Rect& cover = _nextBoxes[j].opaque;
+    if (cover.w > 0 && cover.h > 0 && i_rect.x >= cover.x && i_rect.y >= cover.y && i_rect.x + i_rect.w <= cover.x + cover.w &&
+        i_rect.y + i_rect.h <= cover.y + cover.h)
+      return true;
+  }
+  return false;
+}
+
+bool Painter::HiddenFrom(std::size_t i_item, std::size_t i_from, std::size_t i_to) const {
+  return CoveredAfter(_shownBoxes[i_item].box, i_from, i_to) && CoveredAfter(_nextBoxes[i_item].box, i_from, i_to);
+}
+
+bool Painter::LayerStillShows(const DrawList& i_shown, const DrawList& i_frame) {
+  if (i_shown.items.size() < _layerCount || i_frame.items.size() < _layerCount || _shownBoxes.size() < _layerCount ||
+      _nextBoxes.size() < _layerCount)
+    return false;
+  // Every change among the layer's items is hidden (the head says so). One hidden by a layer item
+  // after it is hidden in the layer too; one hidden only by items after the layer leaves the
+  // layer showing, under them, what is no longer there: such places are kept, and the layer
+  // lasts while items after it cover them all.
+  for (std::size_t i = 0; i < _layerCount; ++i) {
+    if (SamePixels(i_shown.items[i], _shownBoxes[i], i_frame.items[i], _nextBoxes[i]) || HiddenFrom(i, i + 1, _layerCount))
+      continue;
+    if (_layerStale.size() >= kLayerMaxStale) return false;
+    _layerStale.push_back(_shownBoxes[i].box);
+    _layerStale.push_back(_nextBoxes[i].box);
+  }
+  for (const SDL_Rect& r : _layerStale)
+    if (r.w > 0 && r.h > 0 && !CoveredAfter(r, _layerCount, _nextBoxes.size())) return false;
+  return true;
 }
 
 bool Painter::CopyLayer(bool i_toLayer, const SDL_Rect& i_rect) {

@@ -99,6 +99,12 @@ class Painter {
                   const std::vector<ItemBox>* i_boxes, std::size_t i_from = 0, std::size_t i_end = SIZE_MAX);
   // Copies between the output and the still layer (output pixels), what SDL queued drawn first.
   bool CopyLayer(bool i_toLayer, const SDL_Rect& i_rect);
+  // Whether an opaque part of a new item from i_from up to i_to covers i_rect; whether the
+  // item's old and new places are both so covered.
+  bool CoveredAfter(const SDL_Rect& i_rect, std::size_t i_from, std::size_t i_to) const;
+  bool HiddenFrom(std::size_t i_item, std::size_t i_from, std::size_t i_to) const;
+  // Whether the still layer shows the items it holds of i_frame wherever they can be seen.
+  bool LayerStillShows(const DrawList& i_shown, const DrawList& i_frame);
   ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport);
   // Output pixel positions of a mesh's vertices into _vertices; false for an empty or broken mesh.
   bool PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
@@ -161,9 +167,11 @@ class Painter {
   SDL_Renderer* _renderer;
   TextRenderer& _text;
   SDL_Surface* _target = nullptr;
-  SDL_Surface* _layer = nullptr;                          // the still layer's pixels, the output's size and format
-  std::size_t _layerCount = 0;                            // items in it (0: none)
-  std::vector<std::size_t> _heads;                        // items alike at the head, over the last frames drawn
+  SDL_Surface* _layer = nullptr;      // the still layer's pixels, the output's size and format
+  std::size_t _layerCount = 0;        // items in it (0: none)
+  std::vector<std::size_t> _heads;    // items alike at the head, over the last frames drawn
+  std::vector<SDL_Rect> _layerStale;  // where the layer shows what is gone, under items after it
+  static constexpr std::size_t kLayerMaxStale = 32;
   std::unordered_map<std::string, SDL_Surface*> _turned;  // a failure, or no room, is kept as none
   std::size_t _turnedBytes = 0;
   bool _software = false;

@@ -348,6 +348,38 @@ TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
   }
 }
 
+// A still item that changes where an opaque item after it hides it (a cursor blinking under the
+// result panel) keeps the layer; once nothing hides the place, the layer is let go.
+TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheLayerUntilThePanelGoes) {
+  const auto frame = [](int i_f) {
+    DrawList l;
+    l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
+    for (int i = 0; i < 30; ++i) {
+      const float x = 20 + 170.0f * static_cast<float>(i % 4), y = 40 + 150.0f * static_cast<float>(i / 4);
+      l.items.push_back(Quad(x, y, x + 110, y + 110, Color::White(), "Pictures/cell"));
+    }
+    l.items.push_back(Quad(350, 600, 356, 640, (i_f / 5) % 2 ? Color::White() : Color(0.3f, 0.3f, 0.3f, 1)));  // the cursor
+    l.items.push_back(Turned(360, 640, 700, 1.5f * static_cast<float>(i_f), "Pictures/light"));
+    if (i_f < 32) l.items.push_back(Quad(100, 300, 620, 980, Color(0.05f, 0.05f, 0.1f, 1)));  // the panel
+    return l;
+  };
+  Output partial, whole;
+  DrawList shown;
+  for (int f = 0; f < 36; ++f) {
+    const DrawList next = frame(f);
+    partial.Draw(next, f > 0 ? &shown : nullptr);
+    whole.Draw(next);
+    ASSERT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
+    if (f == 28) {
+      EXPECT_EQ(partial.painter->LayerItems(), 32u);  // the cursor's blinks under the panel did not let it go
+    }
+    if (f == 32) {
+      EXPECT_EQ(partial.painter->LayerItems(), 0u);  // the panel went (the cursor did not change then)
+    }
+    shown = next;
+  }
+}
+
 // Boxes and the rectangles that come of them (a 640 × 640 viewport, tiles of 32).
 TEST(RedrawRegionsTest, OnlyTheChangedPlacesAreRedrawn) {
   const SDL_Rect viewport{0, 0, 640, 640};
