@@ -248,7 +248,6 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   ++_frame;
   DropStaleScaled();
   _text.NextFrame();
-  _drawn.clear();
   const bool viewportOk = i_viewport.rect.w > 0 && i_viewport.rect.h > 0;
   std::vector<SDL_Rect> regions{i_viewport.rect};
   bool whole = true;
