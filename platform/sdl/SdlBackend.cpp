@@ -409,7 +409,18 @@ void SdlBackend::Present(const DrawList& i_frame) {
   // pixel) leaves the window as it is: nothing to send.
   _presentChanged = !_painter->LastDrawn().empty();
   if (!_presentChanged) return;
-  SDL_RenderPresent(_renderer);
+  // The window's own surface is sent to the display in the places drawn again only: sending it
+  // whole costs as much as drawing a busy frame. The queued drawing goes into the surface first.
+  const std::vector<SDL_Rect>& drawn = _painter->LastDrawn();
+  bool sent = false;
+  if (_keepsPixels && _window && SDL_RenderFlush(_renderer) == 0) {
+    sent = SDL_UpdateWindowSurfaceRects(_window, drawn.data(), static_cast<int>(drawn.size())) == 0;
+    if (!sent && !_loggedPartialPresent) {
+      _loggedPartialPresent = true;
+      Debug::Log(std::string("Window Update Failed : ") + SDL_GetError() + "; sending whole frames");
+    }
+  }
+  if (!sent) SDL_RenderPresent(_renderer);
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(_renderer, &width, &height);
   _outputPixels += static_cast<double>(width) * height;

@@ -114,6 +114,7 @@ class SdlBackend : public Backend {
   bool _queueCurrent = false;                  // SDL's event queue holds all the window system sent (a wait just ended)
   std::optional<double> _frameClock;           // the time the running frame stands for (SetFrameClock)
   bool _presentChanged = true;                 // the last Present drew something
+  bool _loggedPartialPresent = false;          // sending only the drawn places failed once
   double _outputPixels = 0, _drawnPixels = 0;  // over every present: the window's, and redrawn
   bool _quitSent = false;
   bool _paused = false;

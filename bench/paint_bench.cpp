@@ -1,0 +1,141 @@
+// What a software window's painter spends on the frames of a screen that moves: the result panel
+// with its turning light, and a game played by the bot. The frames are recorded headless once
+// (the draw lists the game builds), then drawn one after another onto a window-sized output, each
+// from the one before as a window redraws them: only what changed. Reported per frame of the game
+// (60 a second), so 1 ms here is 60 ms of CPU a second in the window.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Autoplay.h"
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Widgets.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/render/Painter.h"
+#include "platform/text/TextRenderer.h"
+
+namespace {
+
+using namespace wf;
+
+constexpr int kWidth = 450, kHeight = 800;  // the window's size at start
+constexpr int kFrames = 240;                // four seconds of the game
+
+std::unique_ptr<Engine> StartGame(std::uint64_t i_seed) {
+  Debug::SetEcho(false);
+  EngineOptions o;
+  o.dataDir = WORDFUSE_BENCH_DATA_DIR;
+  o.seed = i_seed;
+  o.seedGiven = true;
+  auto engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(), o);
+  RegisterGame();
+  engine->LoadSceneNow("Game");
+  engine->RunFrame();
+  for (GameObject* root : engine->Roots())
+    if (GameObject* close = root->FindDescendant("ButtonTutorialClose"))
+      if (auto* button = close->GetComponent<Button>()) button->Press();
+  return engine;
+}
+
+std::vector<DrawList> Record(Engine& io_engine, int i_skip, int i_frames = kFrames) {
+  for (int i = 0; i < i_skip; ++i) io_engine.RunFrame();
+  std::vector<DrawList> frames;
+  for (int i = 0; i < i_frames; ++i) {
+    io_engine.RunFrame();
+    frames.push_back(io_engine.BuildDrawList());
+  }
+  return frames;
+}
+
+// The result panel a few seconds after it has grown in: the light turning behind it.
+const std::vector<DrawList>& ResultFrames() {
+  static const std::vector<DrawList> frames = [] {
+    auto engine = StartGame(3);
+    GameManager* game = GameManager::Instance();
+    for (int i = 0; i < 60; ++i) engine->RunFrame();
+    game->_gameTime = game->_gameTimeMax - 0.5f;
+    auto recorded = Record(*engine, 6 * 60);
+    engine.reset();
+    Debug::Clear();
+    return recorded;
+  }();
+  return frames;
+}
+
+// The bot typing 200 letters a minute, the first twenty seconds of its game.
+const std::vector<DrawList>& PlayFrames() {
+  static const std::vector<DrawList> frames = [] {
+    auto engine = StartGame(5);
+    BuildAutoplay(200, 1, 5);
+    auto recorded = Record(*engine, 60, 20 * 60);
+    engine.reset();
+    Debug::Clear();
+    return recorded;
+  }();
+  return frames;
+}
+
+struct Output {
+  Output() {
+    // A window surface under X has no alpha: 32-bit XRGB.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    painter = std::make_unique<Painter>(renderer, text, surface);
+    viewport = LetterboxViewport(kWidth, kHeight);
+  }
+  ~Output() {
+    painter.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  TextRenderer text;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<Painter> painter;
+  CanvasViewport viewport;
+};
+
+void PaintFrames(benchmark::State& state, const std::vector<DrawList>& i_frames) {
+  IMG_Init(IMG_INIT_PNG);
+  Output out;
+  // One pass first, so pictures are loaded and kept copies made as in a window that has run.
+  for (std::size_t i = 0; i < i_frames.size(); ++i) {
+    out.painter->Draw(i_frames[i], out.viewport, i ? &i_frames[i - 1] : nullptr);
+    SDL_RenderPresent(out.renderer);
+  }
+  double drawnPixels = 0, presented = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < i_frames.size(); ++i) {
+      out.painter->Draw(i_frames[i], out.viewport, &i_frames[i ? i - 1 : i_frames.size() - 1]);
+      SDL_RenderPresent(out.renderer);
+      const auto& drawn = out.painter->LastDrawn();
+      presented += !drawn.empty();
+      for (const SDL_Rect& r : drawn) drawnPixels += static_cast<double>(r.w) * r.h;
+    }
+  }
+  const double frames = static_cast<double>(state.iterations()) * static_cast<double>(i_frames.size());
+  state.SetItemsProcessed(static_cast<std::int64_t>(frames));
+  state.counters["presented"] = presented / frames;
+  state.counters["drawnShare"] = drawnPixels / (frames * kWidth * kHeight);
+  state.counters["layerItems"] = static_cast<double>(out.painter->LayerItems());
+  state.counters["msPerFrame"] = benchmark::Counter(frames / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_PaintResultPanel(benchmark::State& state) { PaintFrames(state, ResultFrames()); }
+BENCHMARK(BM_PaintResultPanel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_PaintActivePlay(benchmark::State& state) { PaintFrames(state, PlayFrames()); }
+BENCHMARK(BM_PaintActivePlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
