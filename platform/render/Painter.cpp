@@ -174,9 +174,6 @@ Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text, SDL_Surface* i_
 
 Painter::~Painter() {
   if (_layer) SDL_FreeSurface(_layer);
-  for (auto& [name, surface] : _turned) {
-    if (surface) SDL_FreeSurface(surface);
-  }
   for (auto& [key, scaled] : _scaled) {
     if (scaled.texture) SDL_DestroyTexture(scaled.texture);
   }
@@ -604,22 +601,24 @@ SDL_Surface* Painter::Target() const {
   return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
-SDL_Surface* Painter::TurnedPixels(const std::string& i_name) {
+const TurnedSource* Painter::TurnedPixels(const std::string& i_name) {
   const auto found = _turned.find(i_name);
-  if (found != _turned.end()) return found->second;
-  SDL_Surface* pixels = nullptr;
+  if (found != _turned.end()) return found->second.w > 0 ? &found->second : nullptr;
+  TurnedSource pixels;
   if (const auto path = Resources::PicturePath(i_name)) {
     if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
-      const std::size_t bytes = static_cast<std::size_t>(loaded->w) * static_cast<std::size_t>(loaded->h) * 4;
-      if (_turnedBytes + bytes <= kMaxTurnedBytes) {
-        pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (pixels) _turnedBytes += bytes;
+      const std::size_t most = static_cast<std::size_t>(loaded->w) * static_cast<std::size_t>(loaded->h) * 4;
+      // Checked before it is read, at its largest; a picture of one colour then takes a quarter.
+      if (_turnedBytes + most <= kMaxTurnedBytes || _turnedBytes + most / 4 <= kMaxTurnedBytes) {
+        pixels = MakeTurnedSource(loaded);
+        if (_turnedBytes + pixels.Bytes() > kMaxTurnedBytes) pixels = TurnedSource{};
+        _turnedBytes += pixels.Bytes();
       }
       SDL_FreeSurface(loaded);
     }
   }
-  _turned.emplace(i_name, pixels);
-  return pixels;
+  const auto kept = _turned.emplace(i_name, std::move(pixels)).first;
+  return kept->second.w > 0 ? &kept->second : nullptr;
 }
 
 bool Painter::PaintTurned(const DrawMesh& i_mesh) {
@@ -629,15 +628,15 @@ bool Painter::PaintTurned(const DrawMesh& i_mesh) {
                       static_cast<int>(i_mesh.indices.size()), quad))
     return false;
   SDL_Surface* target = Target();
-  SDL_Surface* picture = target ? TurnedPixels(i_mesh.picture) : nullptr;
+  const TurnedSource* picture = target ? TurnedPixels(i_mesh.picture) : nullptr;
   if (!picture) return false;
   SDL_Rect clip{0, 0, target->w, target->h};
   if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
   // What SDL has queued goes into the pixels first, so the picture lands over it.
   SDL_RenderFlush(_renderer);
   const SDL_Color tint = ToSdl(i_mesh.color);
-  if (!DrawTurnedPicture(target, clip, picture, quad, tint, false)) return false;
-  if (i_mesh.flash) DrawTurnedPicture(target, clip, picture, quad, tint, true);
+  if (!DrawTurnedPicture(target, clip, *picture, quad, tint, false)) return false;
+  if (i_mesh.flash) DrawTurnedPicture(target, clip, *picture, quad, tint, true);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/DrawList.h"
 #include "platform/Math.h"
 #include "platform/render/RedrawRegions.h"
+#include "platform/render/TurnedPicture.h"
 
 namespace wf {
 
@@ -112,8 +113,8 @@ class Painter {
   // A software output's quick way for a picture on a turned rectangle (in _vertices): straight
   // into the output's pixels. True when drawn so.
   bool PaintTurned(const DrawMesh& i_mesh);
-  // The picture's pixels as 32-bit ARGB for PaintTurned; none past the budget or on failure.
-  SDL_Surface* TurnedPixels(const std::string& i_name);
+  // The picture's pixels for PaintTurned; none past the budget or on failure.
+  const TurnedSource* TurnedPixels(const std::string& i_name);
   SDL_Surface* Target() const;
   void PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport);
   // The picture's texture, loaded on first use; none (and one log line) when it has no file.
@@ -172,7 +173,7 @@ class Painter {
   std::vector<std::size_t> _heads;    // items alike at the head, over the last frames drawn
   std::vector<SDL_Rect> _layerStale;  // where the layer shows what is gone, under items after it
   static constexpr std::size_t kLayerMaxStale = 32;
-  std::unordered_map<std::string, SDL_Surface*> _turned;  // a failure, or no room, is kept as none
+  std::unordered_map<std::string, TurnedSource> _turned;  // a failure, or no room, is kept empty
   std::size_t _turnedBytes = 0;
   bool _software = false;
   std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none

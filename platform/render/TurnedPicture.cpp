@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace wf {
 namespace {
@@ -68,73 +69,117 @@ bool FindTurnedQuad(const SDL_Vertex* i_vertices, int i_vertexCount, const int* 
          Near(t[0].x + t[2].x, t[1].x + t[3].x, 1e-4f) && Near(t[0].y + t[2].y, t[1].y + t[3].y, 1e-4f);
 }
 
-bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const SDL_Surface* i_picture, const TurnedQuad& i_quad,
-                       SDL_Color i_tint, bool i_add) {
-  Channels to, from;
-  if (!io_target || !i_picture || !ByteChannels(io_target->format, to) || !ByteChannels(i_picture->format, from) || !from.alpha ||
-      i_picture->w <= 0 || i_picture->h <= 0)
-    return false;
-  // p = corner 0 + s·edge 1 + t·edge 3; the quad holds 0 ≤ s < 1, 0 ≤ t < 1.
-  const double x0 = i_quad.pos[0].x, y0 = i_quad.pos[0].y;
-  const double e1x = i_quad.pos[1].x - x0, e1y = i_quad.pos[1].y - y0;
-  const double e3x = i_quad.pos[3].x - x0, e3y = i_quad.pos[3].y - y0;
-  const double det = e1x * e3y - e1y * e3x;
-  if (!(std::fabs(det) > 1e-6)) return true;  // no area: nothing to draw
-  const double u0 = i_quad.uv[0].x, v0 = i_quad.uv[0].y;
-  const double du1 = i_quad.uv[1].x - u0, dv1 = i_quad.uv[1].y - v0;
-  const double du3 = i_quad.uv[3].x - u0, dv3 = i_quad.uv[3].y - v0;
-  const double sx = e3y / det, tx = -e1y / det;  // ds/dx, dt/dx
-
-  SDL_Rect area{0, 0, 0, 0};
-  const SDL_Rect whole{0, 0, io_target->w, io_target->h};
-  if (!SDL_IntersectRect(&i_clip, &whole, &area)) return true;
-  float top = i_quad.pos[0].y, bottom = top;
-  for (const SDL_FPoint& c : i_quad.pos) {
-    top = std::min(top, c.y);
-    bottom = std::max(bottom, c.y);
+TurnedSource MakeTurnedSource(SDL_Surface* i_picture, bool i_oneColour) {
+  TurnedSource out;
+  if (!i_picture || i_picture->w <= 0 || i_picture->h <= 0) return out;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(i_picture, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return out;
+  const bool locked = SDL_MUSTLOCK(argb);
+  if (locked && SDL_LockSurface(argb) != 0) {
+    SDL_FreeSurface(argb);
+    return out;
   }
-  const int yFirst = std::max(area.y, static_cast<int>(std::floor(top))),
-            yEnd = std::min(area.y + area.h, static_cast<int>(std::ceil(bottom)) + 1);
+  const std::size_t w = static_cast<std::size_t>(argb->w), h = static_cast<std::size_t>(argb->h);
+  out.argb.resize(w * h);
+  for (std::size_t y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                      y * static_cast<std::size_t>(argb->pitch));
+    std::copy(row, row + w, out.argb.begin() + static_cast<std::ptrdiff_t>(y * w));
+  }
+  if (locked) SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  out.w = static_cast<int>(w);
+  out.h = static_cast<int>(h);
+  if (!i_oneColour) return out;
+  // One colour: every texel that shows at all has the same red, green and blue.
+  Uint32 rgb = 0;
+  bool seen = false;
+  for (Uint32 texel : out.argb) {
+    if ((texel >> 24) == 0) continue;
+    if (!seen) rgb = texel & 0xffffff;
+    else if ((texel & 0xffffff) != rgb) return out;
+    seen = true;
+  }
+  if (!seen) return out;
+  out.alpha.resize(out.argb.size());
+  std::transform(out.argb.begin(), out.argb.end(), out.alpha.begin(), [](Uint32 t) { return static_cast<Uint8>(t >> 24); });
+  out.colour = SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+  std::vector<Uint32>().swap(out.argb);
+  return out;
+}
 
-  const bool locked = SDL_MUSTLOCK(io_target);
-  if (locked && SDL_LockSurface(io_target) != 0) return false;
-  const int pw = i_picture->w, ph = i_picture->h;
-  const auto* texels = static_cast<const Uint8*>(i_picture->pixels);
-  auto* pixels = static_cast<Uint8*>(io_target->pixels);
-  const Uint32 tr = i_tint.r, tg = i_tint.g, tb = i_tint.b, ta = i_tint.a;
-  // Along a row s, t and the picture's u, v grow by fixed amounts a pixel; each pixel's values are
-  // worked out from its own x (not summed along the row), so a part drawn alone matches.
-  const float sStep = static_cast<float>(sx), tStep = static_cast<float>(tx);
-  const float uStep = static_cast<float>(sx * du1 + tx * du3), vStep = static_cast<float>(sx * dv1 + tx * dv3);
-  const float fw = static_cast<float>(pw), fh = static_cast<float>(ph);
-  for (int y = yFirst; y < yEnd; ++y) {
-    const double dy = y + 0.5 - y0, dx0 = 0.5 - x0;
+namespace {
+
+// One turned draw, worked out once: where each row's s, t and texel column and row start and
+// how they grow a pixel, in fixed point (32 bits of fraction).
+struct TurnedDraw {
+  SDL_Surface* target;
+  SDL_Rect area;
+  int yFirst, yEnd;
+  double x0, y0, e1x, e1y, e3x, e3y, det, sx, tx;
+  double u0, v0, du1, dv1, du3, dv3;
+  const TurnedSource* picture;
+  Channels to;
+  Uint32 tr, tg, tb, ta;
+};
+
+constexpr double kOne = 4294967296.0;  // 1.0 in fixed point
+std::int64_t Fixed(double i_value) { return static_cast<std::int64_t>(std::llround(i_value * kOne)); }
+
+// The rows, for one kind of picture, of drawing and of target: each pixel's values are worked out
+// from its own x (not summed along the row), so a part drawn alone matches the whole exactly.
+template <bool kOneColour, bool kAdd, bool kAlpha>
+void DrawRows(const TurnedDraw& i_d) {
+  const TurnedSource& pic = *i_d.picture;
+  const int pw = pic.w, ph = pic.h;
+  const Channels to = i_d.to;
+  auto* pixels = static_cast<Uint8*>(i_d.target->pixels);
+  const std::int64_t sStep = Fixed(i_d.sx), tStep = Fixed(i_d.tx);
+  const std::int64_t uStep = Fixed((i_d.sx * i_d.du1 + i_d.tx * i_d.du3) * pw),
+                     vStep = Fixed((i_d.sx * i_d.dv1 + i_d.tx * i_d.dv3) * ph);
+  constexpr std::int64_t kWhole = static_cast<std::int64_t>(kOne);
+  const Uint32 rgbMask = (0xffu << to.rShift) | (0xffu << to.gShift) | (0xffu << to.bShift);
+  // A picture of one colour: that colour tinted, the same for every texel.
+  const Uint32 oneR = Times(pic.colour.r, i_d.tr), oneG = Times(pic.colour.g, i_d.tg), oneB = Times(pic.colour.b, i_d.tb);
+  for (int y = i_d.yFirst; y < i_d.yEnd; ++y) {
+    const double dy = y + 0.5 - i_d.y0, dx0 = 0.5 - i_d.x0;
     // s and t along this row: s = sx·x + sRow, t = tx·x + tRow.
-    const double sRow = (dx0 * e3y - dy * e3x) / det, tRow = (e1x * dy - e1y * dx0) / det;
-    double lo = area.x, hi = area.x + area.w - 1;
-    InRange(sx, sRow, lo, hi);
-    InRange(tx, tRow, lo, hi);
+    const double sRow = (dx0 * i_d.e3y - dy * i_d.e3x) / i_d.det, tRow = (i_d.e1x * dy - i_d.e1y * dx0) / i_d.det;
+    double lo = i_d.area.x, hi = i_d.area.x + i_d.area.w - 1;
+    InRange(i_d.sx, sRow, lo, hi);
+    InRange(i_d.tx, tRow, lo, hi);
     if (hi < lo) continue;
-    const float s0 = static_cast<float>(sRow), t0 = static_cast<float>(tRow);
-    const float uRow = static_cast<float>(u0 + sRow * du1 + tRow * du3), vRow = static_cast<float>(v0 + sRow * dv1 + tRow * dv3);
-    auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * io_target->pitch);
-    const int xEnd = static_cast<int>(std::min<double>(hi, area.x + area.w - 1));
-    for (int x = static_cast<int>(std::max<double>(lo, area.x)); x <= xEnd; ++x) {
-      const float fx = static_cast<float>(x);
-      const float s = s0 + sStep * fx, t = t0 + tStep * fx;
-      if (!(s >= 0 && s < 1 && t >= 0 && t < 1)) continue;
+    const std::int64_t s0 = Fixed(sRow), t0 = Fixed(tRow);
+    const std::int64_t uRow = Fixed((i_d.u0 + sRow * i_d.du1 + tRow * i_d.du3) * pw),
+                       vRow = Fixed((i_d.v0 + sRow * i_d.dv1 + tRow * i_d.dv3) * ph);
+    auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * i_d.target->pitch);
+    const int xEnd = static_cast<int>(std::min<double>(hi, i_d.area.x + i_d.area.w - 1));
+    for (int x = static_cast<int>(std::max<double>(lo, i_d.area.x)); x <= xEnd; ++x) {
+      const std::int64_t s = s0 + sStep * x, t = t0 + tStep * x;
+      if (s < 0 || s >= kWhole || t < 0 || t >= kWhole) continue;
       // Whole texels by truncation (the point lies inside the picture up to rounding).
-      const int px = std::min(pw - 1, std::max(0, static_cast<int>((uRow + uStep * fx) * fw)));
-      const int py = std::min(ph - 1, std::max(0, static_cast<int>((vRow + vStep * fx) * fh)));
-      const Uint32 texel = reinterpret_cast<const Uint32*>(texels + static_cast<std::ptrdiff_t>(py) * i_picture->pitch)[px];
-      const Uint32 a = Times((texel >> from.aShift) & 0xff, ta);
-      if (a == 0) continue;
-      const Uint32 r = Times((texel >> from.rShift) & 0xff, tr), g = Times((texel >> from.gShift) & 0xff, tg),
-                   b = Times((texel >> from.bShift) & 0xff, tb);
+      const int px = std::clamp(static_cast<int>((uRow + uStep * x) >> 32), 0, pw - 1);
+      const int py = std::clamp(static_cast<int>((vRow + vStep * x) >> 32), 0, ph - 1);
+      const std::size_t at = static_cast<std::size_t>(py) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(px);
+      Uint32 a, r, g, b;
+      if constexpr (kOneColour) {
+        a = Times(pic.alpha[at], i_d.ta);
+        if (a == 0) continue;
+        r = oneR;
+        g = oneG;
+        b = oneB;
+      } else {
+        const Uint32 texel = pic.argb[at];
+        a = Times(texel >> 24, i_d.ta);
+        if (a == 0) continue;
+        r = Times((texel >> 16) & 0xff, i_d.tr);
+        g = Times((texel >> 8) & 0xff, i_d.tg);
+        b = Times(texel & 0xff, i_d.tb);
+      }
       const Uint32 d = row[x];
       const Uint32 dr = (d >> to.rShift) & 0xff, dg = (d >> to.gShift) & 0xff, db = (d >> to.bShift) & 0xff;
-      Uint32 outR, outG, outB, outA = to.alpha ? (d >> to.aShift) & 0xff : 0;
-      if (i_add) {
+      Uint32 outR, outG, outB, outA = kAlpha ? (d >> to.aShift) & 0xff : 0;
+      if constexpr (kAdd) {
         outR = std::min<Uint32>(255, dr + Times(r, a));
         outG = std::min<Uint32>(255, dg + Times(g, a));
         outB = std::min<Uint32>(255, db + Times(b, a));
@@ -142,14 +187,69 @@ bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const SDL
         outR = (r * a + dr * (255 - a) + 127) / 255;
         outG = (g * a + dg * (255 - a) + 127) / 255;
         outB = (b * a + db * (255 - a) + 127) / 255;
-        if (to.alpha) outA = a + Times(outA, 255 - a);
+        if constexpr (kAlpha) outA = a + Times(outA, 255 - a);
       }
       Uint32 out = (outR << to.rShift) | (outG << to.gShift) | (outB << to.bShift);
-      if (to.alpha) out |= outA << to.aShift;
-      else out |= d & ~((0xffu << to.rShift) | (0xffu << to.gShift) | (0xffu << to.bShift));
+      if constexpr (kAlpha) out |= outA << to.aShift;
+      else out |= d & ~rgbMask;
       row[x] = out;
     }
   }
+}
+
+template <bool kOneColour>
+void DrawRowsOf(const TurnedDraw& i_d, bool i_add) {
+  if (i_add) i_d.to.alpha ? DrawRows<kOneColour, true, true>(i_d) : DrawRows<kOneColour, true, false>(i_d);
+  else i_d.to.alpha ? DrawRows<kOneColour, false, true>(i_d) : DrawRows<kOneColour, false, false>(i_d);
+}
+
+}  // namespace
+
+bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
+                       SDL_Color i_tint, bool i_add) {
+  TurnedDraw d{};
+  if (!io_target || !ByteChannels(io_target->format, d.to) || i_picture.w <= 0 || i_picture.h <= 0 ||
+      (i_picture.OneColour() ? i_picture.alpha.size() : i_picture.argb.size()) !=
+          static_cast<std::size_t>(i_picture.w) * static_cast<std::size_t>(i_picture.h))
+    return false;
+  // p = corner 0 + s·edge 1 + t·edge 3; the quad holds 0 ≤ s < 1, 0 ≤ t < 1.
+  d.x0 = i_quad.pos[0].x;
+  d.y0 = i_quad.pos[0].y;
+  d.e1x = i_quad.pos[1].x - d.x0;
+  d.e1y = i_quad.pos[1].y - d.y0;
+  d.e3x = i_quad.pos[3].x - d.x0;
+  d.e3y = i_quad.pos[3].y - d.y0;
+  d.det = d.e1x * d.e3y - d.e1y * d.e3x;
+  if (!(std::fabs(d.det) > 1e-6)) return true;  // no area: nothing to draw
+  d.u0 = i_quad.uv[0].x;
+  d.v0 = i_quad.uv[0].y;
+  d.du1 = i_quad.uv[1].x - d.u0;
+  d.dv1 = i_quad.uv[1].y - d.v0;
+  d.du3 = i_quad.uv[3].x - d.u0;
+  d.dv3 = i_quad.uv[3].y - d.v0;
+  d.sx = d.e3y / d.det;   // ds/dx
+  d.tx = -d.e1y / d.det;  // dt/dx
+
+  const SDL_Rect whole{0, 0, io_target->w, io_target->h};
+  if (!SDL_IntersectRect(&i_clip, &whole, &d.area)) return true;
+  float top = i_quad.pos[0].y, bottom = top;
+  for (const SDL_FPoint& c : i_quad.pos) {
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  d.yFirst = std::max(d.area.y, static_cast<int>(std::floor(top)));
+  d.yEnd = std::min(d.area.y + d.area.h, static_cast<int>(std::ceil(bottom)) + 1);
+  d.target = io_target;
+  d.picture = &i_picture;
+  d.tr = i_tint.r;
+  d.tg = i_tint.g;
+  d.tb = i_tint.b;
+  d.ta = i_tint.a;
+
+  const bool locked = SDL_MUSTLOCK(io_target);
+  if (locked && SDL_LockSurface(io_target) != 0) return false;
+  if (i_picture.OneColour()) DrawRowsOf<true>(d, i_add);
+  else DrawRowsOf<false>(d, i_add);
   if (locked) SDL_UnlockSurface(io_target);
   return true;
 }

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace wf {
 
 // The four corners of a parallelogram in output pixels, in order round it, each with the point
@@ -17,12 +20,27 @@ struct TurnedQuad {
 // and its corners in order round it.
 bool FindTurnedQuad(const SDL_Vertex* i_vertices, int i_vertexCount, const int* i_indices, int i_indexCount, TurnedQuad& o_quad);
 
-// Blends the picture (32-bit ARGB, straight alpha) tinted by i_tint onto the target's pixels
-// whose centres lie inside the quad and inside i_clip, sampling the texel under each centre.
-// i_add: added instead of blended (the hit flash). Each pixel's colour depends on where it is
-// only, so drawing a part of the quad gives exactly that part of the whole. False (nothing
-// drawn) for a target or picture of another kind.
-bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const SDL_Surface* i_picture, const TurnedQuad& i_quad,
+// A picture kept for drawing turned: its texels as 32-bit ARGB (straight alpha), or, for a
+// picture of one colour wherever it shows (a light, a glow), that colour and a byte of alpha a
+// texel: a quarter of the memory, and read four times quicker.
+struct TurnedSource {
+  int w = 0, h = 0;
+  std::vector<Uint32> argb;  // empty for one colour
+  std::vector<Uint8> alpha;  // one colour: each texel's alpha
+  SDL_Color colour{0, 0, 0, 255};
+  bool OneColour() const { return argb.empty() && !alpha.empty(); }
+  std::size_t Bytes() const { return argb.size() * 4 + alpha.size(); }
+};
+// The picture's texels, kept one colour when it is one (i_oneColour) ; w = 0 for a picture of a
+// kind that cannot be read.
+TurnedSource MakeTurnedSource(SDL_Surface* i_picture, bool i_oneColour = true);
+
+// Blends the picture tinted by i_tint onto the target's pixels whose centres lie inside the quad
+// and inside i_clip, sampling the texel under each centre. i_add: added instead of blended (the
+// hit flash). Each pixel's colour depends on where it is only, so drawing a part of the quad gives
+// exactly that part of the whole; a picture kept one colour draws the same pixels as kept whole.
+// False (nothing drawn) for a target of another kind or an empty picture.
+bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
                        SDL_Color i_tint, bool i_add);
 
 }  // namespace wf
