@@ -29,6 +29,21 @@ SDL_Rect Inside(const SDL_Rect& i_rect, const SDL_Rect& i_bounds) {
   return out;
 }
 
+// What of i_rect lies outside i_cut, as up to four rectangles: the bands above and below it, and
+// the parts left and right of it between them.
+void SubtractInto(const SDL_Rect& i_rect, const SDL_Rect& i_cut, std::vector<SDL_Rect>& o_pieces) {
+  SDL_Rect in{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&i_rect, &i_cut, &in)) {
+    o_pieces.push_back(i_rect);
+    return;
+  }
+  const int right = i_rect.x + i_rect.w, bottom = i_rect.y + i_rect.h;
+  if (in.y > i_rect.y) o_pieces.push_back(SDL_Rect{i_rect.x, i_rect.y, i_rect.w, in.y - i_rect.y});
+  if (in.y + in.h < bottom) o_pieces.push_back(SDL_Rect{i_rect.x, in.y + in.h, i_rect.w, bottom - (in.y + in.h)});
+  if (in.x > i_rect.x) o_pieces.push_back(SDL_Rect{i_rect.x, in.y, in.x - i_rect.x, in.h});
+  if (in.x + in.w < right) o_pieces.push_back(SDL_Rect{in.x + in.w, in.y, right - (in.x + in.w), in.h});
+}
+
 long long Area(const SDL_Rect& i_rect) { return Empty(i_rect) ? 0 : static_cast<long long>(i_rect.w) * i_rect.h; }
 
 }  // namespace
@@ -175,6 +190,26 @@ std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std:
         grew = true;
       }
     }
+  }
+  // A region an opaque item after every change covers in part is cut to what shows round it (the
+  // tiles stop at their edges; a panel's margins are narrower than a tile). Not where something
+  // drawn whole reaches: it must be drawn in one piece.
+  if (!covers.empty()) {
+    std::vector<SDL_Rect> cut;
+    for (const SDL_Rect& region : regions) {
+      const bool whole = std::any_of(i_nextBoxes.begin(), i_nextBoxes.end(),
+                                     [&](const ItemBox& item) { return !item.exact && Meets(item.box, region); });
+      std::vector<SDL_Rect> pieces{region};
+      for (const SDL_Rect& c : covers) {
+        if (whole) break;
+        std::vector<SDL_Rect> left;
+        for (const SDL_Rect& p : pieces) SubtractInto(p, c, left);
+        pieces.swap(left);
+      }
+      cut.insert(cut.end(), pieces.begin(), pieces.end());
+    }
+    regions.swap(cut);
+    if (regions.empty()) return {};
   }
   long long area = 0;
   for (const SDL_Rect& r : regions) area += Area(r);

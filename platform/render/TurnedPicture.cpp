@@ -28,19 +28,6 @@ bool ByteChannels(const SDL_PixelFormat* i_format, Channels& o_channels) {
 
 Uint32 Times(Uint32 i_a, Uint32 i_b) { return (i_a * i_b + 127) / 255; }
 
-// The x values (pixel indices) where i_scale·x + i_offset lies in [0, 1): a closed range that
-// may be empty, widened by a pixel each way (every pixel is checked again).
-void InRange(double i_scale, double i_offset, double& io_lo, double& io_hi) {
-  if (i_scale == 0) {
-    if (!(i_offset >= 0 && i_offset < 1)) io_hi = io_lo - 1;
-    return;
-  }
-  double a = -i_offset / i_scale, b = (1 - i_offset) / i_scale;
-  if (a > b) std::swap(a, b);
-  io_lo = std::max(io_lo, std::floor(a) - 1);
-  io_hi = std::min(io_hi, std::ceil(b) + 1);
-}
-
 }  // namespace
 
 bool FindTurnedQuad(const SDL_Vertex* i_vertices, int i_vertexCount, const int* i_indices, int i_indexCount, TurnedQuad& o_quad) {
@@ -124,7 +111,36 @@ struct TurnedDraw {
 };
 
 constexpr double kOne = 4294967296.0;  // 1.0 in fixed point
+constexpr std::int64_t kWhole = std::int64_t{1} << 32;
 std::int64_t Fixed(double i_value) { return static_cast<std::int64_t>(std::llround(i_value * kOne)); }
+
+std::int64_t FloorDiv(std::int64_t i_a, std::int64_t i_b) {
+  std::int64_t q = i_a / i_b;
+  if (i_a % i_b != 0 && ((i_a < 0) != (i_b < 0))) --q;
+  return q;
+}
+std::int64_t CeilDiv(std::int64_t i_a, std::int64_t i_b) {
+  std::int64_t q = i_a / i_b;
+  if (i_a % i_b != 0 && ((i_a < 0) == (i_b < 0))) ++q;
+  return q;
+}
+
+// Narrows [io_lo, io_hi] to the x where i_start + i_step·x (fixed point) lies in [0, 1).
+void InFixedRange(std::int64_t i_start, std::int64_t i_step, std::int64_t& io_lo, std::int64_t& io_hi) {
+  if (i_step == 0) {
+    if (i_start < 0 || i_start >= kWhole) io_hi = io_lo - 1;
+    return;
+  }
+  // start + step·x ≥ 0 and start + step·x ≤ 1 − (one fixed-point step)
+  const std::int64_t toZero = -i_start, toOne = kWhole - 1 - i_start;
+  if (i_step > 0) {
+    io_lo = std::max(io_lo, CeilDiv(toZero, i_step));
+    io_hi = std::min(io_hi, FloorDiv(toOne, i_step));
+  } else {
+    io_lo = std::max(io_lo, CeilDiv(toOne, i_step));
+    io_hi = std::min(io_hi, FloorDiv(toZero, i_step));
+  }
+}
 
 // The rows, for one kind of picture, of drawing and of target: each pixel's values are worked out
 // from its own x (not summed along the row), so a part drawn alone matches the whole exactly.
@@ -137,40 +153,41 @@ void DrawRows(const TurnedDraw& i_d) {
   const std::int64_t sStep = Fixed(i_d.sx), tStep = Fixed(i_d.tx);
   const std::int64_t uStep = Fixed((i_d.sx * i_d.du1 + i_d.tx * i_d.du3) * pw),
                      vStep = Fixed((i_d.sx * i_d.dv1 + i_d.tx * i_d.dv3) * ph);
-  constexpr std::int64_t kWhole = static_cast<std::int64_t>(kOne);
   const Uint32 rgbMask = (0xffu << to.rShift) | (0xffu << to.gShift) | (0xffu << to.bShift);
   // A picture of one colour: that colour tinted, the same for every texel.
   const Uint32 oneR = Times(pic.colour.r, i_d.tr), oneG = Times(pic.colour.g, i_d.tg), oneB = Times(pic.colour.b, i_d.tb);
+  const Uint8* alphas = pic.alpha.data();
+  const Uint32* texels = pic.argb.data();
+  const Uint32 ta = i_d.ta;
   for (int y = i_d.yFirst; y < i_d.yEnd; ++y) {
     const double dy = y + 0.5 - i_d.y0, dx0 = 0.5 - i_d.x0;
     // s and t along this row: s = sx·x + sRow, t = tx·x + tRow.
     const double sRow = (dx0 * i_d.e3y - dy * i_d.e3x) / i_d.det, tRow = (i_d.e1x * dy - i_d.e1y * dx0) / i_d.det;
-    double lo = i_d.area.x, hi = i_d.area.x + i_d.area.w - 1;
-    InRange(i_d.sx, sRow, lo, hi);
-    InRange(i_d.tx, tRow, lo, hi);
-    if (hi < lo) continue;
     const std::int64_t s0 = Fixed(sRow), t0 = Fixed(tRow);
+    // The pixels of the row inside the quad, exactly: 0 ≤ s < 1 and 0 ≤ t < 1.
+    std::int64_t lo = i_d.area.x, hi = i_d.area.x + i_d.area.w - 1;
+    InFixedRange(s0, sStep, lo, hi);
+    InFixedRange(t0, tStep, lo, hi);
+    if (hi < lo) continue;
     const std::int64_t uRow = Fixed((i_d.u0 + sRow * i_d.du1 + tRow * i_d.du3) * pw),
                        vRow = Fixed((i_d.v0 + sRow * i_d.dv1 + tRow * i_d.dv3) * ph);
     auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * i_d.target->pitch);
-    const int xEnd = static_cast<int>(std::min<double>(hi, i_d.area.x + i_d.area.w - 1));
-    for (int x = static_cast<int>(std::max<double>(lo, i_d.area.x)); x <= xEnd; ++x) {
-      const std::int64_t s = s0 + sStep * x, t = t0 + tStep * x;
-      if (s < 0 || s >= kWhole || t < 0 || t >= kWhole) continue;
+    const int xEnd = static_cast<int>(hi);
+    for (int x = static_cast<int>(lo); x <= xEnd; ++x) {
       // Whole texels by truncation (the point lies inside the picture up to rounding).
       const int px = std::clamp(static_cast<int>((uRow + uStep * x) >> 32), 0, pw - 1);
       const int py = std::clamp(static_cast<int>((vRow + vStep * x) >> 32), 0, ph - 1);
       const std::size_t at = static_cast<std::size_t>(py) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(px);
       Uint32 a, r, g, b;
       if constexpr (kOneColour) {
-        a = Times(pic.alpha[at], i_d.ta);
+        a = Times(alphas[at], ta);
         if (a == 0) continue;
         r = oneR;
         g = oneG;
         b = oneB;
       } else {
-        const Uint32 texel = pic.argb[at];
-        a = Times(texel >> 24, i_d.ta);
+        const Uint32 texel = texels[at];
+        a = Times(texel >> 24, ta);
         if (a == 0) continue;
         r = Times((texel >> 16) & 0xff, i_d.tr);
         g = Times((texel >> 8) & 0xff, i_d.tg);

@@ -275,8 +275,9 @@ TEST_F(SoftwarePainter, WhatAnOpaquePanelCoversIsNotDrawnAgain) {
       EXPECT_EQ(partial.DifferingFrom(whole), 0) << "alpha " << alpha << ", frame " << f;
       shown = next;
     }
-    // The panel is 600 × 880 of the 720 × 1280 canvas: opaque, at most the rest and its edge tiles.
-    if (alpha == 1.0f) EXPECT_LT(drawn, 4 * 0.6 * 450.0 * 800.0);
+    // The panel is 600 × 880 of the 720 × 1280 canvas, 374 × 550 whole pixels of the window:
+    // opaque, only what shows round it (a redrawn place stops at its edge, not at a tile's).
+    if (alpha == 1.0f) EXPECT_LE(drawn, 4 * (450.0 * 800.0 - 374.0 * 550.0));
     else EXPECT_EQ(drawn, 4 * 450.0 * 800.0);
   }
 }
