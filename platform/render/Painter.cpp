@@ -288,11 +288,13 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     _heads.clear();
   }
   std::size_t build = 0;
-  if (target && _layerCount == 0) {
+  if (target) {
     _heads.push_back(head);
     if (_heads.size() > kLayerFrames) _heads.erase(_heads.begin());
     const std::size_t least = *std::min_element(_heads.begin(), _heads.end());
-    if (_heads.size() == kLayerFrames && least >= kLayerMinItems) build = least;
+    // Made again, holding more, when more has come to rest over it (a game that ended: the board
+    // and the HUD under the result panel keep still now, under the turning light).
+    if (_heads.size() == kLayerFrames && least >= kLayerMinItems && least >= _layerCount + kLayerMinItems) build = least;
   }
   if (build > 0) {
     if (_layer && (_layer->w != target->w || _layer->h != target->h || _layer->format->format != target->format->format)) {
@@ -304,6 +306,8 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     if (build > 0) {
       whole = true;
       regions.assign(1, i_viewport.rect);
+      _layerCount = 0;
+      _layerStale.clear();
     }
   }
 

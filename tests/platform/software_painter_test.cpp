@@ -349,6 +349,41 @@ TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
   }
 }
 
+// More coming to rest over the layer (the game ended: the falling block stopped, only the light
+// after it turns) makes it again holding that much more; the window still shows whole frames.
+TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
+  const auto frame = [](int i_f) {
+    DrawList l;
+    l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
+    for (int i = 0; i < 30; ++i) {
+      const float x = 20 + 170.0f * static_cast<float>(i % 4), y = 40 + 150.0f * static_cast<float>(i / 4);
+      l.items.push_back(Quad(x, y, x + 110, y + 110, Color::White(), "Pictures/cell"));
+    }
+    const float y = 100 + 9.5f * static_cast<float>(std::min(i_f, 12));  // falls, then lies still
+    l.items.push_back(Quad(200, y, 300, y + 100, Color::White(), "Pictures/block_green"));
+    for (int i = 0; i < 30; ++i)  // the HUD and the keys
+      l.items.push_back(Quad(20 + 22.0f * static_cast<float>(i), 1150, 38 + 22.0f * static_cast<float>(i), 1200, Color::White(),
+                             "Pictures/key"));
+    if (i_f >= 12) l.items.push_back(Turned(360, 640, 700, 1.5f * static_cast<float>(i_f), "Pictures/light"));
+    return l;
+  };
+  Output partial, whole;
+  DrawList shown;
+  for (int f = 0; f < 36; ++f) {
+    const DrawList next = frame(f);
+    partial.Draw(next, f > 0 ? &shown : nullptr);
+    whole.Draw(next);
+    ASSERT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
+    if (f == 11) {
+      EXPECT_EQ(partial.painter->LayerItems(), 31u);  // the background and the cells under the block
+    }
+    if (f == 30) {
+      EXPECT_EQ(partial.painter->LayerItems(), 62u);  // everything under the light
+    }
+    shown = next;
+  }
+}
+
 // A still item that changes where an opaque item after it hides it (a cursor blinking under the
 // result panel) keeps the layer; once nothing hides the place, the layer is let go.
 TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheLayerUntilThePanelGoes) {
