@@ -7,7 +7,9 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/App.h"
@@ -130,11 +132,40 @@ void PaintFrames(benchmark::State& state, const std::vector<DrawList>& i_frames)
   state.counters["msPerFrame"] = benchmark::Counter(frames / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same frames at the game's own pace: each drawn after the rest of a 60 Hz tick spent
+// asleep, as a window draws them (what the frame touches has gone cold in the caches by then).
+void PaintFramesPaced(benchmark::State& state, const std::vector<DrawList>& i_frames) {
+  IMG_Init(IMG_INIT_PNG);
+  Output out;
+  for (std::size_t i = 0; i < i_frames.size(); ++i) {
+    out.painter->Draw(i_frames[i], out.viewport, i ? &i_frames[i - 1] : nullptr);
+    SDL_RenderPresent(out.renderer);
+  }
+  for (auto _ : state) {
+    double spent = 0;
+    for (std::size_t i = 0; i < i_frames.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      out.painter->Draw(i_frames[i], out.viewport, &i_frames[i ? i - 1 : i_frames.size() - 1]);
+      SDL_RenderPresent(out.renderer);
+      const auto end = std::chrono::steady_clock::now();
+      spent += std::chrono::duration<double>(end - start).count();
+      std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+    }
+    state.SetIterationTime(spent);
+  }
+  const double frames = static_cast<double>(state.iterations()) * static_cast<double>(i_frames.size());
+  state.counters["msPerFrame"] = benchmark::Counter(frames / 1000.0,
+                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_PaintResultPanel(benchmark::State& state) { PaintFrames(state, ResultFrames()); }
 BENCHMARK(BM_PaintResultPanel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PaintActivePlay(benchmark::State& state) { PaintFrames(state, PlayFrames()); }
 BENCHMARK(BM_PaintActivePlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_PaintActivePlayPaced(benchmark::State& state) { PaintFramesPaced(state, PlayFrames()); }
+BENCHMARK(BM_PaintActivePlayPaced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

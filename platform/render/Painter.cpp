@@ -292,9 +292,10 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     _heads.push_back(head);
     if (_heads.size() > kLayerFrames) _heads.erase(_heads.begin());
     const std::size_t least = *std::min_element(_heads.begin(), _heads.end());
-    // Made again, holding more, when more has come to rest over it (a game that ended: the board
-    // and the HUD under the result panel keep still now, under the turning light).
-    if (_heads.size() == kLayerFrames && least >= kLayerMinItems && least >= _layerCount + kLayerMinItems) build = least;
+    // Made again when at least as much again has come to rest over it (a game that ended: the
+    // board and the HUD under the result panel keep still now, under the turning light). Not for
+    // less: in play, blocks stop and start again all the time, and each making draws a whole frame.
+    if (_heads.size() == kLayerFrames && least >= kLayerMinItems && least >= 2 * _layerCount) build = least;
   }
   if (build > 0) {
     if (_layer && (_layer->w != target->w || _layer->h != target->h || _layer->format->format != target->format->format)) {
