@@ -164,6 +164,9 @@ BENCHMARK(BM_PaintResultPanel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_PaintActivePlay(benchmark::State& state) { PaintFrames(state, PlayFrames()); }
 BENCHMARK(BM_PaintActivePlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+void BM_PaintResultPanelPaced(benchmark::State& state) { PaintFramesPaced(state, ResultFrames()); }
+BENCHMARK(BM_PaintResultPanelPaced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_PaintActivePlayPaced(benchmark::State& state) { PaintFramesPaced(state, PlayFrames()); }
 BENCHMARK(BM_PaintActivePlayPaced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
