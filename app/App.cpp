@@ -113,7 +113,7 @@ namespace {
 // arrives or the next frame is due, so a still screen leaves the processor idle. Input wakes it
 // at once, so a key is answered without waiting for the tick. While the screen is still, the
 // loop sleeps through a few ticks and then runs their frames one after another, each at its own
-// tick, looking only at the last (FramePacing).
+// tick, looking only at the last two (FramePacing).
 void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chrono::steady_clock::time_point i_started) {
   constexpr double kTick = FramePacing::kTick;
   double due = io_window.Now();
@@ -133,9 +133,10 @@ void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chr
     if (io_engine.ScreenStill()) {
       io_window.WaitForInput(due + (FramePacing::kStillStride - 1) * kTick);
       const FramePacing::Frames ticks = FramePacing::StillFrames(due, io_window.Now());
+      // The last two are looked at: a change in both is an animation, which ends the stillness.
       for (std::size_t k = 0; k < ticks.count && more(); ++k) {
         io_window.SetFrameClock(ticks.at[k]);
-        frame(k + 1 == ticks.count);
+        frame(k + 2 >= ticks.count);
       }
       io_window.SetFrameClock(std::nullopt);
       continue;

@@ -188,7 +188,16 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
     const auto placed = [&](const Image& i_image) {
       if (!(i_image._drawAngleStep > 0)) return world;
       const float angle = o->_localRotation, step = i_image._drawAngleStep;
-      const float shown = std::round(angle / step) * step;
+      float shown = std::round(angle / step) * step;
+      // The steps a period holds, when it holds a whole number of them.
+      const float perPeriod = i_image._drawAnglePeriod / step;
+      const float whole = std::round(perPeriod);
+      if (whole >= 1 && std::fabs(perPeriod - whole) < 1e-3f && std::fabs(angle / step) < 1e15f) {
+        const auto count = static_cast<long long>(whole);
+        long long n = static_cast<long long>(std::llround(angle / step)) % count;
+        if (n < 0) n += count;
+        shown = static_cast<float>(n) * step;
+      }
       return WorldOf(o, Affine::Make(o->_localPosition, shown, o->_localScale));
     };
     if (!more) {

@@ -432,19 +432,30 @@ void Engine::RunFrame(bool i_look) {
   // 7. (a headless run draws only when a screenshot asks for it) A frame that shows what is on
   // screen already is not drawn again: a still screen leaves the processor idle.
   if (!_backend->IsHeadless()) {
-    const bool look = i_look || !ScreenStill() || !events.empty() || loads != _sceneLoads || _presentRequested || _presents == 0;
+    const bool wasStill = ScreenStill();
+    const bool prompted = !events.empty() || loads != _sceneLoads || _presentRequested || _presents == 0;
+    const bool look = i_look || !wasStill || prompted;
+    const auto calm = [this] { _stillFrames = std::min(_stillFrames + 1, kStillFrames); };
     // Built into the spare list (its storage kept from frame to frame), swapped in when shown.
     if (look) BuildDrawList(_drawList);
     if (!look) {
-      _stillFrames = std::min(_stillFrames + 1, kStillFrames);
+      calm();
+      _lastLookChanged = false;
     } else if (_presentRequested || _presents == 0 || !(_drawList == _lastFrame)) {
       std::swap(_drawList, _lastFrame);
       _presentRequested = false;
       ++_presents;
       _backend->Present(_lastFrame);
-      _stillFrames = _backend->PresentChangedOutput() ? 0 : std::min(_stillFrames + 1, kStillFrames);
+      const bool changed = _backend->PresentChangedOutput();
+      // A still screen that shows something new now and then (a light turning in steps, a
+      // cursor's blink) stays still; two looked frames in a row that both changed are an
+      // animation, and input or a scene ends the stillness at once.
+      if (!changed) calm();
+      else if (!wasStill || prompted || _lastLookChanged) _stillFrames = 0;
+      _lastLookChanged = changed;
     } else {
-      _stillFrames = std::min(_stillFrames + 1, kStillFrames);
+      calm();
+      _lastLookChanged = false;
     }
   }
 }

@@ -78,8 +78,9 @@ class Engine {
   // The next frame is shown even when it equals the last one (the window's pixels were lost).
   void RequestPresent() { _presentRequested = true; }
   // A window screen that has shown nothing new for kStillFrames frames in a row is still, until
-  // input arrives, a scene loads or a look finds a change. An animation changes every frame and
-  // is never still.
+  // input arrives, a scene loads or two looked frames in a row both show something new. An
+  // animation changes every frame and is never still; a change now and then (a picture turning
+  // in steps a few frames apart, a cursor's blink) is shown at the next look and leaves it still.
   static constexpr int kStillFrames = 2;
   bool ScreenStill() const { return _stillFrames >= kStillFrames; }
 
@@ -180,7 +181,8 @@ class Engine {
   std::unique_ptr<DrawListBuilder> _drawBuilder;
   std::uint64_t _presents = 0;
   bool _presentRequested = false;
-  int _stillFrames = 0;  // frames in a row whose look showed nothing new on the window
+  int _stillFrames = 0;           // frames in a row whose look showed nothing new on the window
+  bool _lastLookChanged = false;  // the frame before was looked at and showed something new
   double _time = 0;
   double _startTime = 0;
   float _deltaTime = 0;

@@ -155,6 +155,10 @@ class Image : public Component {
   // the screen only when it has turned a whole step, and is drawn at that rate; it keeps turning
   // at its own speed.
   float _drawAngleStep = 0;
+  // Degrees: the picture looks the same turned by this (sixteen rays: 22.5), a whole number of
+  // steps. It is then drawn at its rounded angle less whole turns of this, so its frames repeat
+  // from one such turn to the next, to the bit (0: no such symmetry).
+  float _drawAnglePeriod = 0;
 
   void SetSprite(std::string i_name) { _sprite = std::move(i_name); }
   void SetFillAmount(float i_amount);

@@ -116,7 +116,8 @@ TEST_F(PresentTest, AWindowThatLostItsPixelsIsShownAgain) {
 
 // A screen that showed nothing new for kStillFrames frames is still: a frame run on it without a
 // look (the window's loop runs a still screen's frames a few at a time) shows nothing, the next
-// look shows what changed meanwhile; input, or a change found, ends the stillness at once.
+// look shows what changed meanwhile; input, or two looked frames in a row that both changed, end
+// the stillness at once.
 TEST_F(PresentTest, AStillScreensFramesShowChangesAtTheNextLookOrAtOnceWithInput) {
   Frames(Engine::kStillFrames);
   EXPECT_FALSE(_engine->ScreenStill());  // the first frame was a change
@@ -130,11 +131,22 @@ TEST_F(PresentTest, AStillScreensFramesShowChangesAtTheNextLookOrAtOnceWithInput
   _engine->RunFrame(true);
   EXPECT_EQ(_window->_presented, 2);
   EXPECT_EQ(_engine->LastFrame(), _window->LastFrame());
-  EXPECT_FALSE(_engine->ScreenStill());
-  // Not still: every frame is looked at, whatever the loop says.
+  // A change now and then (a light turning in steps) leaves it still: the next look shows the next.
+  EXPECT_TRUE(_engine->ScreenStill());
   _label->SetText("changed again");
   _engine->RunFrame(false);
+  _engine->RunFrame(true);
   EXPECT_EQ(_window->_presented, 3);
+  EXPECT_TRUE(_engine->ScreenStill());
+  // Two looked frames in a row that both show something new are an animation.
+  _label->SetText("moving");
+  _engine->RunFrame(true);
+  EXPECT_EQ(_window->_presented, 4);
+  EXPECT_FALSE(_engine->ScreenStill());
+  // Not still: every frame is looked at, whatever the loop says.
+  _label->SetText("moving on");
+  _engine->RunFrame(false);
+  EXPECT_EQ(_window->_presented, 5);
 
   Frames(Engine::kStillFrames);
   ASSERT_TRUE(_engine->ScreenStill());
@@ -143,7 +155,7 @@ TEST_F(PresentTest, AStillScreensFramesShowChangesAtTheNextLookOrAtOnceWithInput
   typed.text = "a";
   _engine->Inject(typed);
   _engine->RunFrame(false);
-  EXPECT_EQ(_window->_presented, 4);
+  EXPECT_EQ(_window->_presented, 6);
   EXPECT_FALSE(_engine->ScreenStill());
 }
 
@@ -165,6 +177,34 @@ TEST_F(PresentTest, APictureDrawnInAngleStepsIsShownAtEachStep) {
   const float turned = std::remainder(_image->gameObject()->_localRotation, 360.0f);
   EXPECT_NEAR(std::remainder(drawn - turned, 360.0f), 0.0f, 0.75f + 1e-3f);
   EXPECT_NEAR(std::remainder(drawn, 1.5f), 0.0f, 1e-2f);
+}
+
+// A picture that looks the same a period on (sixteen rays: 22.5 degrees) is drawn at its step
+// less whole periods: its frames repeat to the bit from one period to the next, whichever way it
+// turns. A period that is not a whole number of steps is no symmetry the steps can use.
+TEST_F(PresentTest, APictureWithARepeatIsDrawnTheSameAPeriodOn) {
+  _label->gameObject()->SetActive(false);
+  _image->_drawAngleStep = 22.5f / 14;
+  _image->_drawAnglePeriod = 22.5f;
+  const auto meshAt = [&](float i_degrees) {
+    _image->gameObject()->_localRotation = i_degrees;
+    return _engine->BuildDrawList().items.back().mesh;
+  };
+  for (const float at : {-7.3f, 0.0f, 3.1f, -400.2f}) {
+    const DrawMesh first = meshAt(at);
+    EXPECT_TRUE(first == meshAt(at - 22.5f)) << at;
+    EXPECT_TRUE(first == meshAt(at + 45.0f)) << at;
+    EXPECT_TRUE(first == meshAt(at - 22.5f * 31)) << at;
+    EXPECT_FALSE(first == meshAt(at - 22.5f / 14)) << at;  // a step on is another picture
+  }
+  // Still drawn where it has turned to, up to the symmetry: within half a step of a period's turn.
+  const DrawMesh mesh = meshAt(-100.0f);
+  const Vec2 edge = mesh.vertices[1].pos - mesh.vertices[0].pos;
+  const float drawn = -std::atan2(edge.y, edge.x) * 180 / 3.14159265f;
+  EXPECT_NEAR(std::remainder(drawn + 100.0f, 22.5f), 0.0f, 22.5f / 28 + 1e-3f);
+
+  _image->_drawAnglePeriod = 20.0f;  // 12.44 steps
+  EXPECT_FALSE(meshAt(-7.3f) == meshAt(-27.3f));
 }
 
 TEST_F(PresentTest, AScreenshotIsAPresentAndLeavesNothingToShowAfter) {
