@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <optional>
 
@@ -244,6 +245,7 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   if (i_onScreen && SamePixelsAsShown(i_frame, i_viewport, *i_onScreen)) return;
   ++_frame;
   DropStaleScaled();
+  DropStaleCoverage();
   _text.NextFrame();
   const bool viewportOk = i_viewport.rect.w > 0 && i_viewport.rect.h > 0;
   std::vector<SDL_Rect> regions{i_viewport.rect};
@@ -640,9 +642,74 @@ bool Painter::PaintTurned(const DrawMesh& i_mesh) {
   // What SDL has queued goes into the pixels first, so the picture lands over it.
   SDL_RenderFlush(_renderer);
   const SDL_Color tint = ToSdl(i_mesh.color);
+  if (picture->OneColour() && !i_mesh.flash && PaintCoverage(i_mesh.picture, *picture, quad, tint, clip, target)) return true;
   if (!DrawTurnedPicture(target, clip, *picture, quad, tint, false)) return false;
   if (i_mesh.flash) DrawTurnedPicture(target, clip, *picture, quad, tint, true);
   return true;
+}
+
+bool Painter::CoverageKey::operator==(const CoverageKey& o) const {
+  return picture == o.picture && std::memcmp(&quad, &o.quad, sizeof(quad)) == 0 && tint.r == o.tint.r && tint.g == o.tint.g &&
+         tint.b == o.tint.b && tint.a == o.tint.a && SDL_RectEquals(&clip, &o.clip);
+}
+
+std::size_t Painter::CoverageKeyHash::operator()(const CoverageKey& i_key) const {
+  std::size_t h = std::hash<std::string>()(i_key.picture);
+  const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&i_key.quad);
+  for (std::size_t i = 0; i < sizeof(i_key.quad); i += sizeof(std::uint32_t)) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes + i, sizeof(word));
+    mix(word);
+  }
+  mix((static_cast<std::size_t>(i_key.tint.r) << 24) | (static_cast<std::size_t>(i_key.tint.g) << 16) |
+      (static_cast<std::size_t>(i_key.tint.b) << 8) | i_key.tint.a);
+  for (int v : {i_key.clip.x, i_key.clip.y, i_key.clip.w, i_key.clip.h}) mix(static_cast<std::size_t>(v));
+  return h;
+}
+
+bool Painter::PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
+                            const SDL_Rect& i_clip, SDL_Surface* io_target) {
+  CoverageKey key{i_name, i_quad, i_tint, i_clip};
+  const SDL_Color colour = TintedColour(i_picture, i_tint);
+  const auto found = _coverage.find(key);
+  if (found != _coverage.end()) {
+    found->second.lastFrame = _frame;
+    return BlendCoverage(io_target, found->second.area, found->second.alpha, colour);
+  }
+  // Kept only once the same draw comes again: a picture turning freely never repeats a draw.
+  const std::size_t hash = CoverageKeyHash()(key);
+  if (_coverageSeen.insert(hash).second) {
+    if (_coverageSeen.size() > 4096) _coverageSeen.clear();
+    return false;
+  }
+  Coverage kept;
+  const SDL_Rect bounds{0, 0, io_target->w, io_target->h};
+  if (!TurnedCoverage(bounds, i_clip, i_picture, i_quad, i_tint.a, kept.area, kept.alpha)) return false;
+  const std::size_t bytes = kept.alpha.size();
+  if (bytes > kMaxCoverageBytes / 4) return false;  // a share of the room too large to keep
+  while (_coverageBytes + bytes > kMaxCoverageBytes && !_coverage.empty()) {
+    auto oldest = _coverage.begin();
+    for (auto it = _coverage.begin(); it != _coverage.end(); ++it)
+      if (it->second.lastFrame < oldest->second.lastFrame) oldest = it;
+    _coverageBytes -= oldest->second.alpha.size();
+    _coverage.erase(oldest);
+  }
+  kept.lastFrame = _frame;
+  _coverageBytes += bytes;
+  const Coverage& entry = _coverage.emplace(std::move(key), std::move(kept)).first->second;
+  return BlendCoverage(io_target, entry.area, entry.alpha, colour);
+}
+
+void Painter::DropStaleCoverage() {
+  for (auto it = _coverage.begin(); it != _coverage.end();) {
+    if (it->second.lastFrame + kCoverageKeepFrames < _frame) {
+      _coverageBytes -= it->second.alpha.size();
+      it = _coverage.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& i_key) const {

@@ -92,6 +92,15 @@ class Painter {
   // (past it, a turned picture is SDL's triangles again).
   static constexpr std::size_t kMaxTurnedBytes = 3u << 20;
   std::size_t TurnedPictureBytes() const { return _turnedBytes; }
+  // A picture of one colour drawn turned at one place, turn, tint and redrawn place (the result
+  // panel's light, whose steps repeat with its rays): what it leaves in each pixel, kept once the
+  // same draw came a second time, and blended straight in from then on. Never more than
+  // kMaxCoverageBytes (the least recently drawn go first); let go when no frame drew them for
+  // kCoverageKeepFrames frames.
+  static constexpr std::size_t kMaxCoverageBytes = 3u << 20;
+  static constexpr std::uint64_t kCoverageKeepFrames = 240;
+  std::size_t CoverageCount() const { return _coverage.size(); }
+  std::size_t CoverageBytes() const { return _coverageBytes; }
 
  private:
   // The items that reach i_region, clipped to it (and to their own clips).
@@ -115,6 +124,10 @@ class Painter {
   bool PaintTurned(const DrawMesh& i_mesh);
   // The picture's pixels for PaintTurned; none past the budget or on failure.
   const TurnedSource* TurnedPixels(const std::string& i_name);
+  // A one-colour turned draw from its kept coverage (kept now if it came before). True when drawn.
+  bool PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
+                     const SDL_Rect& i_clip, SDL_Surface* io_target);
+  void DropStaleCoverage();
   SDL_Surface* Target() const;
   void PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport);
   // The picture's texture, loaded on first use; none (and one log line) when it has no file.
@@ -175,6 +188,24 @@ class Painter {
   static constexpr std::size_t kLayerMaxStale = 32;
   std::unordered_map<std::string, TurnedSource> _turned;  // a failure, or no room, is kept empty
   std::size_t _turnedBytes = 0;
+  struct CoverageKey {
+    std::string picture;
+    TurnedQuad quad{};
+    SDL_Color tint{};
+    SDL_Rect clip{};
+    bool operator==(const CoverageKey& o) const;
+  };
+  struct CoverageKeyHash {
+    std::size_t operator()(const CoverageKey& i_key) const;
+  };
+  struct Coverage {
+    SDL_Rect area{};
+    std::vector<Uint8> alpha;
+    std::uint64_t lastFrame = 0;
+  };
+  std::unordered_map<CoverageKey, Coverage, CoverageKeyHash> _coverage;
+  std::unordered_set<std::size_t> _coverageSeen;  // draws seen once, by their keys' hashes
+  std::size_t _coverageBytes = 0;
   bool _software = false;
   std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
   std::unordered_map<SDL_Texture*, Flatness> _flat;

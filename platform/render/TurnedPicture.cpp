@@ -108,6 +108,7 @@ struct TurnedDraw {
   const TurnedSource* picture;
   Channels to;
   Uint32 tr, tg, tb, ta;
+  Uint8* coverage;  // kept instead of drawn: a byte a pixel of area, row after row
 };
 
 constexpr double kOne = 4294967296.0;  // 1.0 in fixed point
@@ -144,12 +145,12 @@ void InFixedRange(std::int64_t i_start, std::int64_t i_step, std::int64_t& io_lo
 
 // The rows, for one kind of picture, of drawing and of target: each pixel's values are worked out
 // from its own x (not summed along the row), so a part drawn alone matches the whole exactly.
-template <bool kOneColour, bool kAdd, bool kAlpha>
+template <bool kOneColour, bool kAdd, bool kAlpha, bool kCoverage = false>
 void DrawRows(const TurnedDraw& i_d) {
   const TurnedSource& pic = *i_d.picture;
   const int pw = pic.w, ph = pic.h;
   const Channels to = i_d.to;
-  auto* pixels = static_cast<Uint8*>(i_d.target->pixels);
+  auto* pixels = kCoverage ? nullptr : static_cast<Uint8*>(i_d.target->pixels);
   const std::int64_t sStep = Fixed(i_d.sx), tStep = Fixed(i_d.tx);
   const std::int64_t uStep = Fixed((i_d.sx * i_d.du1 + i_d.tx * i_d.du3) * pw),
                      vStep = Fixed((i_d.sx * i_d.dv1 + i_d.tx * i_d.dv3) * ph);
@@ -171,7 +172,8 @@ void DrawRows(const TurnedDraw& i_d) {
     if (hi < lo) continue;
     const std::int64_t uRow = Fixed((i_d.u0 + sRow * i_d.du1 + tRow * i_d.du3) * pw),
                        vRow = Fixed((i_d.v0 + sRow * i_d.dv1 + tRow * i_d.dv3) * ph);
-    auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * i_d.target->pitch);
+    auto* row = kCoverage ? nullptr : reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * i_d.target->pitch);
+    Uint8* kept = kCoverage ? i_d.coverage + static_cast<std::ptrdiff_t>(y - i_d.area.y) * i_d.area.w : nullptr;
     const int xEnd = static_cast<int>(hi);
     for (int x = static_cast<int>(lo); x <= xEnd; ++x) {
       // Whole texels by truncation (the point lies inside the picture up to rounding).
@@ -181,6 +183,10 @@ void DrawRows(const TurnedDraw& i_d) {
       Uint32 a, r, g, b;
       if constexpr (kOneColour) {
         a = Times(alphas[at], ta);
+        if constexpr (kCoverage) {
+          kept[x - i_d.area.x] = static_cast<Uint8>(a);
+          continue;
+        }
         if (a == 0) continue;
         r = oneR;
         g = oneG;
@@ -214,6 +220,62 @@ void DrawRows(const TurnedDraw& i_d) {
   }
 }
 
+// x / 255 rounded to nearest, exactly, for x up to 255 · 255 + 127 (no division: it vectorises).
+inline Uint32 Div255(Uint32 i_x) {
+  const Uint32 v = i_x + 127;
+  return (v + 1 + (v >> 8)) >> 8;
+}
+
+// The same for a window's XRGB or ARGB pixels, channels where they are known and no branch: a
+// pixel with no alpha keeps its colour exactly, so every pixel goes the same way.
+template <bool kAlpha>
+void BlendRowsArgb(SDL_Surface* io_target, const SDL_Rect& i_area, const Uint8* i_alpha, SDL_Color i_colour) {
+  const Uint32 r = i_colour.r, g = i_colour.g, b = i_colour.b;
+  auto* pixels = static_cast<Uint8*>(io_target->pixels);
+  const int w = i_area.w;
+  for (int y = i_area.y; y < i_area.y + i_area.h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * io_target->pitch) + i_area.x;
+    const Uint8* alpha = i_alpha + static_cast<std::ptrdiff_t>(y - i_area.y) * w;
+    for (int x = 0; x < w; ++x) {
+      // Every sum fits 16 bits (255 · a + 255 · (255 − a)), so the sums are worked in 16-bit lanes.
+      const Uint16 a = alpha[x], ia = static_cast<Uint16>(255 - a);
+      const Uint32 d = row[x];
+      const auto channel = [a, ia](Uint32 i_from, Uint32 i_to) {
+        const auto sum = static_cast<Uint16>(static_cast<Uint16>(i_from * a) + static_cast<Uint16>(i_to * ia) + 127);
+        return static_cast<Uint16>((sum + 1 + (sum >> 8)) >> 8);
+      };
+      const Uint32 outR = channel(r, (d >> 16) & 0xff), outG = channel(g, (d >> 8) & 0xff), outB = channel(b, d & 0xff);
+      const Uint32 top = kAlpha ? (a + Div255((d >> 24) * ia)) << 24 : d & 0xff000000u;
+      row[x] = top | (outR << 16) | (outG << 8) | outB;
+    }
+  }
+}
+
+// Puts i_colour into the pixels by the alphas, each as a one-colour picture's texel blends it.
+template <bool kAlpha>
+void BlendRows(SDL_Surface* io_target, const Channels& i_to, const SDL_Rect& i_area, const Uint8* i_alpha, SDL_Color i_colour) {
+  const Channels to = i_to;
+  const Uint32 r = i_colour.r, g = i_colour.g, b = i_colour.b;
+  const Uint32 rgbMask = (0xffu << to.rShift) | (0xffu << to.gShift) | (0xffu << to.bShift);
+  auto* pixels = static_cast<Uint8*>(io_target->pixels);
+  for (int y = i_area.y; y < i_area.y + i_area.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * io_target->pitch) + i_area.x;
+    const Uint8* alpha = i_alpha + static_cast<std::ptrdiff_t>(y - i_area.y) * i_area.w;
+    for (int x = 0; x < i_area.w; ++x) {
+      const Uint32 a = alpha[x];
+      if (a == 0) continue;
+      const Uint32 d = row[x];
+      const Uint32 dr = (d >> to.rShift) & 0xff, dg = (d >> to.gShift) & 0xff, db = (d >> to.bShift) & 0xff;
+      const Uint32 outR = (r * a + dr * (255 - a) + 127) / 255, outG = (g * a + dg * (255 - a) + 127) / 255,
+                   outB = (b * a + db * (255 - a) + 127) / 255;
+      Uint32 out = (outR << to.rShift) | (outG << to.gShift) | (outB << to.bShift);
+      if constexpr (kAlpha) out |= (a + Times((d >> to.aShift) & 0xff, 255 - a)) << to.aShift;
+      else out |= d & ~rgbMask;
+      row[x] = out;
+    }
+  }
+}
+
 template <bool kOneColour>
 void DrawRowsOf(const TurnedDraw& i_d, bool i_add) {
   if (i_add) i_d.to.alpha ? DrawRows<kOneColour, true, true>(i_d) : DrawRows<kOneColour, true, false>(i_d);
@@ -222,13 +284,18 @@ void DrawRowsOf(const TurnedDraw& i_d, bool i_add) {
 
 }  // namespace
 
-bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
-                       SDL_Color i_tint, bool i_add) {
-  TurnedDraw d{};
-  if (!io_target || !ByteChannels(io_target->format, d.to) || i_picture.w <= 0 || i_picture.h <= 0 ||
+namespace {
+
+enum class Prepared { kBroken, kNothing, kReady };
+
+// Works out a turned draw of the picture onto i_clip inside an output of i_bounds.
+Prepared Prepare(const SDL_Rect& i_bounds, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
+                 SDL_Color i_tint, TurnedDraw& o_d) {
+  TurnedDraw& d = o_d;
+  if (i_picture.w <= 0 || i_picture.h <= 0 ||
       (i_picture.OneColour() ? i_picture.alpha.size() : i_picture.argb.size()) !=
           static_cast<std::size_t>(i_picture.w) * static_cast<std::size_t>(i_picture.h))
-    return false;
+    return Prepared::kBroken;
   // p = corner 0 + s·edge 1 + t·edge 3; the quad holds 0 ≤ s < 1, 0 ≤ t < 1.
   d.x0 = i_quad.pos[0].x;
   d.y0 = i_quad.pos[0].y;
@@ -237,7 +304,7 @@ bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const Tur
   d.e3x = i_quad.pos[3].x - d.x0;
   d.e3y = i_quad.pos[3].y - d.y0;
   d.det = d.e1x * d.e3y - d.e1y * d.e3x;
-  if (!(std::fabs(d.det) > 1e-6)) return true;  // no area: nothing to draw
+  if (!(std::fabs(d.det) > 1e-6)) return Prepared::kNothing;  // no area
   d.u0 = i_quad.uv[0].x;
   d.v0 = i_quad.uv[0].y;
   d.du1 = i_quad.uv[1].x - d.u0;
@@ -246,9 +313,7 @@ bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const Tur
   d.dv3 = i_quad.uv[3].y - d.v0;
   d.sx = d.e3y / d.det;   // ds/dx
   d.tx = -d.e1y / d.det;  // dt/dx
-
-  const SDL_Rect whole{0, 0, io_target->w, io_target->h};
-  if (!SDL_IntersectRect(&i_clip, &whole, &d.area)) return true;
+  if (!SDL_IntersectRect(&i_clip, &i_bounds, &d.area)) return Prepared::kNothing;
   float top = i_quad.pos[0].y, bottom = top;
   for (const SDL_FPoint& c : i_quad.pos) {
     top = std::min(top, c.y);
@@ -256,17 +321,67 @@ bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const Tur
   }
   d.yFirst = std::max(d.area.y, static_cast<int>(std::floor(top)));
   d.yEnd = std::min(d.area.y + d.area.h, static_cast<int>(std::ceil(bottom)) + 1);
-  d.target = io_target;
   d.picture = &i_picture;
   d.tr = i_tint.r;
   d.tg = i_tint.g;
   d.tb = i_tint.b;
   d.ta = i_tint.a;
+  return Prepared::kReady;
+}
 
+}  // namespace
+
+bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
+                       SDL_Color i_tint, bool i_add) {
+  TurnedDraw d{};
+  if (!io_target || !ByteChannels(io_target->format, d.to)) return false;
+  const Prepared prepared = Prepare(SDL_Rect{0, 0, io_target->w, io_target->h}, i_clip, i_picture, i_quad, i_tint, d);
+  if (prepared != Prepared::kReady) return prepared == Prepared::kNothing;
+  d.target = io_target;
   const bool locked = SDL_MUSTLOCK(io_target);
   if (locked && SDL_LockSurface(io_target) != 0) return false;
   if (i_picture.OneColour()) DrawRowsOf<true>(d, i_add);
   else DrawRowsOf<false>(d, i_add);
+  if (locked) SDL_UnlockSurface(io_target);
+  return true;
+}
+
+bool TurnedCoverage(const SDL_Rect& i_bounds, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
+                    Uint8 i_tintAlpha, SDL_Rect& o_area, std::vector<Uint8>& o_alpha) {
+  TurnedDraw d{};
+  o_alpha.clear();
+  o_area = SDL_Rect{0, 0, 0, 0};
+  if (!i_picture.OneColour()) return false;
+  const Prepared prepared = Prepare(i_bounds, i_clip, i_picture, i_quad, SDL_Color{255, 255, 255, i_tintAlpha}, d);
+  if (prepared == Prepared::kBroken) return false;
+  if (prepared == Prepared::kNothing) return true;
+  o_area = d.area;
+  o_alpha.assign(static_cast<std::size_t>(d.area.w) * static_cast<std::size_t>(d.area.h), 0);
+  d.coverage = o_alpha.data();
+  DrawRows<true, false, false, true>(d);
+  return true;
+}
+
+SDL_Color TintedColour(const TurnedSource& i_picture, SDL_Color i_tint) {
+  return SDL_Color{static_cast<Uint8>(Times(i_picture.colour.r, i_tint.r)),
+                   static_cast<Uint8>(Times(i_picture.colour.g, i_tint.g)),
+                   static_cast<Uint8>(Times(i_picture.colour.b, i_tint.b)), 255};
+}
+
+bool BlendCoverage(SDL_Surface* io_target, const SDL_Rect& i_area, const std::vector<Uint8>& i_alpha, SDL_Color i_colour) {
+  Channels to;
+  if (!io_target || !ByteChannels(io_target->format, to)) return false;
+  if (i_area.w <= 0 || i_area.h <= 0) return true;
+  if (i_area.x < 0 || i_area.y < 0 || i_area.x + i_area.w > io_target->w || i_area.y + i_area.h > io_target->h ||
+      i_alpha.size() != static_cast<std::size_t>(i_area.w) * static_cast<std::size_t>(i_area.h))
+    return false;
+  const bool locked = SDL_MUSTLOCK(io_target);
+  if (locked && SDL_LockSurface(io_target) != 0) return false;
+  const bool argb = to.rShift == 16 && to.gShift == 8 && to.bShift == 0 && (!to.alpha || to.aShift == 24);
+  if (argb && to.alpha) BlendRowsArgb<true>(io_target, i_area, i_alpha.data(), i_colour);
+  else if (argb) BlendRowsArgb<false>(io_target, i_area, i_alpha.data(), i_colour);
+  else if (to.alpha) BlendRows<true>(io_target, to, i_area, i_alpha.data(), i_colour);
+  else BlendRows<false>(io_target, to, i_area, i_alpha.data(), i_colour);
   if (locked) SDL_UnlockSurface(io_target);
   return true;
 }

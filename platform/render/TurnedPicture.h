@@ -43,4 +43,16 @@ TurnedSource MakeTurnedSource(SDL_Surface* i_picture, bool i_oneColour = true);
 bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
                        SDL_Color i_tint, bool i_add);
 
+// What a picture of one colour drawn so leaves in each pixel of i_clip inside an output of
+// i_bounds: the alpha it blends its colour in with there (0 outside the quad), into o_alpha, a
+// byte a pixel of o_area (the clip inside the bounds) row after row. A picture whose frames
+// repeat (a light turning in steps of its rays' repeat) is kept so, and drawn again with
+// BlendCoverage: the very pixels DrawTurnedPicture puts there. False for a picture kept whole.
+bool TurnedCoverage(const SDL_Rect& i_bounds, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
+                    Uint8 i_tintAlpha, SDL_Rect& o_area, std::vector<Uint8>& o_alpha);
+// The colour a one-colour picture blends in, tinted.
+SDL_Color TintedColour(const TurnedSource& i_picture, SDL_Color i_tint);
+// Blends i_colour (the picture's colour tinted) into the pixels of i_area by the alphas.
+bool BlendCoverage(SDL_Surface* io_target, const SDL_Rect& i_area, const std::vector<Uint8>& i_alpha, SDL_Color i_colour);
+
 }  // namespace wf

@@ -282,6 +282,45 @@ TEST_F(SoftwarePainter, WhatAnOpaquePanelCoversIsNotDrawnAgain) {
   }
 }
 
+// A light turning in steps of its rays' repeat behind a panel: from its second turn on, each
+// step's pixels are kept and blended straight in, and the window still shows whole frames, the
+// same at a step in every turn.
+TEST_F(SoftwarePainter, ALightWhoseStepsRepeatIsKeptAndShowsWhatWholeFramesShow) {
+  const auto frame = [](int i_step) {
+    DrawList l;
+    l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
+    DrawItem light = Turned(360, 640, 700, -(22.5f / 14) * static_cast<float>(i_step % 14), "Pictures/light");
+    light.mesh.color = Color(1, 0.91f, 0.66f, 0.8f);
+    l.items.push_back(light);
+    l.items.push_back(Quad(60, 200, 660, 1080, Color(0.05f, 0.05f, 0.1f, 1)));
+    return l;
+  };
+  Output partial, whole;
+  DrawList shown;
+  std::vector<std::vector<Uint32>> turn(14);
+  for (int f = 0; f < 3 * 14; ++f) {
+    const DrawList next = frame(f);
+    partial.Draw(next, f > 0 ? &shown : nullptr);
+    whole.Draw(next);
+    ASSERT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < 800; y += 7)
+      for (int x = 0; x < 450; x += 3) pixels.push_back(partial.Pixel(x, y));
+    if (f < 14) {
+      turn[static_cast<std::size_t>(f)] = pixels;
+    } else {
+      EXPECT_TRUE(pixels == turn[static_cast<std::size_t>(f % 14)]) << "frame " << f;
+    }
+    if (f == 13) {
+      EXPECT_EQ(partial.painter->CoverageCount(), 0u);  // nothing came twice yet
+    }
+    shown = next;
+  }
+  EXPECT_GT(partial.painter->CoverageCount(), 0u);
+  EXPECT_GT(partial.painter->CoverageBytes(), 0u);
+  EXPECT_LE(partial.painter->CoverageBytes(), Painter::kMaxCoverageBytes);
+}
+
 // Turned pictures drawn straight into the pixels show what SDL's triangles show: the same
 // place, turn, tint and picture, to within the odd pixel along an edge or a ray.
 TEST_F(SoftwarePainter, ATurnedPictureDrawnDirectlyShowsWhatSdlsTrianglesShow) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/render/TurnedPicture.h"
 
@@ -130,6 +131,38 @@ TEST(TurnedPicture, KeptAsAlphaItDrawsWhatTheWholePictureDraws) {
         ASSERT_EQ(PixelOf(part.get(), x, y), PixelOf(expected, x, y)) << x << "," << y << " " << SDL_GetPixelFormatName(c.format);
       }
   }
+}
+
+// What a one-colour picture leaves in each pixel, kept and blended in again, is what drawing it
+// puts there: on every kind of target (the window's own kind goes a quicker way), for any part.
+TEST(TurnedPicture, ItsCoverageBlendedInDrawsWhatDrawingItDraws) {
+  Surface light = RadialPicture(SDL_Color{255, 240, 200, 255});
+  const TurnedSource alpha = MakeTurnedSource(light.get());
+  ASSERT_TRUE(alpha.OneColour());
+  const TurnedQuad quad = TurnedSquare();
+  const SDL_Rect bounds{0, 0, 120, 120};
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+    for (const SDL_Color tint : {SDL_Color{255, 233, 168, 204}, SDL_Color{255, 255, 255, 255}, SDL_Color{90, 10, 255, 31}}) {
+      for (const SDL_Rect clip : {bounds, SDL_Rect{37, 20, 41, 70}, SDL_Rect{-10, 100, 200, 60}}) {
+        Surface drawn = Target(format), blended = Target(format);
+        ASSERT_TRUE(DrawTurnedPicture(drawn.get(), clip, alpha, quad, tint, false));
+        SDL_Rect area;
+        std::vector<Uint8> coverage;
+        ASSERT_TRUE(TurnedCoverage(bounds, clip, alpha, quad, tint.a, area, coverage));
+        EXPECT_EQ(coverage.size(), static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+        ASSERT_TRUE(BlendCoverage(blended.get(), area, coverage, TintedColour(alpha, tint)));
+        EXPECT_TRUE(SamePixels(drawn.get(), blended.get()))
+            << SDL_GetPixelFormatName(format) << " tint alpha " << int{tint.a} << " clip " << clip.x << "," << clip.y;
+      }
+    }
+  }
+  // A picture kept whole has no coverage; an area past the target is refused.
+  Surface mixed = RadialPicture(SDL_Color{255, 240, 200, 255});
+  SDL_Rect area;
+  std::vector<Uint8> coverage;
+  EXPECT_FALSE(TurnedCoverage(bounds, bounds, MakeTurnedSource(mixed.get(), false), quad, 255, area, coverage));
+  Surface target = Target(SDL_PIXELFORMAT_RGB888);
+  EXPECT_FALSE(BlendCoverage(target.get(), SDL_Rect{100, 100, 40, 40}, std::vector<Uint8>(1600, 9), SDL_Color{1, 2, 3, 255}));
 }
 
 TEST(TurnedPicture, AnEmptyPictureOrAnotherKindOfTargetDrawsNothing) {
