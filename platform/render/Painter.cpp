@@ -294,10 +294,13 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     _heads.push_back(head);
     if (_heads.size() > kLayerFrames) _heads.erase(_heads.begin());
     const std::size_t least = *std::min_element(_heads.begin(), _heads.end());
-    // Made again when at least as much again has come to rest over it (a game that ended: the
-    // board and the HUD under the result panel keep still now, under the turning light). Not for
-    // less: in play, blocks stop and start again all the time, and each making draws a whole frame.
-    if (_heads.size() == kLayerFrames && least >= kLayerMinItems && least >= 2 * _layerCount) build = least;
+    // Made again when half as much again has lain still over it for kLayerGrowFrames frames drawn
+    // (a game that ended: the board and the HUD under the result panel keep still now, under the
+    // turning light). Not sooner: in play, blocks stop and start again all the time, and each
+    // making draws a whole frame.
+    _growFrames = _layerCount > 0 && head >= _layerCount + std::max(kLayerMinItems, _layerCount / 2) ? _growFrames + 1 : 0;
+    if (_heads.size() == kLayerFrames && least >= kLayerMinItems && (_layerCount == 0 || _growFrames >= kLayerGrowFrames))
+      build = least;
   }
   if (build > 0) {
     if (_layer && (_layer->w != target->w || _layer->h != target->h || _layer->format->format != target->format->format)) {
@@ -311,6 +314,7 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
       regions.assign(1, i_viewport.rect);
       _layerCount = 0;
       _layerStale.clear();
+      _growFrames = 0;
     }
   }
 

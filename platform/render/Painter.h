@@ -64,6 +64,7 @@ class Painter {
   // kLayerMinItems items at their head alike; let go when a frame changes one of them.
   static constexpr std::size_t kLayerMinItems = 24;
   static constexpr std::size_t kLayerFrames = 8;
+  static constexpr std::size_t kLayerGrowFrames = 30;
   std::size_t LayerItems() const { return _layerCount; }
   // What the last Draw painted: the whole output, or the changed rectangles.
   const std::vector<SDL_Rect>& LastDrawn() const { return _drawn; }
@@ -184,6 +185,7 @@ class Painter {
   SDL_Surface* _layer = nullptr;      // the still layer's pixels, the output's size and format
   std::size_t _layerCount = 0;        // items in it (0: none)
   std::vector<std::size_t> _heads;    // items alike at the head, over the last frames drawn
+  std::size_t _growFrames = 0;        // frames drawn in a row that left far more alike than it holds
   std::vector<SDL_Rect> _layerStale;  // where the layer shows what is gone, under items after it
   static constexpr std::size_t kLayerMaxStale = 32;
   std::unordered_map<std::string, TurnedSource> _turned;  // a failure, or no room, is kept empty

@@ -408,7 +408,7 @@ TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
   };
   Output partial, whole;
   DrawList shown;
-  for (int f = 0; f < 36; ++f) {
+  for (int f = 0; f < 60; ++f) {
     const DrawList next = frame(f);
     partial.Draw(next, f > 0 ? &shown : nullptr);
     whole.Draw(next);
@@ -416,7 +416,7 @@ TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
     if (f == 11) {
       EXPECT_EQ(partial.painter->LayerItems(), 31u);  // the background and the cells under the block
     }
-    if (f == 30) {
+    if (f == 12 + static_cast<int>(Painter::kLayerGrowFrames) + 4) {
       EXPECT_EQ(partial.painter->LayerItems(), 62u);  // everything under the light
     }
     shown = next;
