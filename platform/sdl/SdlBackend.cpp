@@ -134,6 +134,9 @@ std::string SdlBackend::CacheReport() const {
                     kib(_painter ? _painter->CachedPictureBytes() : 0) + "), ";
   out += std::to_string(_painter ? _painter->CachedScaled() : 0) + " scaled parts (" +
          kib(_painter ? _painter->CachedScaledBytes() : 0) + "), ";
+  out += "turned pictures' pixels (" + kib(_painter ? _painter->TurnedPictureBytes() : 0) + "), " +
+         std::to_string(_painter ? _painter->CoverageCount() : 0) + " kept turned draws (" +
+         kib(_painter ? _painter->CoverageBytes() : 0) + "), ";
   out += std::to_string(_text.CachedTextures()) + " text runs (" + kib(_text.CachedTextureBytes()) + "), " +
          std::to_string(_text.OpenFonts()) + " font sizes, a still layer of " +
          std::to_string(_painter ? _painter->LayerItems() : 0) + " items";
