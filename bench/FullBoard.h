@@ -2,6 +2,7 @@
 // closed: the HUD, the board and the typing panel as a player sees them in play.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/App.h"
@@ -14,20 +15,26 @@
 
 namespace wf::bench {
 
-inline std::unique_ptr<Engine> FullBoard() {
+// The game screen, headless, with the tutorial's button pressed: every game opens on the
+// tutorial, and closing it starts the play (0.4 s later).
+inline std::unique_ptr<Engine> StartedGame(std::uint64_t i_seed) {
   Debug::SetEcho(false);
   EngineOptions o;
   o.dataDir = WORDFUSE_BENCH_DATA_DIR;
-  o.seed = 11;
+  o.seed = i_seed;
   o.seedGiven = true;
   auto engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(), o);
   RegisterGame();
   engine->LoadSceneNow("Game");
   engine->RunFrame();
-  // Every game opens on the tutorial; closing it starts the play (0.4 s, within the frames below).
   for (GameObject* root : engine->Roots())
     if (GameObject* close = root->FindDescendant("ButtonTutorialClose"))
       if (auto* button = close->GetComponent<Button>()) button->Press();
+  return engine;
+}
+
+inline std::unique_ptr<Engine> FullBoard() {
+  auto engine = StartedGame(11);
   GameManager* game = GameManager::Instance();
   game->_curLevel = 20;  // the widest block area
   game->InitLevel();

@@ -12,14 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/App.h"
 #include "app/Autoplay.h"
+#include "bench/FullBoard.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Widgets.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/render/Painter.h"
 #include "platform/text/TextRenderer.h"
 
@@ -29,22 +26,6 @@ using namespace wf;
 
 constexpr int kWidth = 450, kHeight = 800;  // the window's size at start
 constexpr int kFrames = 240;                // four seconds of the game
-
-std::unique_ptr<Engine> StartGame(std::uint64_t i_seed) {
-  Debug::SetEcho(false);
-  EngineOptions o;
-  o.dataDir = WORDFUSE_BENCH_DATA_DIR;
-  o.seed = i_seed;
-  o.seedGiven = true;
-  auto engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(), o);
-  RegisterGame();
-  engine->LoadSceneNow("Game");
-  engine->RunFrame();
-  for (GameObject* root : engine->Roots())
-    if (GameObject* close = root->FindDescendant("ButtonTutorialClose"))
-      if (auto* button = close->GetComponent<Button>()) button->Press();
-  return engine;
-}
 
 std::vector<DrawList> Record(Engine& io_engine, int i_skip, int i_frames = kFrames) {
   for (int i = 0; i < i_skip; ++i) io_engine.RunFrame();
@@ -59,7 +40,7 @@ std::vector<DrawList> Record(Engine& io_engine, int i_skip, int i_frames = kFram
 // The result panel a few seconds after it has grown in: the light turning behind it.
 const std::vector<DrawList>& ResultFrames() {
   static const std::vector<DrawList> frames = [] {
-    auto engine = StartGame(3);
+    auto engine = bench::StartedGame(3);
     GameManager* game = GameManager::Instance();
     for (int i = 0; i < 60; ++i) engine->RunFrame();
     game->_gameTime = game->_gameTimeMax - 0.5f;
@@ -74,7 +55,7 @@ const std::vector<DrawList>& ResultFrames() {
 // The bot typing 200 letters a minute, the first twenty seconds of its game.
 const std::vector<DrawList>& PlayFrames() {
   static const std::vector<DrawList> frames = [] {
-    auto engine = StartGame(5);
+    auto engine = bench::StartedGame(5);
     BuildAutoplay(200, 1, 5);
     auto recorded = Record(*engine, 60, 20 * 60);
     engine.reset();
