@@ -28,6 +28,23 @@ bool ByteChannels(const SDL_PixelFormat* i_format, Channels& o_channels) {
 
 Uint32 Times(Uint32 i_a, Uint32 i_b) { return (i_a * i_b + 127) / 255; }
 
+// A surface's pixels held while it lives, for a surface that must be locked to reach them.
+class Locked {
+ public:
+  explicit Locked(SDL_Surface* i_surface)
+      : _surface(SDL_MUSTLOCK(i_surface) ? i_surface : nullptr), _held(!_surface || SDL_LockSurface(_surface) == 0) {}
+  ~Locked() {
+    if (_surface && _held) SDL_UnlockSurface(_surface);
+  }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+  bool Held() const { return _held; }
+
+ private:
+  SDL_Surface* _surface;
+  bool _held;
+};
+
 }  // namespace
 
 bool FindTurnedQuad(const SDL_Vertex* i_vertices, int i_vertexCount, const int* i_indices, int i_indexCount, TurnedQuad& o_quad) {
@@ -61,20 +78,20 @@ TurnedSource MakeTurnedSource(SDL_Surface* i_picture, bool i_oneColour) {
   if (!i_picture || i_picture->w <= 0 || i_picture->h <= 0) return out;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(i_picture, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return out;
-  const bool locked = SDL_MUSTLOCK(argb);
-  if (locked && SDL_LockSurface(argb) != 0) {
-    SDL_FreeSurface(argb);
-    return out;
-  }
   const std::size_t w = static_cast<std::size_t>(argb->w), h = static_cast<std::size_t>(argb->h);
-  out.argb.resize(w * h);
-  for (std::size_t y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                      y * static_cast<std::size_t>(argb->pitch));
-    std::copy(row, row + w, out.argb.begin() + static_cast<std::ptrdiff_t>(y * w));
+  {
+    const Locked pixels(argb);
+    if (pixels.Held()) {
+      out.argb.resize(w * h);
+      for (std::size_t y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * static_cast<std::size_t>(argb->pitch));
+        std::copy(row, row + w, out.argb.begin() + static_cast<std::ptrdiff_t>(y * w));
+      }
+    }
   }
-  if (locked) SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
+  if (out.argb.empty()) return out;
   out.w = static_cast<int>(w);
   out.h = static_cast<int>(h);
   if (!i_oneColour) return out;
@@ -282,10 +299,6 @@ void DrawRowsOf(const TurnedDraw& i_d, bool i_add) {
   else i_d.to.alpha ? DrawRows<kOneColour, false, true>(i_d) : DrawRows<kOneColour, false, false>(i_d);
 }
 
-}  // namespace
-
-namespace {
-
 enum class Prepared { kBroken, kNothing, kReady };
 
 // Works out a turned draw of the picture onto i_clip inside an output of i_bounds.
@@ -338,11 +351,10 @@ bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const Tur
   const Prepared prepared = Prepare(SDL_Rect{0, 0, io_target->w, io_target->h}, i_clip, i_picture, i_quad, i_tint, d);
   if (prepared != Prepared::kReady) return prepared == Prepared::kNothing;
   d.target = io_target;
-  const bool locked = SDL_MUSTLOCK(io_target);
-  if (locked && SDL_LockSurface(io_target) != 0) return false;
+  const Locked pixels(io_target);
+  if (!pixels.Held()) return false;
   if (i_picture.OneColour()) DrawRowsOf<true>(d, i_add);
   else DrawRowsOf<false>(d, i_add);
-  if (locked) SDL_UnlockSurface(io_target);
   return true;
 }
 
@@ -375,14 +387,13 @@ bool BlendCoverage(SDL_Surface* io_target, const SDL_Rect& i_area, const std::ve
   if (i_area.x < 0 || i_area.y < 0 || i_area.x + i_area.w > io_target->w || i_area.y + i_area.h > io_target->h ||
       i_alpha.size() != static_cast<std::size_t>(i_area.w) * static_cast<std::size_t>(i_area.h))
     return false;
-  const bool locked = SDL_MUSTLOCK(io_target);
-  if (locked && SDL_LockSurface(io_target) != 0) return false;
+  const Locked pixels(io_target);
+  if (!pixels.Held()) return false;
   const bool argb = to.rShift == 16 && to.gShift == 8 && to.bShift == 0 && (!to.alpha || to.aShift == 24);
   if (argb && to.alpha) BlendRowsArgb<true>(io_target, i_area, i_alpha.data(), i_colour);
   else if (argb) BlendRowsArgb<false>(io_target, i_area, i_alpha.data(), i_colour);
   else if (to.alpha) BlendRows<true>(io_target, to, i_area, i_alpha.data(), i_colour);
   else BlendRows<false>(io_target, to, i_area, i_alpha.data(), i_colour);
-  if (locked) SDL_UnlockSurface(io_target);
   return true;
 }
 

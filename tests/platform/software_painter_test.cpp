@@ -63,6 +63,22 @@ struct Output {
   CanvasViewport viewport;
 };
 
+// Frames drawn one after another on an output that redraws only what changed, beside one that
+// draws each whole.
+struct PartAndWhole {
+  // Draws the next frame on both (the first is drawn whole on both); the pixels they differ in.
+  int Draw(const DrawList& i_next) {
+    partial.Draw(i_next, drawn ? &shown : nullptr);
+    whole.Draw(i_next);
+    shown = i_next;
+    drawn = true;
+    return partial.DifferingFrom(whole);
+  }
+  Output partial, whole;
+  DrawList shown;
+  bool drawn = false;
+};
+
 DrawItem Quad(float i_x0, float i_y0, float i_x1, float i_y1, Color i_color, std::string i_picture = {}, float i_u0 = 0,
               float i_v0 = 0, float i_u1 = 1, float i_v1 = 1) {
   DrawItem item;
@@ -295,14 +311,11 @@ TEST_F(SoftwarePainter, ALightWhoseStepsRepeatIsKeptAndShowsWhatWholeFramesShow)
     l.items.push_back(Quad(60, 200, 660, 1080, Color(0.05f, 0.05f, 0.1f, 1)));
     return l;
   };
-  Output partial, whole;
-  DrawList shown;
+  PartAndWhole out;
+  Output& partial = out.partial;
   std::vector<std::vector<Uint32>> turn(14);
   for (int f = 0; f < 3 * 14; ++f) {
-    const DrawList next = frame(f);
-    partial.Draw(next, f > 0 ? &shown : nullptr);
-    whole.Draw(next);
-    ASSERT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
+    ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     std::vector<Uint32> pixels;
     for (int y = 0; y < 800; y += 7)
       for (int x = 0; x < 450; x += 3) pixels.push_back(partial.Pixel(x, y));
@@ -314,7 +327,6 @@ TEST_F(SoftwarePainter, ALightWhoseStepsRepeatIsKeptAndShowsWhatWholeFramesShow)
     if (f == 13) {
       EXPECT_EQ(partial.painter->CoverageCount(), 0u);  // nothing came twice yet
     }
-    shown = next;
   }
   EXPECT_GT(partial.painter->CoverageCount(), 0u);
   EXPECT_GT(partial.painter->CoverageBytes(), 0u);
@@ -371,20 +383,16 @@ TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
     l.items.push_back(TextItem("FALL", 28, {215, y + 35}, 1, true));
     return l;
   };
-  Output partial, whole;
-  DrawList shown;
+  PartAndWhole out;
+  Output& partial = out.partial;
   for (int f = 0; f < 40; ++f) {
-    const DrawList next = frame(f, f >= 30);
-    partial.Draw(next, f > 0 ? &shown : nullptr);
-    whole.Draw(next);
-    ASSERT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
+    ASSERT_EQ(out.Draw(frame(f, f >= 30)), 0) << "frame " << f;
     if (f == 20) {
       EXPECT_EQ(partial.painter->LayerItems(), 41u);  // the background and the cells
     }
     if (f == 30) {
       EXPECT_EQ(partial.painter->LayerItems(), 0u);  // a cell moved
     }
-    shown = next;
   }
 }
 
@@ -406,20 +414,16 @@ TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
     if (i_f >= 12) l.items.push_back(Turned(360, 640, 700, 1.5f * static_cast<float>(i_f), "Pictures/light"));
     return l;
   };
-  Output partial, whole;
-  DrawList shown;
+  PartAndWhole out;
+  Output& partial = out.partial;
   for (int f = 0; f < 60; ++f) {
-    const DrawList next = frame(f);
-    partial.Draw(next, f > 0 ? &shown : nullptr);
-    whole.Draw(next);
-    ASSERT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
+    ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f == 11) {
       EXPECT_EQ(partial.painter->LayerItems(), 31u);  // the background and the cells under the block
     }
     if (f == 12 + static_cast<int>(Painter::kLayerGrowFrames) + 4) {
       EXPECT_EQ(partial.painter->LayerItems(), 62u);  // everything under the light
     }
-    shown = next;
   }
 }
 
@@ -438,20 +442,16 @@ TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheLayerUntilThePanelGoes) 
     if (i_f < 32) l.items.push_back(Quad(100, 300, 620, 980, Color(0.05f, 0.05f, 0.1f, 1)));  // the panel
     return l;
   };
-  Output partial, whole;
-  DrawList shown;
+  PartAndWhole out;
+  Output& partial = out.partial;
   for (int f = 0; f < 36; ++f) {
-    const DrawList next = frame(f);
-    partial.Draw(next, f > 0 ? &shown : nullptr);
-    whole.Draw(next);
-    ASSERT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
+    ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f == 28) {
       EXPECT_EQ(partial.painter->LayerItems(), 32u);  // the cursor's blinks under the panel did not let it go
     }
     if (f == 32) {
       EXPECT_EQ(partial.painter->LayerItems(), 0u);  // the panel went (the cursor did not change then)
     }
-    shown = next;
   }
 }
 
