@@ -679,7 +679,7 @@ bool Painter::PaintCoverage(const std::string& i_name, const TurnedSource& i_pic
   const auto found = _coverage.find(key);
   if (found != _coverage.end()) {
     found->second.lastFrame = _frame;
-    return BlendCoverage(io_target, found->second.area, found->second.alpha, colour);
+    return BlendCoverage(io_target, found->second.runs, colour);
   }
   // Kept only once the same draw comes again: a picture turning freely never repeats a draw.
   const std::size_t hash = CoverageKeyHash()(key);
@@ -687,28 +687,31 @@ bool Painter::PaintCoverage(const std::string& i_name, const TurnedSource& i_pic
     if (_coverageSeen.size() > 4096) _coverageSeen.clear();
     return false;
   }
-  Coverage kept;
   const SDL_Rect bounds{0, 0, io_target->w, io_target->h};
-  if (!TurnedCoverage(bounds, i_clip, i_picture, i_quad, i_tint.a, kept.area, kept.alpha)) return false;
-  const std::size_t bytes = kept.alpha.size();
+  SDL_Rect area;
+  std::vector<Uint8> alpha;
+  if (!TurnedCoverage(bounds, i_clip, i_picture, i_quad, i_tint.a, area, alpha)) return false;
+  Coverage kept;
+  kept.runs = PackCoverage(area, alpha);
+  const std::size_t bytes = kept.runs.Bytes();
   if (bytes > kMaxCoverageBytes / 4) return false;  // a share of the room too large to keep
   while (_coverageBytes + bytes > kMaxCoverageBytes && !_coverage.empty()) {
     auto oldest = _coverage.begin();
     for (auto it = _coverage.begin(); it != _coverage.end(); ++it)
       if (it->second.lastFrame < oldest->second.lastFrame) oldest = it;
-    _coverageBytes -= oldest->second.alpha.size();
+    _coverageBytes -= oldest->second.runs.Bytes();
     _coverage.erase(oldest);
   }
   kept.lastFrame = _frame;
   _coverageBytes += bytes;
   const Coverage& entry = _coverage.emplace(std::move(key), std::move(kept)).first->second;
-  return BlendCoverage(io_target, entry.area, entry.alpha, colour);
+  return BlendCoverage(io_target, entry.runs, colour);
 }
 
 void Painter::DropStaleCoverage() {
   for (auto it = _coverage.begin(); it != _coverage.end();) {
     if (it->second.lastFrame + kCoverageKeepFrames < _frame) {
-      _coverageBytes -= it->second.alpha.size();
+      _coverageBytes -= it->second.runs.Bytes();
       it = _coverage.erase(it);
     } else {
       ++it;
@@ -726,7 +729,7 @@ std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& i_key) const {
 bool Painter::KeepScaled(const ItemBox& i_box) {
   if (!i_box.scaledFrom) return true;
   const auto found = _scaled.find(ScaledKey{i_box.scaledFrom, i_box.part, i_box.at.w, i_box.at.h});
-  if (found == _scaled.end() || !found->second.texture) return false;
+  if (found == _scaled.end() || !found->second.Made()) return false;
   found->second.lastFrame = _frame;
   return true;
 }
@@ -743,32 +746,55 @@ void Painter::DropStaleScaled() {
   }
 }
 
-SDL_Texture* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height) {
+const Painter::Scaled* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height,
+                                              bool i_toDraw) {
   const std::size_t bytes = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height) * 4;
+  // A painter drawing straight into its output draws every stretched copy from stretched pixels,
+  // kept or not, so a part looks the same in the frame it first shows as in those after it.
+  const bool straight = _software && DrawsStraightInto(Target());
+  const auto once = [&]() -> const Scaled* {
+    if (!i_toDraw || !straight) return nullptr;
+    _stretched = Scaled{};
+    if (!Stretch(i_texture, i_part, i_width, i_height, _stretched)) return nullptr;
+    if (_stretched.texture) {  // not read back: SDL stretches it on the way
+      SDL_DestroyTexture(_stretched.texture);
+      _stretched = Scaled{};
+      return nullptr;
+    }
+    return &_stretched;
+  };
   // A part that would take a good share of the room is stretched each time, as SDL does.
-  if (bytes > kMaxScaledBytes / 4) return nullptr;
+  if (bytes > kMaxScaledBytes / 4) return once();
   const ScaledKey key{i_texture, i_part, i_width, i_height};
   Scaled& entry = _scaled[key];
   const std::uint64_t previous = entry.lastFrame;
   entry.lastFrame = _frame;
   // Made already; or asked for first now, or not in the frame before: a size that changes every
   // frame (a growing pop-up) is stretched each time rather than kept.
-  if (entry.texture || previous == 0 || previous + 1 < _frame) return entry.texture;
+  if (entry.Made()) return &entry;
+  if (previous == 0 || previous + 1 < _frame) return once();
 
   while (_scaledBytes + bytes > kMaxScaledBytes) {
     auto oldest = _scaled.end();
     for (auto it = _scaled.begin(); it != _scaled.end(); ++it)
-      if (it->second.texture && (oldest == _scaled.end() || it->second.lastFrame < oldest->second.lastFrame)) oldest = it;
+      if (it->second.Made() && (oldest == _scaled.end() || it->second.lastFrame < oldest->second.lastFrame)) oldest = it;
     if (oldest == _scaled.end()) break;
-    SDL_DestroyTexture(oldest->second.texture);
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
     _scaledBytes -= oldest->second.bytes;
     oldest->second.texture = nullptr;
+    oldest->second.pixels = TurnedSource{};
     oldest->second.bytes = 0;
   }
+  if (!Stretch(i_texture, i_part, i_width, i_height, entry)) return once();
+  _scaledBytes += entry.bytes;
+  return &entry;
+}
+
+bool Painter::Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, Scaled& o_scaled) {
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_QueryTexture(i_texture, &format, nullptr, nullptr, nullptr);
   SDL_Texture* scaled = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, i_width, i_height);
-  if (!scaled) return nullptr;
+  if (!scaled) return false;
   // The very stretch SDL makes for a scaled copy (smooth, into a picture of the shown size), once.
   SDL_Texture* target = SDL_GetRenderTarget(_renderer);
   Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -778,19 +804,54 @@ SDL_Texture* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_pa
   SDL_SetTextureAlphaMod(i_texture, 255);
   SDL_SetTextureBlendMode(i_texture, SDL_BLENDMODE_NONE);
   const bool made = SDL_SetRenderTarget(_renderer, scaled) == 0 && SDL_RenderCopy(_renderer, i_texture, &i_part, nullptr) == 0;
+  // Drawn straight into the output: the stretched pixels are read back, and kept instead of the
+  // texture (a quarter of the bytes for a part of one colour).
+  TurnedSource pixels;
+  if (made && !target && _software && DrawsStraightInto(Target())) {
+    if (SDL_Surface* read = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch) == 0)
+        pixels = MakeTurnedSource(read);
+      SDL_FreeSurface(read);
+    }
+  }
   SDL_SetRenderTarget(_renderer, target);
   SDL_SetTextureBlendMode(i_texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(i_texture, r, g, b);
   SDL_SetTextureAlphaMod(i_texture, a);
   if (!made) {
     SDL_DestroyTexture(scaled);
-    return nullptr;
+    return false;
   }
-  SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
-  entry.texture = scaled;
-  entry.bytes = bytes;
-  _scaledBytes += bytes;
-  return scaled;
+  if (pixels.w == i_width && pixels.h == i_height) {
+    SDL_DestroyTexture(scaled);
+    o_scaled.pixels = std::move(pixels);
+    o_scaled.bytes = o_scaled.pixels.Bytes();
+  } else {
+    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+    o_scaled.texture = scaled;
+    o_scaled.bytes = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height) * 4;
+  }
+  return true;
+}
+
+SDL_Surface* Painter::StraightTarget() const {
+  if (!_software || SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
+  SDL_Surface* target = Target();
+  return DrawsStraightInto(target) ? target : nullptr;
+}
+
+bool Painter::PaintStraight(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint,
+                            bool i_flash) {
+  SDL_Surface* target = StraightTarget();
+  if (!target || i_part.w != i_dst.w || i_part.h != i_dst.h) return false;
+  SDL_Rect clip{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
+  // What SDL has queued goes into the pixels first, so the picture lands over it.
+  SDL_RenderFlush(_renderer);
+  const SDL_Point at{i_dst.x, i_dst.y};
+  if (!DrawUprightPicture(target, clip, i_pixels, i_part, at, i_tint, false)) return false;
+  if (i_flash) DrawUprightPicture(target, clip, i_pixels, i_part, at, i_tint, true);
+  return true;
 }
 
 std::optional<SDL_Color> Painter::PartColour(SDL_Texture* i_texture, const SDL_Rect& i_part) const {
@@ -844,8 +905,9 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport)
       const bool scaled = (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part);
       // (One reaching past the output is drawn as triangles, which are exact in part.)
       if (scaled) {
-        const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h) != nullptr;
-        out.exact = !InsideOutput(dst) || kept;
+        const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h, false) != nullptr;
+        // (Drawn straight into the output, it is drawn from stretched pixels, kept or not.)
+        out.exact = !InsideOutput(dst) || kept || (_software && DrawsStraightInto(Target()));
         if (kept) out.scaledFrom = texture;
       }
       // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
@@ -902,17 +964,27 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
   }
   if (i_texture && !flat) {
     // A copy of the part, from a picture kept at the shown size where there is one (else SDL
-    // stretches it on the way).
+    // stretches it on the way); straight into the output's pixels where the painter can.
     SDL_Texture* source = i_texture;
     const SDL_Rect* from = &part;
     if (part.w != dst.w || part.h != dst.h) {
       // One reaching past the output (a pop-up growing in from far larger) is cut to the output
       // as triangles: SDL would first stretch the whole of it into a picture of its own.
       if (!InsideOutput(dst)) return false;
-      if (SDL_Texture* scaled = ScaledPicture(i_texture, part, dst.w, dst.h)) {
-        source = scaled;
-        from = nullptr;
+      if (const Scaled* scaled = ScaledPicture(i_texture, part, dst.w, dst.h, true)) {
+        const bool drawn = scaled->pixels.w > 0 &&
+                           PaintStraight(scaled->pixels, SDL_Rect{0, 0, dst.w, dst.h}, dst, colour, i_mesh.flash);
+        if (scaled == &_stretched) _stretched = Scaled{};  // stretched for this copy only
+        else if (!drawn && scaled->texture) {
+          source = scaled->texture;
+          from = nullptr;
+        }
+        if (drawn) return true;
       }
+    } else if (StraightTarget()) {
+      if (const TurnedSource* pixels = TurnedPixels(i_mesh.picture);
+          pixels && PaintStraight(*pixels, part, dst, colour, i_mesh.flash))
+        return true;
     }
     SDL_SetTextureColorMod(source, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(source, colour.a);

@@ -152,7 +152,19 @@ class Painter {
   // A part of a picture shown at another size. SDL's software renderer scales it again in every
   // frame (a temporary picture and a smooth stretch for each copy); a part shown at one size
   // over two frames in a row is kept scaled instead, and is then a plain copy. None while not.
-  SDL_Texture* ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height);
+  // i_toDraw: for a painter drawing straight into its output, a part not kept is stretched for
+  // this copy alone (into _stretched).
+  struct Scaled;
+  const Scaled* ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, bool i_toDraw);
+  // SDL's smooth stretch of the part into o_scaled: its pixels, or a texture where they cannot be
+  // drawn straight. False on failure.
+  bool Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, Scaled& o_scaled);
+  // Whether this painter draws pictures straight into its output's pixels (a software output of
+  // 32-bit pixels, not drawing into a texture), and that output.
+  SDL_Surface* StraightTarget() const;
+  // A part of a picture's kept pixels, texel for pixel at i_dst, tinted (and flashed) straight
+  // into the output's pixels, inside the renderer's clip. True when drawn so.
+  bool PaintStraight(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint, bool i_flash);
   void DropStaleScaled();
   // Whether i_frame puts on the output exactly the pixels i_onScreen (drawn last) put there: every
   // item that differs lands on the same pixels with the same look. Its boxes are then kept.
@@ -174,9 +186,13 @@ class Painter {
     std::size_t operator()(const ScaledKey& i_key) const;
   };
   struct Scaled {
-    SDL_Texture* texture = nullptr;  // none: asked for once, not made yet
+    // Made: a texture, or, for a painter drawing straight into its output, the stretched pixels
+    // read back once (kept one colour when they are) and no texture. Neither: asked for once.
+    SDL_Texture* texture = nullptr;
+    TurnedSource pixels;
     std::uint64_t lastFrame = 0;
     std::size_t bytes = 0;
+    bool Made() const { return texture || pixels.w > 0; }
   };
 
   SDL_Renderer* _renderer;
@@ -201,8 +217,7 @@ class Painter {
     std::size_t operator()(const CoverageKey& i_key) const;
   };
   struct Coverage {
-    SDL_Rect area{};
-    std::vector<Uint8> alpha;
+    CoverageRuns runs;
     std::uint64_t lastFrame = 0;
   };
   std::unordered_map<CoverageKey, Coverage, CoverageKeyHash> _coverage;
@@ -212,6 +227,7 @@ class Painter {
   std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
   std::unordered_map<SDL_Texture*, Flatness> _flat;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
+  Scaled _stretched;         // a part stretched for one copy
   bool _shownValid = false;  // _shownBoxes describe what the output shows
   CanvasViewport _shownViewport;
   std::vector<ItemBox> _shownBoxes, _nextBoxes;

@@ -243,53 +243,42 @@ inline Uint32 Div255(Uint32 i_x) {
   return (v + 1 + (v >> 8)) >> 8;
 }
 
-// The same for a window's XRGB or ARGB pixels, channels where they are known and no branch: a
-// pixel with no alpha keeps its colour exactly, so every pixel goes the same way.
+// A run of coverage into a window's XRGB or ARGB pixels, channels where they are known and no
+// branch: a pixel with no alpha keeps its colour exactly, so every pixel goes the same way.
 template <bool kAlpha>
-void BlendRowsArgb(SDL_Surface* io_target, const SDL_Rect& i_area, const Uint8* i_alpha, SDL_Color i_colour) {
+void BlendRunArgb(Uint32* io_row, const Uint8* i_alpha, int i_w, SDL_Color i_colour) {
   const Uint32 r = i_colour.r, g = i_colour.g, b = i_colour.b;
-  auto* pixels = static_cast<Uint8*>(io_target->pixels);
-  const int w = i_area.w;
-  for (int y = i_area.y; y < i_area.y + i_area.h; ++y) {
-    Uint32* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * io_target->pitch) + i_area.x;
-    const Uint8* alpha = i_alpha + static_cast<std::ptrdiff_t>(y - i_area.y) * w;
-    for (int x = 0; x < w; ++x) {
-      // Every sum fits 16 bits (255 · a + 255 · (255 − a)), so the sums are worked in 16-bit lanes.
-      const Uint16 a = alpha[x], ia = static_cast<Uint16>(255 - a);
-      const Uint32 d = row[x];
-      const auto channel = [a, ia](Uint32 i_from, Uint32 i_to) {
-        const auto sum = static_cast<Uint16>(static_cast<Uint16>(i_from * a) + static_cast<Uint16>(i_to * ia) + 127);
-        return static_cast<Uint16>((sum + 1 + (sum >> 8)) >> 8);
-      };
-      const Uint32 outR = channel(r, (d >> 16) & 0xff), outG = channel(g, (d >> 8) & 0xff), outB = channel(b, d & 0xff);
-      const Uint32 top = kAlpha ? (a + Div255((d >> 24) * ia)) << 24 : d & 0xff000000u;
-      row[x] = top | (outR << 16) | (outG << 8) | outB;
-    }
+  for (int x = 0; x < i_w; ++x) {
+    // Every sum fits 16 bits (255 · a + 255 · (255 − a)), so the sums are worked in 16-bit lanes.
+    const Uint16 a = i_alpha[x], ia = static_cast<Uint16>(255 - a);
+    const Uint32 d = io_row[x];
+    const auto channel = [a, ia](Uint32 i_from, Uint32 i_to) {
+      const auto sum = static_cast<Uint16>(static_cast<Uint16>(i_from * a) + static_cast<Uint16>(i_to * ia) + 127);
+      return static_cast<Uint16>((sum + 1 + (sum >> 8)) >> 8);
+    };
+    const Uint32 outR = channel(r, (d >> 16) & 0xff), outG = channel(g, (d >> 8) & 0xff), outB = channel(b, d & 0xff);
+    const Uint32 top = kAlpha ? (a + Div255((d >> 24) * ia)) << 24 : d & 0xff000000u;
+    io_row[x] = top | (outR << 16) | (outG << 8) | outB;
   }
 }
 
-// Puts i_colour into the pixels by the alphas, each as a one-colour picture's texel blends it.
+// The same for any order of byte channels, as a one-colour picture's texel blends it.
 template <bool kAlpha>
-void BlendRows(SDL_Surface* io_target, const Channels& i_to, const SDL_Rect& i_area, const Uint8* i_alpha, SDL_Color i_colour) {
+void BlendRun(Uint32* io_row, const Channels& i_to, const Uint8* i_alpha, int i_w, SDL_Color i_colour) {
   const Channels to = i_to;
   const Uint32 r = i_colour.r, g = i_colour.g, b = i_colour.b;
   const Uint32 rgbMask = (0xffu << to.rShift) | (0xffu << to.gShift) | (0xffu << to.bShift);
-  auto* pixels = static_cast<Uint8*>(io_target->pixels);
-  for (int y = i_area.y; y < i_area.y + i_area.h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * io_target->pitch) + i_area.x;
-    const Uint8* alpha = i_alpha + static_cast<std::ptrdiff_t>(y - i_area.y) * i_area.w;
-    for (int x = 0; x < i_area.w; ++x) {
-      const Uint32 a = alpha[x];
-      if (a == 0) continue;
-      const Uint32 d = row[x];
-      const Uint32 dr = (d >> to.rShift) & 0xff, dg = (d >> to.gShift) & 0xff, db = (d >> to.bShift) & 0xff;
-      const Uint32 outR = (r * a + dr * (255 - a) + 127) / 255, outG = (g * a + dg * (255 - a) + 127) / 255,
-                   outB = (b * a + db * (255 - a) + 127) / 255;
-      Uint32 out = (outR << to.rShift) | (outG << to.gShift) | (outB << to.bShift);
-      if constexpr (kAlpha) out |= (a + Times((d >> to.aShift) & 0xff, 255 - a)) << to.aShift;
-      else out |= d & ~rgbMask;
-      row[x] = out;
-    }
+  for (int x = 0; x < i_w; ++x) {
+    const Uint32 a = i_alpha[x];
+    if (a == 0) continue;
+    const Uint32 d = io_row[x];
+    const Uint32 dr = (d >> to.rShift) & 0xff, dg = (d >> to.gShift) & 0xff, db = (d >> to.bShift) & 0xff;
+    const Uint32 outR = (r * a + dr * (255 - a) + 127) / 255, outG = (g * a + dg * (255 - a) + 127) / 255,
+                 outB = (b * a + db * (255 - a) + 127) / 255;
+    Uint32 out = (outR << to.rShift) | (outG << to.gShift) | (outB << to.bShift);
+    if constexpr (kAlpha) out |= (a + Times((d >> to.aShift) & 0xff, 255 - a)) << to.aShift;
+    else out |= d & ~rgbMask;
+    io_row[x] = out;
   }
 }
 
@@ -358,6 +347,139 @@ bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const Tur
   return true;
 }
 
+namespace {
+
+// x / 255 rounded to nearest for x up to 255 · 255, in 16 bits (so the loop works 8 pixels a step).
+inline Uint16 Div255Short(Uint16 i_x) {
+  const auto v = static_cast<Uint16>(i_x + 127);
+  return static_cast<Uint16>(static_cast<Uint16>(v + 1 + (v >> 8)) >> 8);
+}
+inline Uint16 TimesShort(Uint16 i_a, Uint16 i_b) { return Div255Short(static_cast<Uint16>(i_a * i_b)); }
+
+// Upright rows, texel for pixel. Written without a branch per pixel (an alpha of 0 leaves a
+// pixel exactly as it was) and with every sum in 16 bits, so the loop vectorises; a window's
+// XRGB or ARGB pixels (kArgb) have their channels where they are known.
+template <bool kOneColour, bool kAlpha, bool kArgb>
+void UprightRows(SDL_Surface* io_target, const Channels& i_to, const TurnedSource& i_picture, const SDL_Rect& i_from,
+                 const SDL_Rect& i_area, SDL_Color i_tint) {
+  const Uint32 rShift = kArgb ? 16 : i_to.rShift, gShift = kArgb ? 8 : i_to.gShift, bShift = kArgb ? 0 : i_to.bShift,
+               aShift = kArgb ? 24 : i_to.aShift;
+  const Uint32 rgbMask = (0xffu << rShift) | (0xffu << gShift) | (0xffu << bShift);
+  const Uint16 tr = i_tint.r, tg = i_tint.g, tb = i_tint.b, ta = i_tint.a;
+  const Uint16 oneR = TimesShort(i_picture.colour.r, tr), oneG = TimesShort(i_picture.colour.g, tg),
+               oneB = TimesShort(i_picture.colour.b, tb);
+  auto* pixels = static_cast<Uint8*>(io_target->pixels);
+  const std::size_t pw = static_cast<std::size_t>(i_picture.w);
+  const int w = i_area.w;
+  for (int y = 0; y < i_area.h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(i_area.y + y) * io_target->pitch) + i_area.x;
+    const std::size_t at = static_cast<std::size_t>(i_from.y + y) * pw + static_cast<std::size_t>(i_from.x);
+    const Uint8* alphas = kOneColour ? i_picture.alpha.data() + at : nullptr;
+    const Uint32* texels = kOneColour ? nullptr : i_picture.argb.data() + at;
+    for (int x = 0; x < w; ++x) {
+      Uint16 a, r, g, b;
+      if constexpr (kOneColour) {
+        a = TimesShort(alphas[x], ta);
+        r = oneR;
+        g = oneG;
+        b = oneB;
+      } else {
+        const Uint32 texel = texels[x];
+        a = TimesShort(static_cast<Uint16>(texel >> 24), ta);
+        r = TimesShort(static_cast<Uint16>((texel >> 16) & 0xff), tr);
+        g = TimesShort(static_cast<Uint16>((texel >> 8) & 0xff), tg);
+        b = TimesShort(static_cast<Uint16>(texel & 0xff), tb);
+      }
+      const Uint32 d = row[x];
+      const auto ia = static_cast<Uint16>(255 - a);
+      const auto channel = [a, ia, d](Uint16 i_value, Uint32 i_shift) {
+        const auto under = static_cast<Uint16>((d >> i_shift) & 0xff);
+        return static_cast<Uint32>(
+            Div255Short(static_cast<Uint16>(static_cast<Uint16>(i_value * a) + static_cast<Uint16>(under * ia))));
+      };
+      Uint32 out = (channel(r, rShift) << rShift) | (channel(g, gShift) << gShift) | (channel(b, bShift) << bShift);
+      if constexpr (kAlpha) out |= static_cast<Uint32>(a + TimesShort(static_cast<Uint16>((d >> aShift) & 0xff), ia)) << aShift;
+      else out |= d & ~rgbMask;
+      row[x] = out;
+    }
+  }
+}
+
+// The hit flash: the tinted texels added on, rarely drawn.
+void UprightAdd(SDL_Surface* io_target, const Channels& i_to, const TurnedSource& i_picture, const SDL_Rect& i_from,
+                const SDL_Rect& i_area, SDL_Color i_tint) {
+  auto* pixels = static_cast<Uint8*>(io_target->pixels);
+  const std::size_t pw = static_cast<std::size_t>(i_picture.w);
+  for (int y = 0; y < i_area.h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(i_area.y + y) * io_target->pitch) + i_area.x;
+    for (int x = 0; x < i_area.w; ++x) {
+      const std::size_t at = static_cast<std::size_t>(i_from.y + y) * pw + static_cast<std::size_t>(i_from.x + x);
+      Uint32 a, r, g, b;
+      if (i_picture.OneColour()) {
+        a = Times(i_picture.alpha[at], i_tint.a);
+        r = Times(i_picture.colour.r, i_tint.r);
+        g = Times(i_picture.colour.g, i_tint.g);
+        b = Times(i_picture.colour.b, i_tint.b);
+      } else {
+        const Uint32 texel = i_picture.argb[at];
+        a = Times(texel >> 24, i_tint.a);
+        r = Times((texel >> 16) & 0xff, i_tint.r);
+        g = Times((texel >> 8) & 0xff, i_tint.g);
+        b = Times(texel & 0xff, i_tint.b);
+      }
+      if (a == 0) continue;
+      const Uint32 d = row[x];
+      const auto add = [a, d](Uint32 i_value, Uint32 i_shift) {
+        return std::min<Uint32>(255, ((d >> i_shift) & 0xff) + Times(i_value, a)) << i_shift;
+      };
+      const Uint32 rgbMask = (0xffu << i_to.rShift) | (0xffu << i_to.gShift) | (0xffu << i_to.bShift);
+      row[x] = add(r, i_to.rShift) | add(g, i_to.gShift) | add(b, i_to.bShift) | (d & ~rgbMask);
+    }
+  }
+}
+
+}  // namespace
+
+bool DrawsStraightInto(const SDL_Surface* i_target) {
+  Channels to;
+  return i_target && ByteChannels(i_target->format, to);
+}
+
+bool DrawUprightPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const SDL_Rect& i_part,
+                        SDL_Point i_at, SDL_Color i_tint, bool i_add) {
+  Channels to;
+  if (!io_target || !ByteChannels(io_target->format, to)) return false;
+  if (i_picture.w <= 0 || i_picture.h <= 0 ||
+      (i_picture.OneColour() ? i_picture.alpha.size() : i_picture.argb.size()) !=
+          static_cast<std::size_t>(i_picture.w) * static_cast<std::size_t>(i_picture.h))
+    return false;
+  if (i_part.x < 0 || i_part.y < 0 || i_part.w <= 0 || i_part.h <= 0 || i_part.x + i_part.w > i_picture.w ||
+      i_part.y + i_part.h > i_picture.h)
+    return false;
+  const SDL_Rect bounds{0, 0, io_target->w, io_target->h}, placed{i_at.x, i_at.y, i_part.w, i_part.h};
+  SDL_Rect inside, area;
+  if (!SDL_IntersectRect(&i_clip, &bounds, &inside) || !SDL_IntersectRect(&placed, &inside, &area)) return true;
+  const SDL_Rect from{i_part.x + (area.x - i_at.x), i_part.y + (area.y - i_at.y), area.w, area.h};
+  const Locked pixels(io_target);
+  if (!pixels.Held()) return false;
+  const bool argb = to.rShift == 16 && to.gShift == 8 && to.bShift == 0 && (!to.alpha || to.aShift == 24);
+  const bool one = i_picture.OneColour();
+  if (i_add) UprightAdd(io_target, to, i_picture, from, area, i_tint);
+  else if (argb && one)
+    to.alpha ? UprightRows<true, true, true>(io_target, to, i_picture, from, area, i_tint)
+             : UprightRows<true, false, true>(io_target, to, i_picture, from, area, i_tint);
+  else if (argb)
+    to.alpha ? UprightRows<false, true, true>(io_target, to, i_picture, from, area, i_tint)
+             : UprightRows<false, false, true>(io_target, to, i_picture, from, area, i_tint);
+  else if (one)
+    to.alpha ? UprightRows<true, true, false>(io_target, to, i_picture, from, area, i_tint)
+             : UprightRows<true, false, false>(io_target, to, i_picture, from, area, i_tint);
+  else
+    to.alpha ? UprightRows<false, true, false>(io_target, to, i_picture, from, area, i_tint)
+             : UprightRows<false, false, false>(io_target, to, i_picture, from, area, i_tint);
+  return true;
+}
+
 bool TurnedCoverage(const SDL_Rect& i_bounds, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
                     Uint8 i_tintAlpha, SDL_Rect& o_area, std::vector<Uint8>& o_alpha) {
   TurnedDraw d{};
@@ -380,20 +502,60 @@ SDL_Color TintedColour(const TurnedSource& i_picture, SDL_Color i_tint) {
                    static_cast<Uint8>(Times(i_picture.colour.b, i_tint.b)), 255};
 }
 
-bool BlendCoverage(SDL_Surface* io_target, const SDL_Rect& i_area, const std::vector<Uint8>& i_alpha, SDL_Color i_colour) {
+CoverageRuns PackCoverage(const SDL_Rect& i_area, const std::vector<Uint8>& i_alpha) {
+  CoverageRuns out;
+  out.area = i_area;
+  if (i_area.w <= 0 || i_area.h <= 0 || i_alpha.size() != static_cast<std::size_t>(i_area.w) * static_cast<std::size_t>(i_area.h))
+    return out;
+  for (int y = 0; y < i_area.h; ++y) {
+    const Uint8* row = i_alpha.data() + static_cast<std::ptrdiff_t>(y) * i_area.w;
+    int x = 0;
+    while (x < i_area.w) {
+      while (x < i_area.w && row[x] == 0) ++x;
+      if (x == i_area.w) break;
+      // A run goes on over gaps shorter than kCoverageGap; it ends at its last alpha that blends.
+      const int first = x;
+      int last = x, zeros = 0;
+      for (; x < i_area.w && zeros < kCoverageGap; ++x) {
+        if (row[x] != 0) {
+          last = x;
+          zeros = 0;
+        } else {
+          ++zeros;
+        }
+      }
+      out.runs.push_back(CoverageRuns::Run{i_area.x + first, i_area.y + y, last + 1 - first, out.alpha.size()});
+      out.alpha.insert(out.alpha.end(), row + first, row + last + 1);
+      x = last + 1;
+    }
+  }
+  out.alpha.shrink_to_fit();
+  out.runs.shrink_to_fit();
+  return out;
+}
+
+bool BlendCoverage(SDL_Surface* io_target, const CoverageRuns& i_coverage, SDL_Color i_colour) {
   Channels to;
   if (!io_target || !ByteChannels(io_target->format, to)) return false;
-  if (i_area.w <= 0 || i_area.h <= 0) return true;
-  if (i_area.x < 0 || i_area.y < 0 || i_area.x + i_area.w > io_target->w || i_area.y + i_area.h > io_target->h ||
-      i_alpha.size() != static_cast<std::size_t>(i_area.w) * static_cast<std::size_t>(i_area.h))
-    return false;
+  const SDL_Rect& area = i_coverage.area;
+  if (i_coverage.runs.empty()) return true;
+  if (area.x < 0 || area.y < 0 || area.x + area.w > io_target->w || area.y + area.h > io_target->h) return false;
+  for (const CoverageRuns::Run& run : i_coverage.runs)
+    if (run.w <= 0 || run.x < area.x || run.y < area.y || run.x + run.w > area.x + area.w || run.y >= area.y + area.h ||
+        run.at > i_coverage.alpha.size() || static_cast<std::size_t>(run.w) > i_coverage.alpha.size() - run.at)
+      return false;
   const Locked pixels(io_target);
   if (!pixels.Held()) return false;
   const bool argb = to.rShift == 16 && to.gShift == 8 && to.bShift == 0 && (!to.alpha || to.aShift == 24);
-  if (argb && to.alpha) BlendRowsArgb<true>(io_target, i_area, i_alpha.data(), i_colour);
-  else if (argb) BlendRowsArgb<false>(io_target, i_area, i_alpha.data(), i_colour);
-  else if (to.alpha) BlendRows<true>(io_target, to, i_area, i_alpha.data(), i_colour);
-  else BlendRows<false>(io_target, to, i_area, i_alpha.data(), i_colour);
+  auto* bytes = static_cast<Uint8*>(io_target->pixels);
+  for (const CoverageRuns::Run& run : i_coverage.runs) {
+    Uint32* row = reinterpret_cast<Uint32*>(bytes + static_cast<std::ptrdiff_t>(run.y) * io_target->pitch) + run.x;
+    const Uint8* alpha = i_coverage.alpha.data() + run.at;
+    if (argb && to.alpha) BlendRunArgb<true>(row, alpha, run.w, i_colour);
+    else if (argb) BlendRunArgb<false>(row, alpha, run.w, i_colour);
+    else if (to.alpha) BlendRun<true>(row, to, alpha, run.w, i_colour);
+    else BlendRun<false>(row, to, alpha, run.w, i_colour);
+  }
   return true;
 }
 

@@ -43,6 +43,18 @@ TurnedSource MakeTurnedSource(SDL_Surface* i_picture, bool i_oneColour = true);
 bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
                        SDL_Color i_tint, bool i_add);
 
+// Whether a surface's pixels are of the kind the drawing here goes straight into (32 bits, whole
+// bytes a channel).
+bool DrawsStraightInto(const SDL_Surface* i_target);
+
+// Blends the part i_part of the picture, tinted, texel for pixel onto the target with its top
+// left corner at i_at, inside i_clip. The very pixels DrawTurnedPicture gives for that upright
+// quad on whole pixels, several times quicker than SDL's colour-modulated copy. i_add: added
+// instead of blended. False (nothing drawn) for a target of another kind, an empty picture or a
+// part outside it.
+bool DrawUprightPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const SDL_Rect& i_part,
+                        SDL_Point i_at, SDL_Color i_tint, bool i_add);
+
 // What a picture of one colour drawn so leaves in each pixel of i_clip inside an output of
 // i_bounds: the alpha it blends its colour in with there (0 outside the quad), into o_alpha, a
 // byte a pixel of o_area (the clip inside the bounds) row after row. A picture whose frames
@@ -52,7 +64,26 @@ bool TurnedCoverage(const SDL_Rect& i_bounds, const SDL_Rect& i_clip, const Turn
                     Uint8 i_tintAlpha, SDL_Rect& o_area, std::vector<Uint8>& o_alpha);
 // The colour a one-colour picture blends in, tinted.
 SDL_Color TintedColour(const TurnedSource& i_picture, SDL_Color i_tint);
-// Blends i_colour (the picture's colour tinted) into the pixels of i_area by the alphas.
-bool BlendCoverage(SDL_Surface* io_target, const SDL_Rect& i_area, const std::vector<Uint8>& i_alpha, SDL_Color i_colour);
+
+// Coverage kept to be blended in again: the runs of each row that blend anything, their alphas
+// one after another. A light's rays leave most of the places round a panel untouched, and those
+// cost neither bytes nor time.
+struct CoverageRuns {
+  struct Run {
+    int x = 0, y = 0, w = 0;
+    std::size_t at = 0;  // its first alpha in alpha
+  };
+  SDL_Rect area{};
+  std::vector<Run> runs;
+  std::vector<Uint8> alpha;
+  std::size_t Bytes() const { return alpha.size() + runs.size() * sizeof(Run); }
+};
+// The runs of coverage over i_area (a byte a pixel, row after row), parted where at least
+// kCoverageGap pixels in a row blend nothing.
+constexpr int kCoverageGap = 16;
+CoverageRuns PackCoverage(const SDL_Rect& i_area, const std::vector<Uint8>& i_alpha);
+// Blends i_colour (the picture's colour tinted) into the pixels of the runs by their alphas.
+// False, drawing nothing, for a target of another kind or runs that do not fit it.
+bool BlendCoverage(SDL_Surface* io_target, const CoverageRuns& i_coverage, SDL_Color i_colour);
 
 }  // namespace wf
