@@ -925,9 +925,10 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport)
     const DrawText& t = i_item.text;
     const RunPlace place = PlaceRun(t, i_viewport);
     if (place.rasterSize <= 0) return out;
-    const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0);
-    const TextRenderer::Run outline = place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx)
-                                                          : TextRenderer::Run{};
+    const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0, _software);
+    const TextRenderer::Run outline = place.outlinePx > 0
+                                          ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx, _software)
+                                          : TextRenderer::Run{};
     const float k = t.scale, off = static_cast<float>(place.outlinePx);
     left = place.x - off * k;
     top = place.y - off * k;
@@ -1043,6 +1044,11 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
   auto blit = [&](const TextRenderer::Run& i_run, const Color& i_color, float i_offset) {
     if (!i_run.texture) return;
     const SDL_Color c = ToSdl(i_color);
+    // A run at its own size lands on whole pixels: its glyphs go straight into the output.
+    if (k == 1 && i_run.pixels) {
+      const SDL_Rect at{static_cast<int>(x - i_offset), static_cast<int>(y - i_offset), i_run.width, i_run.height};
+      if (PaintStraight(*i_run.pixels, SDL_Rect{0, 0, i_run.width, i_run.height}, at, c, false)) return;
+    }
     SDL_SetTextureColorMod(i_run.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(i_run.texture, c.a);
     const SDL_FRect dst{x - i_offset * k, y - i_offset * k, static_cast<float>(i_run.width) * k,
@@ -1074,9 +1080,9 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
     }
   };
   // Both lookups come before drawing: the second cannot evict the first (it was just used).
-  const TextRenderer::Run outline = outlinePx > 0 ? _text.RunTexture(_renderer, i_text.text, rasterSize, outlinePx)
+  const TextRenderer::Run outline = outlinePx > 0 ? _text.RunTexture(_renderer, i_text.text, rasterSize, outlinePx, _software)
                                                   : TextRenderer::Run{};
-  const TextRenderer::Run fill = _text.RunTexture(_renderer, i_text.text, rasterSize, 0);
+  const TextRenderer::Run fill = _text.RunTexture(_renderer, i_text.text, rasterSize, 0, _software);
   blit(outline, i_text.outlineColor, static_cast<float>(outlinePx));
   blit(fill, i_text.color, 0);
 }

@@ -4,6 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
+// The blending loops are worked out twice on x86-64: for processors with AVX2 (16 pixels' 16-bit
+// sums a step) and for any; the loader picks one. Elsewhere (the browser's build) once.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define WF_WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
+#else
+#define WF_WIDE_LOOPS
+#endif
+
 namespace wf {
 namespace {
 
@@ -445,8 +453,8 @@ bool DrawsStraightInto(const SDL_Surface* i_target) {
   return i_target && ByteChannels(i_target->format, to);
 }
 
-bool DrawUprightPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const SDL_Rect& i_part,
-                        SDL_Point i_at, SDL_Color i_tint, bool i_add) {
+WF_WIDE_LOOPS bool DrawUprightPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture,
+                                      const SDL_Rect& i_part, SDL_Point i_at, SDL_Color i_tint, bool i_add) {
   Channels to;
   if (!io_target || !ByteChannels(io_target->format, to)) return false;
   if (i_picture.w <= 0 || i_picture.h <= 0 ||
@@ -534,7 +542,7 @@ CoverageRuns PackCoverage(const SDL_Rect& i_area, const std::vector<Uint8>& i_al
   return out;
 }
 
-bool BlendCoverage(SDL_Surface* io_target, const CoverageRuns& i_coverage, SDL_Color i_colour) {
+WF_WIDE_LOOPS bool BlendCoverage(SDL_Surface* io_target, const CoverageRuns& i_coverage, SDL_Color i_colour) {
   Channels to;
   if (!io_target || !ByteChannels(io_target->format, to)) return false;
   const SDL_Rect& area = i_coverage.area;

@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/render/TurnedPicture.h"
 
 namespace wf {
 namespace {
@@ -24,7 +25,8 @@ constexpr float kEstimateAscent = 0.93f;
 constexpr std::uintmax_t kFontFileLimit = 32u << 20;
 
 std::size_t Bytes(const TextRenderer::Run& i_run) {
-  return i_run.texture ? static_cast<std::size_t>(i_run.width) * static_cast<std::size_t>(i_run.height) * 4 : 0;
+  return (i_run.texture ? static_cast<std::size_t>(i_run.width) * static_cast<std::size_t>(i_run.height) * 4 : 0) +
+         (i_run.pixels ? i_run.pixels->Bytes() : 0);
 }
 
 std::size_t CodePoints(std::string_view i_utf8) {
@@ -150,7 +152,8 @@ TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
   return result;
 }
 
-TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx) {
+TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx,
+                                           bool i_pixels) {
   if (!i_renderer || i_utf8.empty() || i_size <= 0) return {};
   const int outline = std::max(0, i_outlinePx);
   auto found = _index.find(KeyView{i_renderer, i_utf8, i_size, outline});
@@ -162,6 +165,7 @@ TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string
   Key key{i_renderer, std::string(i_utf8), i_size, outline};
 
   Run run;
+  std::unique_ptr<TurnedSource> pixels;
   if (TTF_Font* font = Font(i_size, key.outline)) {
     // Rasterised white and tinted when drawn, so one texture serves every colour and fade.
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
@@ -170,6 +174,11 @@ TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string
       run.texture = SDL_CreateTextureFromSurface(i_renderer, surface);
       run.width = surface->w;
       run.height = surface->h;
+      // White glyphs: kept as their alpha, a byte a pixel.
+      if (i_pixels && run.texture) {
+        pixels = std::make_unique<TurnedSource>(MakeTurnedSource(surface));
+        if (pixels->w <= 0) pixels.reset();
+      }
       SDL_FreeSurface(surface);
     }
     if (run.texture) {
@@ -181,7 +190,11 @@ TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string
     }
   }
   // A failure is cached too, so a run that cannot render logs once instead of every frame.
-  _lru.push_front(Entry{key, run, _frame});
+  _lru.push_front(Entry{key, run, std::move(pixels), _frame});
+  Entry& entry = _lru.front();
+  // The list's nodes stay where they are, so the run may point into its entry.
+  entry.run.pixels = entry.pixels.get();
+  run = entry.run;
   _index.emplace(std::move(key), _lru.begin());
   _textureBytes += Bytes(run);
 

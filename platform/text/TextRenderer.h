@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace wf {
 
+struct TurnedSource;
+
 class TextRenderer {
  public:
   // A rasterised run: white glyphs on transparent pixels. An outline texture holds the glyphs
@@ -29,6 +32,9 @@ class TextRenderer {
     SDL_Texture* texture = nullptr;  // none for an empty run or a failure
     int width = 0;
     int height = 0;
+    // Asked for with its pixels: the glyphs' alpha, for a painter that draws straight into a
+    // software window's pixels (held by the cache, as the texture is). None otherwise.
+    const TurnedSource* pixels = nullptr;
   };
 
   // An empty font file means the bundled one under the data folder, looked up at first use
@@ -44,7 +50,9 @@ class TextRenderer {
 
   // The run rasterised at i_size pixels, or its outline when i_outlinePx > 0. The texture
   // belongs to i_renderer and stays valid until it is evicted by later calls or released.
-  Run RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx);
+  // i_pixels: its pixels kept as well, when it is rasterised now (a painter asks the same way
+  // every time, so a run is drawn the same way in every frame).
+  Run RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx, bool i_pixels = false);
 
   // Drops every texture made for a renderer; call it before that renderer is destroyed.
   void ReleaseTextures(SDL_Renderer* i_renderer);
@@ -80,7 +88,9 @@ class TextRenderer {
   };
   struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(const Key& i_key) const { return (*this)(KeyView{i_key.renderer, i_key.text, i_key.size, i_key.outline}); }
+    std::size_t operator()(const Key& i_key) const {
+      return (*this)(KeyView{i_key.renderer, i_key.text, i_key.size, i_key.outline});
+    }
     std::size_t operator()(const KeyView& i_key) const;
   };
   struct KeyEqual {
@@ -96,7 +106,8 @@ class TextRenderer {
   struct Entry {
     Key key;
     Run run;
-    std::uint64_t lastFrame = 0;  // the frame that used it last
+    std::unique_ptr<TurnedSource> pixels;  // what run.pixels points to
+    std::uint64_t lastFrame = 0;           // the frame that used it last
   };
   struct FontSlot {
     TTF_Font* font = nullptr;

@@ -365,6 +365,46 @@ TEST_F(SoftwarePainter, ATurnedPictureDrawnDirectlyShowsWhatSdlsTrianglesShow) {
   EXPECT_EQ(sdl.painter->TurnedPictureBytes(), 0u);
 }
 
+// Upright pictures (at their own size, stretched, tinted, flashed, part of a nine-sliced panel)
+// and labels (with an outline) drawn straight into the output's pixels land on the pixels SDL's
+// copies land on, within a few levels of rounding in each channel.
+TEST_F(SoftwarePainter, UprightPicturesAndLabelsDrawnDirectlyShowWhatSdlsCopiesShow) {
+  DrawList frame;
+  frame.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
+  for (DrawItem& piece : NineSliced(40, 60, 680, 500, "Pictures/panel")) {
+    piece.mesh.color = Color(0.17f, 0.2f, 0.31f, 1);
+    frame.items.push_back(std::move(piece));
+  }
+  frame.items.push_back(Quad(100, 600, 228, 728, Color::White(), "Pictures/stone"));              // 128 texels at 80 px
+  frame.items.push_back(Quad(300, 600, 500, 800, Color(1, 0.6f, 0.3f, 0.7f), "Pictures/stone"));  // stretched and tinted
+  DrawItem flashed = Quad(520, 600, 680, 760, Color(0.8f, 0.8f, 1, 1), "Pictures/select_blue");
+  flashed.mesh.flash = true;
+  frame.items.push_back(flashed);
+  frame.items.push_back(Quad(100.8f, 900, 254.4f, 1092, Color::White(), "Pictures/key"));  // 96 × 120 texels at their size
+  DrawItem label = TextItem("FUSE 1091/m", 64, {80, 160}, 1, true);
+  label.text.color = Color(1, 0.85f, 0.3f, 1);
+  label.text.outlineColor = Color(0.2f, 0.1f, 0, 0.8f);
+  frame.items.push_back(label);
+  frame.items.push_back(TextItem("ENTER", 40, {300, 1150}));
+  Output direct, sdl(false);
+  for (int i = 0; i < 2; ++i) {  // the second frame draws from the kept stretched parts
+    direct.Draw(frame);
+    sdl.Draw(frame);
+    int far = 0;
+    for (int y = 0; y < 800; ++y)
+      for (int x = 0; x < 450; ++x) {
+        const Uint32 a = direct.Pixel(x, y), b = sdl.Pixel(x, y);
+        int worst = 0;
+        for (int shift : {0, 8, 16})
+          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+        far += worst > 4;
+      }
+    // SDL's blend rounds down, by up to three levels; a picture or label a pixel out of place, or
+    // tinted otherwise, parts by far more. a pixel out of place, or tinted otherwise, parts by far more.
+    EXPECT_EQ(far, 0) << "frame " << i;
+  }
+}
+
 // Items at the head of the list that stay as they are (a board's cells under a moving block)
 // go into the still layer once enough frames in a row left them alike; a redrawn place then
 // starts from a copy of it, and the window still shows what whole frames show. A frame that
