@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The blending loops are worked out twice on x86-64: for processors with AVX2 (16 pixels' 16-bit
-// sums a step) and for any; the loader picks one. Elsewhere (the browser's build) once.
+// sums a step) and for any; the loader picks one. Elsewhere (the browser's build) once. (The
+// loops are inlined into the functions so built, or they would be built once only.)
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
 #define WF_WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
 #else
@@ -254,7 +255,7 @@ inline Uint32 Div255(Uint32 i_x) {
 // A run of coverage into a window's XRGB or ARGB pixels, channels where they are known and no
 // branch: a pixel with no alpha keeps its colour exactly, so every pixel goes the same way.
 template <bool kAlpha>
-void BlendRunArgb(Uint32* io_row, const Uint8* i_alpha, int i_w, SDL_Color i_colour) {
+[[gnu::always_inline]] inline void BlendRunArgb(Uint32* io_row, const Uint8* i_alpha, int i_w, SDL_Color i_colour) {
   const Uint32 r = i_colour.r, g = i_colour.g, b = i_colour.b;
   for (int x = 0; x < i_w; ++x) {
     // Every sum fits 16 bits (255 · a + 255 · (255 − a)), so the sums are worked in 16-bit lanes.
@@ -368,8 +369,8 @@ inline Uint16 TimesShort(Uint16 i_a, Uint16 i_b) { return Div255Short(static_cas
 // pixel exactly as it was) and with every sum in 16 bits, so the loop vectorises; a window's
 // XRGB or ARGB pixels (kArgb) have their channels where they are known.
 template <bool kOneColour, bool kAlpha, bool kArgb>
-void UprightRows(SDL_Surface* io_target, const Channels& i_to, const TurnedSource& i_picture, const SDL_Rect& i_from,
-                 const SDL_Rect& i_area, SDL_Color i_tint) {
+[[gnu::always_inline]] inline void UprightRows(SDL_Surface* io_target, const Channels& i_to, const TurnedSource& i_picture,
+                                               const SDL_Rect& i_from, const SDL_Rect& i_area, SDL_Color i_tint) {
   const Uint32 rShift = kArgb ? 16 : i_to.rShift, gShift = kArgb ? 8 : i_to.gShift, bShift = kArgb ? 0 : i_to.bShift,
                aShift = kArgb ? 24 : i_to.aShift;
   const Uint32 rgbMask = (0xffu << rShift) | (0xffu << gShift) | (0xffu << bShift);
