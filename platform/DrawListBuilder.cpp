@@ -132,6 +132,15 @@ void DrawListBuilder::AddTrees(const std::vector<GameObject*>& i_roots) {
 
 void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
   if (!o->IsActiveSelf()) return;
+  // An object that draws nothing and clips nothing (a group, a block's holder) only places its
+  // children: its components are not looked at.
+  if (!o->HasKind(ComponentKind::Image) && !o->HasKind(ComponentKind::Text) && !o->HasKind(ComponentKind::ScrollRect)) {
+    if (o->ChildCount() == 0) return;
+    _listPath.push_back({o, o->LocalMatrix()});
+    for (std::size_t i = 0; i < o->ChildCount(); ++i) AddTree(o->Child(i), i_clip);
+    _listPath.pop_back();
+    return;
+  }
   // One pass over the components sorts out what this object draws: the draw list walks every
   // shown object each frame, so each component is looked at once, by the kind it was added as.
   const RectTransform* rt = nullptr;

@@ -175,6 +175,7 @@ Vec3 GameObject::LossyScale() const { return WorldMatrix().Scale(); }
 void GameObject::Attach(std::unique_ptr<Component> i_component) {
   Component* c = i_component.get();
   c->_gameObject = this;
+  _kinds |= 1u << static_cast<unsigned>(c->Kind());
   _components.push_back(std::move(i_component));
   Engine& engine = Engine::Get();
   engine.ComponentAdded(c);

@@ -45,8 +45,8 @@ constexpr ComponentKind KindOf() {
 // The type the kind names exactly, so a lookup of it may compare kinds instead of casting.
 template <class T>
 constexpr bool IsKindType() {
-  return std::is_same_v<T, RectTransform> || std::is_same_v<T, Image> || std::is_same_v<T, Text> ||
-         std::is_same_v<T, Button> || std::is_same_v<T, ScrollRect> || std::is_same_v<T, Renderer>;
+  return std::is_same_v<T, RectTransform> || std::is_same_v<T, Image> || std::is_same_v<T, Text> || std::is_same_v<T, Button> ||
+         std::is_same_v<T, ScrollRect> || std::is_same_v<T, Renderer>;
 }
 
 // Whether the type has its own Start or Update: the engine runs only those. When it cannot tell
@@ -149,6 +149,9 @@ class GameObject final : public Object {
     for (const auto& ch : _children) ch->GetComponentsInChildren<T>(o_out, i_includeHidden);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // Whether a component of this kind is on the object, without looking at the components (the
+  // draw list asks it of every shown object each frame).
+  bool HasKind(ComponentKind i_kind) const { return (_kinds >> static_cast<unsigned>(i_kind)) & 1u; }
 
   // Marks the object (and its subtree) for destruction at the end of the frame. Until then it
   // still resolves; afterwards every reference to it reads as none.
@@ -180,6 +183,7 @@ class GameObject final : public Object {
   GameObject* _parent = nullptr;
   std::vector<std::unique_ptr<GameObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;
+  std::uint32_t _kinds = 0;  // a bit for each kind of component on it
 };
 
 // Destroys the object that carries i_component (Unity's Destroy(gameObject)).
