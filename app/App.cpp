@@ -113,7 +113,8 @@ namespace {
 // arrives or the next frame is due, so a still screen leaves the processor idle. Input wakes it
 // at once, so a key is answered without waiting for the tick. While the screen is still, the
 // loop sleeps through a few ticks and then runs their frames one after another, each at its own
-// tick, looking only at the last two (FramePacing).
+// tick, looking only at the last two, or only the last when all that changed at the look before
+// was a picture turning in steps (FramePacing).
 void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chrono::steady_clock::time_point i_started) {
   constexpr double kTick = FramePacing::kTick;
   double due = io_window.Now();
@@ -134,9 +135,12 @@ void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chr
       io_window.WaitForInput(due + (FramePacing::kStillStride - 1) * kTick);
       const FramePacing::Frames ticks = FramePacing::StillFrames(due, io_window.Now());
       // The last two are looked at: a change in both is an animation, which ends the stillness.
+      // After a look that showed only a light's step, the last alone: a step comes once a batch,
+      // and anything else that starts to move is found at the next look and the one after.
+      const bool both = !io_engine.LastChangeStepped();
       for (std::size_t k = 0; k < ticks.count && more(); ++k) {
         io_window.SetFrameClock(ticks.at[k]);
-        frame(k + 2 >= ticks.count);
+        frame(k + 1 == ticks.count || (both && k + 2 == ticks.count));
       }
       io_window.SetFrameClock(std::nullopt);
       continue;

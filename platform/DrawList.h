@@ -2,6 +2,7 @@
 // drawing order, in canvas pixels (x to the right, y downwards, 0 … 720 by 0 … 1280).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct DrawMesh {
   std::vector<int> indices;  // triangles
   Color color;               // multiplies the picture
   bool flash = false;        // drawn a second time, added, for the hit flash
+  bool stepped = false;      // a picture drawn in angle steps (a light turning slowly)
   bool operator==(const DrawMesh&) const = default;
 };
 
@@ -65,5 +67,19 @@ struct DrawList {
   std::vector<DrawItem> items;
   bool operator==(const DrawList&) const = default;
 };
+
+// Whether the lists differ only in pictures drawn in angle steps: a light turning a step now and
+// then, which is no animation that needs every frame looked at.
+inline bool OnlySteppedDiffer(const DrawList& i_a, const DrawList& i_b) {
+  if (!(i_a.clearColor == i_b.clearColor) || i_a.items.size() != i_b.items.size()) return false;
+  bool differ = false;
+  for (std::size_t i = 0; i < i_a.items.size(); ++i) {
+    if (i_a.items[i] == i_b.items[i]) continue;
+    const DrawItem &a = i_a.items[i], &b = i_b.items[i];
+    if (a.kind != DrawItem::Kind::Mesh || b.kind != DrawItem::Kind::Mesh || !a.mesh.stepped || !b.mesh.stepped) return false;
+    differ = true;
+  }
+  return differ;
+}
 
 }  // namespace wf

@@ -209,18 +209,21 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
       }
       return WorldOf(o, Affine::Make(o->_localPosition, shown, o->_localScale));
     };
+    // Its items marked as a picture drawn in steps, when it is one.
+    const auto image = [&](const Image& i_image) {
+      const std::size_t from = _count;
+      AddImage(i_image, *rt, placed(i_image), tint, DrawsFlash(i_image, renderer));
+      if (i_image._drawAngleStep > 0)
+        for (std::size_t i = from; i < _count; ++i) _list->items[i].mesh.stepped = true;
+    };
     if (!more) {
       if (rt)
-        for (std::size_t i = 0; i < imageCount; ++i)
-          AddImage(*images[i], *rt, placed(*images[i]), tint, DrawsFlash(*images[i], renderer));
+        for (std::size_t i = 0; i < imageCount; ++i) image(*images[i]);
       for (std::size_t i = 0; i < textCount; ++i) AddText(*texts[i], rt, world);
     } else {
       if (rt)
         for (const auto& c : o->Components())
-          if (c->Kind() == ComponentKind::Image && c->IsEnabled()) {
-            const auto& img = static_cast<const Image&>(*c);
-            AddImage(img, *rt, placed(img), tint, DrawsFlash(img, renderer));
-          }
+          if (c->Kind() == ComponentKind::Image && c->IsEnabled()) image(static_cast<const Image&>(*c));
       for (const auto& c : o->Components())
         if (c->Kind() == ComponentKind::Text && c->IsEnabled()) AddText(static_cast<const Text&>(*c), rt, world);
     }

@@ -442,6 +442,7 @@ void Engine::RunFrame(bool i_look) {
       calm();
       _lastLookChanged = false;
     } else if (_presentRequested || _presents == 0 || !(_drawList == _lastFrame)) {
+      _lastChangeStepped = !prompted && OnlySteppedDiffer(_drawList, _lastFrame);
       std::swap(_drawList, _lastFrame);
       _presentRequested = false;
       ++_presents;

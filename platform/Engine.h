@@ -83,6 +83,10 @@ class Engine {
   // in steps a few frames apart, a cursor's blink) is shown at the next look and leaves it still.
   static constexpr int kStillFrames = 2;
   bool ScreenStill() const { return _stillFrames >= kStillFrames; }
+  // Whether the last frame looked at that showed something new changed only pictures drawn in
+  // angle steps (OnlySteppedDiffer): a window's loop then need not look at the tick before its
+  // next look to tell an animation from a step.
+  bool LastChangeStepped() const { return _lastChangeStepped; }
 
   // Scene handling (SceneManager forwards here).
   void RegisterScene(std::string i_name, std::function<void()> i_builder);
@@ -183,6 +187,7 @@ class Engine {
   bool _presentRequested = false;
   int _stillFrames = 0;           // frames in a row whose look showed nothing new on the window
   bool _lastLookChanged = false;  // the frame before was looked at and showed something new
+  bool _lastChangeStepped = false;
   double _time = 0;
   double _startTime = 0;
   float _deltaTime = 0;

@@ -207,6 +207,68 @@ TEST_F(PresentTest, APictureWithARepeatIsDrawnTheSameAPeriodOn) {
   EXPECT_FALSE(meshAt(-7.3f) == meshAt(-27.3f));
 }
 
+// A change made only by pictures drawn in steps tells the window's loop it may look once a batch;
+// any other change, alone or beside a step, does not.
+TEST_F(PresentTest, AChangeOfALightsStepAloneIsMarkedSo) {
+  _image->_drawAngleStep = 22.5f / 14;
+  _image->_drawAnglePeriod = 22.5f;
+  _image->gameObject()->AddComponent<Turn>();
+  Frames(Engine::kStillFrames + 1);
+  int steps = 0;
+  for (int f = 0; f < 60; ++f) {
+    const int before = _window->_presented;
+    _engine->RunFrame(true);
+    if (_window->_presented == before) continue;
+    ++steps;
+    EXPECT_TRUE(_engine->LastChangeStepped()) << "frame " << f;
+  }
+  EXPECT_GE(steps, 14);
+  // The label changes too: not a step alone.
+  for (int f = 0; f < 8; ++f) {
+    _label->SetText("count " + std::to_string(f));
+    _engine->RunFrame(true);
+    EXPECT_FALSE(_engine->LastChangeStepped()) << "frame " << f;
+  }
+}
+
+TEST(DrawListSteps, OnlyPicturesDrawnInStepsDiffer) {
+  DrawItem light, block, label;
+  light.mesh.picture = "Pictures/light";
+  light.mesh.stepped = true;
+  light.mesh.vertices = {{{0, 0}, {0, 0}}};
+  block.mesh.picture = "Pictures/stone";
+  block.mesh.vertices = {{{5, 5}, {0, 0}}};
+  label.kind = DrawItem::Kind::Text;
+  label.text.text = "FUSE";
+  DrawList shown;
+  shown.items = {block, light, label};
+  const auto with = [&](const std::function<void(DrawList&)>& i_change) {
+    DrawList next = shown;
+    i_change(next);
+    return next;
+  };
+  struct Case {
+    const char* what;
+    DrawList next;
+    bool stepped;
+  };
+  const Case cases[] = {
+      {"nothing differs", shown, false},
+      {"the light turned", with([](DrawList& l) { l.items[1].mesh.vertices[0].pos.x = 3; }), true},
+      {"a block moved", with([](DrawList& l) { l.items[0].mesh.vertices[0].pos.y = 9; }), false},
+      {"the light and a block", with([](DrawList& l) {
+         l.items[1].mesh.vertices[0].pos.x = 3;
+         l.items[0].mesh.vertices[0].pos.y = 9;
+       }),
+       false},
+      {"a label", with([](DrawList& l) { l.items[2].text.text = "FUSED"; }), false},
+      {"an item more", with([&](DrawList& l) { l.items.push_back(light); }), false},
+      {"the light gone and a block in its place", with([&](DrawList& l) { l.items[1] = block; }), false},
+      {"the clear colour", with([](DrawList& l) { l.clearColor = Color(1, 0, 0, 1); }), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OnlySteppedDiffer(c.next, shown), c.stepped) << c.what;
+}
+
 TEST_F(PresentTest, AScreenshotIsAPresentAndLeavesNothingToShowAfter) {
   Frames(5);
   std::filesystem::create_directories(_saveDir);
