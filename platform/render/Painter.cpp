@@ -251,10 +251,11 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   std::vector<SDL_Rect> regions{i_viewport.rect};
   bool whole = true;
   std::size_t head = 0;  // items at the head of the list drawing what they drew on screen
+  bool sameView = false;
   if (i_onScreen && viewportOk) {
     _nextBoxes.clear();
     _nextBoxes.reserve(i_frame.items.size());
-    const bool sameView = _shownViewport.scale == i_viewport.scale && SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect);
+    sameView = _shownViewport.scale == i_viewport.scale && SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect);
     // An item that is what it was in the frame on screen, at the same place in the list, lies
     // where it lay: its box is taken over (a still board of 250 items is looked at once).
     const bool reuse = _shownValid && sameView && _shownBoxes.size() == i_onScreen->items.size();
@@ -268,17 +269,13 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
         _nextBoxes.push_back(BoxOf(item, i_viewport));
       }
     }
-    if (_shownValid && sameView) {
-      regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect);
-      whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &i_viewport.rect);
-      // A change hidden under an opaque item drawn after it (a blinking cursor under a panel)
-      // counts as none.
-      if (i_frame.clearColor == i_onScreen->clearColor)
-        while (head < i_frame.items.size() && head < i_onScreen->items.size() && head < _shownBoxes.size() &&
-               (SamePixels(i_onScreen->items[head], _shownBoxes[head], i_frame.items[head], _nextBoxes[head]) ||
-                HiddenFrom(head, head + 1, _nextBoxes.size())))
-          ++head;
-    }
+    // A change hidden under an opaque item drawn after it (a blinking cursor under a panel)
+    // counts as none.
+    if (_shownValid && sameView && i_frame.clearColor == i_onScreen->clearColor)
+      while (head < i_frame.items.size() && head < i_onScreen->items.size() && head < _shownBoxes.size() &&
+             (SamePixels(i_onScreen->items[head], _shownBoxes[head], i_frame.items[head], _nextBoxes[head]) ||
+              HiddenFrom(head, head + 1, _nextBoxes.size())))
+        ++head;
   }
   // The still layer: kept while this frame leaves its items alike; made when recent frames all
   // left enough alike at their head (a whole frame drawn, the layer copied halfway through).
@@ -288,6 +285,12 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     _layerCount = 0;
     _layerStale.clear();
     _heads.clear();
+  }
+  // The places to draw again, now that it is known what the still layer keeps (its items are
+  // copied from it, not drawn).
+  if (i_onScreen && viewportOk && _shownValid && sameView) {
+    regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect, _layerCount);
+    whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &i_viewport.rect);
   }
   std::size_t build = 0;
   if (target) {

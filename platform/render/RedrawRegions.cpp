@@ -65,7 +65,7 @@ bool SamePixels(const DrawItem& i_a, const ItemBox& i_boxA, const DrawItem& i_b,
 
 std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std::vector<ItemBox>& i_shownBoxes,
                                              const DrawList& i_next, const std::vector<ItemBox>& i_nextBoxes,
-                                             const SDL_Rect& i_viewport) {
+                                             const SDL_Rect& i_viewport, std::size_t i_copied) {
   if (Empty(i_viewport)) return {};
   const std::vector<DrawItem>& a = i_shown.items;
   const std::vector<DrawItem>& b = i_next.items;
@@ -182,7 +182,8 @@ std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std:
   for (SDL_Rect& region : regions) {
     for (bool grew = true; grew;) {
       grew = false;
-      for (const ItemBox& item : i_nextBoxes) {
+      for (std::size_t k = std::min(i_copied, i_nextBoxes.size()); k < i_nextBoxes.size(); ++k) {
+        const ItemBox& item = i_nextBoxes[k];
         if (item.exact || !Meets(item.box, region)) continue;
         const SDL_Rect whole = Inside(item.box, i_viewport);
         if (Holds(region, whole)) continue;
@@ -197,7 +198,8 @@ std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std:
   if (!covers.empty()) {
     std::vector<SDL_Rect> cut;
     for (const SDL_Rect& region : regions) {
-      const bool whole = std::any_of(i_nextBoxes.begin(), i_nextBoxes.end(),
+      const auto painted = i_nextBoxes.begin() + static_cast<std::ptrdiff_t>(std::min(i_copied, i_nextBoxes.size()));
+      const bool whole = std::any_of(painted, i_nextBoxes.end(),
                                      [&](const ItemBox& item) { return !item.exact && Meets(item.box, region); });
       std::vector<SDL_Rect> pieces{region};
       for (const SDL_Rect& c : covers) {

@@ -45,9 +45,12 @@ class RedrawRegions {
 
   // The rectangles (inside i_viewport, possibly overlapping) that differ between i_shown and
   // i_next: every item that is not in both, at its old and its new place. Empty when nothing
-  // changed; the whole viewport alone when most of it did.
+  // changed; the whole viewport alone when most of it did. The items before i_copied are not
+  // drawn in those places but copied there whole (a still layer holds them), so one of them that
+  // cannot be drawn in part neither grows a place nor keeps it from being cut.
   static std::vector<SDL_Rect> Changed(const DrawList& i_shown, const std::vector<ItemBox>& i_shownBoxes, const DrawList& i_next,
-                                       const std::vector<ItemBox>& i_nextBoxes, const SDL_Rect& i_viewport);
+                                       const std::vector<ItemBox>& i_nextBoxes, const SDL_Rect& i_viewport,
+                                       std::size_t i_copied = 0);
 };
 
 }  // namespace wf

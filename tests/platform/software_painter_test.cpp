@@ -438,6 +438,33 @@ TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
 
 // More coming to rest over the layer (the game ended: the falling block stopped, only the light
 // after it turns) makes it again holding that much more; the window still shows whole frames.
+// A label drawn scaled cannot be drawn in part, but once it lies in the still layer it is copied,
+// not drawn: it no longer keeps the places round it from stopping at an opaque bar over it (the
+// HUD's scaled level label under the result panel's advert bar).
+TEST_F(SoftwarePainter, AnItemInTheLayerThatCannotBeDrawnInPartLetsAPlaceStopAtABar) {
+  const auto frame = [](int i_f) {
+    DrawList l;
+    l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
+    for (int i = 0; i < 30; ++i) {
+      const float x = 20 + 170.0f * static_cast<float>(i % 4), y = 200 + 120.0f * static_cast<float>(i / 4);
+      l.items.push_back(Quad(x, y, x + 110, y + 100, Color::White(), "Pictures/cell"));
+    }
+    l.items.push_back(TextItem("Lv.1", 40, {60, 40}, 1.5f));  // scaled: drawn whole or not at all
+    l.items.push_back(Turned(360, 640, 700, 1.5f * static_cast<float>(i_f), "Pictures/light"));
+    l.items.push_back(Quad(0, 0, 720, 150, Color(0.93f, 0.94f, 0.95f, 1)));  // the bar over the label
+    l.items.push_back(Quad(60, 250, 660, 1080, Color(0.05f, 0.05f, 0.1f, 1)));
+    return l;
+  };
+  PartAndWhole out;
+  const SDL_Rect bar{0, 0, 450, 93};  // 150 canvas pixels at 0.625, whole pixels
+  for (int f = 0; f < 24; ++f) {
+    ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
+    if (f < static_cast<int>(Painter::kLayerFrames) + 2) continue;
+    ASSERT_EQ(out.partial.painter->LayerItems(), 32u) << "frame " << f;
+    for (const SDL_Rect& r : out.partial.painter->LastDrawn()) EXPECT_FALSE(SDL_HasIntersection(&r, &bar)) << "frame " << f;
+  }
+}
+
 TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
   const auto frame = [](int i_f) {
     DrawList l;
