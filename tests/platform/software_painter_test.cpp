@@ -436,8 +436,14 @@ TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
   }
 }
 
-// More coming to rest over the layer (the game ended: the falling block stopped, only the light
-// after it turns) makes it again holding that much more; the window still shows whole frames.
+// Thirty cells of a board, four a row, rows i_step apart from i_top, i_height tall.
+void AddCells(DrawList& io_list, float i_top, float i_step, float i_height) {
+  for (int i = 0; i < 30; ++i) {
+    const float x = 20 + 170.0f * static_cast<float>(i % 4), y = i_top + i_step * static_cast<float>(i / 4);
+    io_list.items.push_back(Quad(x, y, x + 110, y + i_height, Color::White(), "Pictures/cell"));
+  }
+}
+
 // A label drawn scaled cannot be drawn in part, but once it lies in the still layer it is copied,
 // not drawn: it no longer keeps the places round it from stopping at an opaque bar over it (the
 // HUD's scaled level label under the result panel's advert bar).
@@ -445,10 +451,7 @@ TEST_F(SoftwarePainter, AnItemInTheLayerThatCannotBeDrawnInPartLetsAPlaceStopAtA
   const auto frame = [](int i_f) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
-    for (int i = 0; i < 30; ++i) {
-      const float x = 20 + 170.0f * static_cast<float>(i % 4), y = 200 + 120.0f * static_cast<float>(i / 4);
-      l.items.push_back(Quad(x, y, x + 110, y + 100, Color::White(), "Pictures/cell"));
-    }
+    AddCells(l, 200, 120, 100);
     l.items.push_back(TextItem("Lv.1", 40, {60, 40}, 1.5f));  // scaled: drawn whole or not at all
     l.items.push_back(Turned(360, 640, 700, 1.5f * static_cast<float>(i_f), "Pictures/light"));
     l.items.push_back(Quad(0, 0, 720, 150, Color(0.93f, 0.94f, 0.95f, 1)));  // the bar over the label
@@ -465,14 +468,13 @@ TEST_F(SoftwarePainter, AnItemInTheLayerThatCannotBeDrawnInPartLetsAPlaceStopAtA
   }
 }
 
+// More coming to rest over the layer (the game ended: the falling block stopped, only the light
+// after it turns) makes it again holding that much more; the window still shows whole frames.
 TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
   const auto frame = [](int i_f) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
-    for (int i = 0; i < 30; ++i) {
-      const float x = 20 + 170.0f * static_cast<float>(i % 4), y = 40 + 150.0f * static_cast<float>(i / 4);
-      l.items.push_back(Quad(x, y, x + 110, y + 110, Color::White(), "Pictures/cell"));
-    }
+    AddCells(l, 40, 150, 110);
     const float y = 100 + 9.5f * static_cast<float>(std::min(i_f, 12));  // falls, then lies still
     l.items.push_back(Quad(200, y, 300, y + 100, Color::White(), "Pictures/block_green"));
     for (int i = 0; i < 30; ++i)  // the HUD and the keys
@@ -500,10 +502,7 @@ TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheLayerUntilThePanelGoes) 
   const auto frame = [](int i_f) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
-    for (int i = 0; i < 30; ++i) {
-      const float x = 20 + 170.0f * static_cast<float>(i % 4), y = 40 + 150.0f * static_cast<float>(i / 4);
-      l.items.push_back(Quad(x, y, x + 110, y + 110, Color::White(), "Pictures/cell"));
-    }
+    AddCells(l, 40, 150, 110);
     l.items.push_back(Quad(350, 600, 356, 640, (i_f / 5) % 2 ? Color::White() : Color(0.3f, 0.3f, 0.3f, 1)));  // the cursor
     l.items.push_back(Turned(360, 640, 700, 1.5f * static_cast<float>(i_f), "Pictures/light"));
     if (i_f < 32) l.items.push_back(Quad(100, 300, 620, 980, Color(0.05f, 0.05f, 0.1f, 1)));  // the panel
