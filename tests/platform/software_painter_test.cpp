@@ -49,6 +49,19 @@ struct Output {
   Uint32 Pixel(int i_x, int i_y) const {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + i_y * surface->pitch)[i_x];
   }
+  // Pixels where some channel differs from the other output's by more than i_levels.
+  int FarFrom(const Output& i_other, int i_levels) const {
+    int count = 0;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        const Uint32 a = Pixel(x, y), b = i_other.Pixel(x, y);
+        int worst = 0;
+        for (int shift : {0, 8, 16})
+          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+        count += worst > i_levels;
+      }
+    return count;
+  }
   int DifferingFrom(const Output& i_other) const {
     int count = 0;
     for (int y = 0; y < surface->h; ++y)
@@ -349,15 +362,7 @@ TEST_F(SoftwarePainter, ATurnedPictureDrawnDirectlyShowsWhatSdlsTrianglesShow) {
   Output direct, sdl(false);
   direct.Draw(frame);
   sdl.Draw(frame);
-  int far = 0;
-  for (int y = 0; y < 800; ++y)
-    for (int x = 0; x < 450; ++x) {
-      const Uint32 a = direct.Pixel(x, y), b = sdl.Pixel(x, y);
-      int worst = 0;
-      for (int shift : {0, 8, 16})
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
-      far += worst > 24;
-    }
+  const int far = direct.FarFrom(sdl, 24);
   // The two sample a texel each, a little apart: they part along the rays' sharp edges (about 1 %
   // of this frame). A picture misplaced, mirrored or tinted otherwise parts over a third of it.
   EXPECT_LT(far, 450 * 800 * 2 / 100) << "pixels far from SDL's: " << far;
@@ -390,18 +395,9 @@ TEST_F(SoftwarePainter, UprightPicturesAndLabelsDrawnDirectlyShowWhatSdlsCopiesS
   for (int i = 0; i < 2; ++i) {  // the second frame draws from the kept stretched parts
     direct.Draw(frame);
     sdl.Draw(frame);
-    int far = 0;
-    for (int y = 0; y < 800; ++y)
-      for (int x = 0; x < 450; ++x) {
-        const Uint32 a = direct.Pixel(x, y), b = sdl.Pixel(x, y);
-        int worst = 0;
-        for (int shift : {0, 8, 16})
-          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
-        far += worst > 4;
-      }
     // SDL's blend rounds down, by up to three levels; a picture or label a pixel out of place, or
-    // tinted otherwise, parts by far more. a pixel out of place, or tinted otherwise, parts by far more.
-    EXPECT_EQ(far, 0) << "frame " << i;
+    // tinted otherwise, parts by far more.
+    EXPECT_EQ(direct.FarFrom(sdl, 4), 0) << "frame " << i;
   }
 }
 
