@@ -754,7 +754,7 @@ const Painter::Scaled* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_
   const std::size_t bytes = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height) * 4;
   // A painter drawing straight into its output draws every stretched copy from stretched pixels,
   // kept or not, so a part looks the same in the frame it first shows as in those after it.
-  const bool straight = _software && DrawsStraightInto(Target());
+  const bool straight = DrawsStraight();
   const auto once = [&]() -> const Scaled* {
     if (!i_toDraw || !straight) return nullptr;
     _stretched = Scaled{};
@@ -810,7 +810,7 @@ bool Painter::Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_widt
   // Drawn straight into the output: the stretched pixels are read back, and kept instead of the
   // texture (a quarter of the bytes for a part of one colour).
   TurnedSource pixels;
-  if (made && !target && _software && DrawsStraightInto(Target())) {
+  if (made && !target && DrawsStraight()) {
     if (SDL_Surface* read = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, SDL_PIXELFORMAT_ARGB8888)) {
       if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch) == 0)
         pixels = MakeTurnedSource(read);
@@ -837,10 +837,10 @@ bool Painter::Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_widt
   return true;
 }
 
+bool Painter::DrawsStraight() const { return _software && DrawsStraightInto(Target()); }
+
 SDL_Surface* Painter::StraightTarget() const {
-  if (!_software || SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
-  SDL_Surface* target = Target();
-  return DrawsStraightInto(target) ? target : nullptr;
+  return DrawsStraight() && SDL_GetRenderTarget(_renderer) == nullptr ? Target() : nullptr;
 }
 
 bool Painter::PaintStraight(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint,
@@ -910,7 +910,7 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport)
       if (scaled) {
         const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h, false) != nullptr;
         // (Drawn straight into the output, it is drawn from stretched pixels, kept or not.)
-        out.exact = !InsideOutput(dst) || kept || (_software && DrawsStraightInto(Target()));
+        out.exact = !InsideOutput(dst) || kept || DrawsStraight();
         if (kept) out.scaledFrom = texture;
       }
       // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.

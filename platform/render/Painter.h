@@ -160,7 +160,8 @@ class Painter {
   // drawn straight. False on failure.
   bool Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, Scaled& o_scaled);
   // Whether this painter draws pictures straight into its output's pixels (a software output of
-  // 32-bit pixels, not drawing into a texture), and that output.
+  // 32-bit pixels); the output, while it is not drawing into a texture.
+  bool DrawsStraight() const;
   SDL_Surface* StraightTarget() const;
   // A part of a picture's kept pixels, texel for pixel at i_dst, tinted (and flashed) straight
   // into the output's pixels, inside the renderer's clip. True when drawn so.
