@@ -14,6 +14,9 @@
 namespace wf {
 namespace {
 
+// How far from 1 a label's scale may be and it still counts as drawn at its own size.
+constexpr float kOwnSizeScale = 1e-4f;
+
 Vec2 RectBoundaryPoint(const Rect& r, float angle) {
   // From the centre along the angle (0 = up, clockwise) to the rectangle's edge.
   const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
@@ -431,8 +434,12 @@ void DrawListBuilder::AddText(const Text& t, const RectTransform* rt, const Affi
   if (t._text.empty() || t._color.a <= 0) return;
   Place(t, rt);
   const Text::Placement& p = t._curPlacement;
-  const float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;  // canvas pixels per local unit
+  float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;  // canvas pixels per local unit
   if (scale <= 1e-4f) return;
+  // A label within a ten-thousandth of its own size is at its own size: a tenth of a pixel on
+  // the widest. Scales eased towards 1 in floats settle a few units in the last place short of
+  // it (0.99999988), and would keep every label on a block in the scaled copy for good.
+  if (std::fabs(scale - 1) < kOwnSizeScale) scale = 1;
   const std::size_t first = _count;
   for (std::size_t i = 0; i < p.runCount; ++i) {
     const Text::PlacedRun& run = p.runs[i];

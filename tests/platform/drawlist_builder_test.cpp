@@ -149,5 +149,31 @@ TEST_F(DrawListBuilding, ANineSlicedPictureKeepsItsCornersAndStretchesTheRest) {
   ASSERT_EQ(Build().size(), 1u);
 }
 
+// A block's growth eases its scale towards 1 by a fifth of the gap a frame, and in floats it
+// settles a few units in the last place short of it: its label must then be drawn at its own
+// size, not as a scaled copy for the rest of the game.
+TEST_F(DrawListBuilding, ALabelWithinFloatNoiseOfItsOwnSizeIsAtItsOwnSize) {
+  Text* label = ui::MakeText("label", _image->gameObject()->Parent(), {}, {200, 40}, "WORD", 30);
+  _image->gameObject()->SetActive(false);
+  float settled = 0.5f;
+  for (int i = 0; i < 400; ++i) settled += (1 - settled) * 0.2f;
+  ASSERT_LT(settled, 1.0f) << "the easing was meant to stop short of 1";
+  const struct {
+    float scale, drawn;
+  } cases[] = {{settled, 1}, {1.00005f, 1}, {1, 1}, {0.9998f, 0.9998f}, {0.5f, 0.5f}, {1.25f, 1.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale);
+    label->gameObject()->_localScale = {c.scale, c.scale, c.scale};
+    const auto items = Build();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].kind, DrawItem::Kind::Text);
+    if (c.drawn == 1) {
+      EXPECT_EQ(items[0].text.scale, 1.0f) << "exactly: the painter draws such a run texel for pixel";
+    } else {
+      EXPECT_FLOAT_EQ(items[0].text.scale, c.drawn);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wf
