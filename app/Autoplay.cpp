@@ -112,14 +112,18 @@ void Autoplay::Update() {
     Leave();
     return;
   }
-  if (ClickScreenButton()) return;
   GameManager* game = GameManager::Instance();
+  const CellManager* board = game ? game->_cellManager.Get() : nullptr;
+  const bool typing = game && game->_isGameStart && !game->_isGameOver && !game->_isGamePause && !(board && board->_initTime > 0);
+  // In play no screen's button is up (an overlay pauses the game first): the search of the
+  // whole scene for them is spared every frame of a game.
+  if (!typing && ClickScreenButton()) return;
   if (!game) return;
-  const CellManager* board = game->_cellManager.Get();
-  if (!game->_isGameStart || game->_isGameOver || game->_isGamePause || (board && board->_initTime > 0)) {
+  if (!typing) {
     _keyClock = 0;
     return;
   }
+  _buttonClock = 0;
   Type(*game);
 }
 
@@ -170,6 +174,10 @@ void Autoplay::ReportGame(const GameManager& i_game) {
 }
 
 bool Autoplay::FindKeys() {
+  // The panel found last stays the game's while it is up: no search of the scene a frame.
+  if (const UIInputPanel* kept = _curPanel.Get();
+      kept && kept->gameObject()->IsActiveInHierarchy() && !kept->gameObject()->IsDestroying())
+    return true;
   UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
   if (!panel) return false;
   if (panel == _curPanel.Get()) return true;
