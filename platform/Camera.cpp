@@ -12,9 +12,6 @@ Vec3 Camera::ViewportToWorld(Vec3 i_vp) {
   const float w = kCanvasWidth / kCanvasUnitsPerWorldUnit, h = kCanvasHeight / kCanvasUnitsPerWorldUnit;
   return {i_vp.x * w - w / 2, i_vp.y * h - h / 2, i_vp.z};
 }
-Vec2 Camera::WorldToCanvas(Vec3 i_world) {
-  return {i_world.x * kCanvasUnitsPerWorldUnit + kCanvasWidth / 2, kCanvasHeight / 2 - i_world.y * kCanvasUnitsPerWorldUnit};
-}
 Vec3 Camera::CanvasToWorld(Vec2 i_canvas) {
   return {(i_canvas.x - kCanvasWidth / 2) / kCanvasUnitsPerWorldUnit, (kCanvasHeight / 2 - i_canvas.y) / kCanvasUnitsPerWorldUnit,
           0};

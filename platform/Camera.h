@@ -1,6 +1,7 @@
 // The camera's conversions between world units, its viewport and canvas pixels.
 #pragma once
 
+#include "DrawList.h"
 #include "Math.h"
 
 namespace wf {
@@ -13,7 +14,9 @@ class Camera {
   static Vec3 WorldToViewport(Vec3 i_world);
   static Vec3 ViewportToWorld(Vec3 i_viewport);
   // Canvas pixels (x right, y down) and world units.
-  static Vec2 WorldToCanvas(Vec3 i_world);
+  static Vec2 WorldToCanvas(Vec3 i_world) {  // in here: the draw list converts every corner it makes
+    return {i_world.x * kCanvasUnitsPerWorldUnit + kCanvasWidth / 2, kCanvasHeight / 2 - i_world.y * kCanvasUnitsPerWorldUnit};
+  }
   static Vec3 CanvasToWorld(Vec2 i_canvas);
 };
 

@@ -129,6 +129,13 @@ DrawItem& DrawListBuilder::NewMesh(const Paint& i_paint) {
   return item;
 }
 
+inline Affine DrawListBuilder::WorldOf(const GameObject* i_object, const Affine& i_local) const {
+  const GameObject* parent = i_object->Parent();
+  if (!parent) return i_local;
+  if (!_listPath.empty() && _listPath.back().object == parent) return _listPath.back().world * i_local;
+  return parent->WorldMatrix() * i_local;  // a tree started below its root
+}
+
 void DrawListBuilder::AddTrees(const std::vector<GameObject*>& i_roots) {
   for (GameObject* r : i_roots) AddTree(r, Clip{});
 }
@@ -139,7 +146,7 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
   // children: its components are not looked at.
   if (!o->HasKind(ComponentKind::Image) && !o->HasKind(ComponentKind::Text) && !o->HasKind(ComponentKind::ScrollRect)) {
     if (o->ChildCount() == 0) return;
-    _listPath.push_back({o, o->LocalMatrix()});
+    _listPath.push_back({o, WorldOf(o, o->LocalMatrix())});
     for (std::size_t i = 0; i < o->ChildCount(); ++i) AddTree(o->Child(i), i_clip);
     _listPath.pop_back();
     return;
@@ -186,9 +193,8 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
   // The world matrix once for everything this object draws or clips with.
   const bool needsWorld = imageCount > 0 || textCount > 0 || more || (rt && (i_clip.on || clips));
   const bool hasChildren = o->ChildCount() > 0;
-  Affine local, world;
-  if (needsWorld || hasChildren) local = o->LocalMatrix();
-  if (needsWorld) world = WorldOf(o, local);
+  Affine world;
+  if (needsWorld || hasChildren) world = WorldOf(o, o->LocalMatrix());
   // Inside a viewport, a widget wholly outside it costs nothing; one that meets it is clipped.
   const bool culled = i_clip.on && rt && !Overlaps(CanvasBounds(*rt, world), i_clip.rect);
   if (!culled) {
@@ -238,19 +244,9 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
     i_clip.on = true;
   }
   if (!hasChildren) return;
-  _listPath.push_back({o, local});
+  _listPath.push_back({o, world});
   for (std::size_t i = 0; i < o->ChildCount(); ++i) AddTree(o->Child(i), i_clip);
   _listPath.pop_back();
-}
-
-Affine DrawListBuilder::WorldOf(const GameObject* i_object, const Affine& i_local) const {
-  Affine m = i_local;
-  std::size_t k = _listPath.size();
-  for (const GameObject* p = i_object->Parent(); p; p = p->Parent()) {
-    if (k > 0 && _listPath[k - 1].object == p) m = _listPath[--k].local * m;
-    else m = p->LocalMatrix() * m;
-  }
-  return m;
 }
 
 void DrawListBuilder::ClipFrom(std::size_t i_first, const ClipRect& i_clip) {

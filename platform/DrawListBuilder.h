@@ -51,7 +51,7 @@ class DrawListBuilder {
 
   void AddTree(GameObject* i_object, Clip i_clip);
   // The object's world matrix, worked out as GameObject::WorldMatrix does (the same products in
-  // the same order) but with the placements of the objects on the way down already at hand.
+  // the same order) but from its parent's, already at hand on the way down.
   Affine WorldOf(const GameObject* i_object, const Affine& i_local) const;
   void AddImage(const Image& i_image, const RectTransform& i_rt, const Affine& i_world, Color i_tint, bool i_flash);
   void AddPlain(const Paint& i_paint);
@@ -76,10 +76,10 @@ class DrawListBuilder {
   bool _isBegun = false;
   std::vector<DrawItem> _listSpare;  // items a shorter frame left over, storage kept
   std::vector<float> _listAngle;     // a round fill's angles, storage kept
-  // The objects AddTree is inside of, outermost first, with their local matrices.
+  // The objects AddTree is inside of, outermost first, with their world matrices.
   struct Step {
     const GameObject* object;
-    Affine local;
+    Affine world;
   };
   std::vector<Step> _listPath;
 };

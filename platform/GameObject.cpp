@@ -145,9 +145,9 @@ void GameObject::SetSiblingIndex(int i_index) {
 }
 
 Affine GameObject::WorldMatrix() const {
-  Affine m = LocalMatrix();
-  for (const GameObject* p = _parent; p; p = p->_parent) m = p->LocalMatrix() * m;
-  return m;
+  // The parent's world after this one's own placement: the draw list works it out the same way
+  // from the parent's it already has, to the last bit.
+  return _parent ? _parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
 Vec3 GameObject::Position() const {
