@@ -1,5 +1,7 @@
 #include "screens/UIGameMenuBar.h"
 
+#include <cmath>
+
 #include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "platform/Input.h"
@@ -47,7 +49,11 @@ void UIGameMenuBar::Update() {
     if (Text* t = _textTime.Get()) {
       const int minutes = static_cast<int>(remain / 60);
       const int seconds = static_cast<int>(remain) % 60;
-      t->SetText(TextFormat::Plain(static_cast<std::int64_t>(minutes)) + " : " + TextFormat::TwoDigit(seconds));
+      const std::int64_t clock = static_cast<std::int64_t>(minutes) * 60 + seconds;
+      if (clock != _shownClock) {
+        _shownClock = clock;
+        t->SetText(TextFormat::Plain(static_cast<std::int64_t>(minutes)) + " : " + TextFormat::TwoDigit(seconds));
+      }
     }
   }
 
@@ -55,7 +61,12 @@ void UIGameMenuBar::Update() {
   if (Image* gauge = _imageItemGauge.Get()) gauge->SetFillAmount(_itemGaugeRate);
 
   const float speed = game->_gameTime > 0 ? static_cast<float>(game->_totalChar) * 60 / game->_gameTime : 0;
-  if (Text* t = _textSpeed.Get()) t->SetText(TextFormat::Whole(speed) + "<size=28>/m</size>");
+  // (Whole shows the speed rounded so.)
+  const long long shownSpeed = std::isfinite(speed) ? std::llround(static_cast<double>(speed)) : 0;
+  if (Text* t = _textSpeed.Get(); t && shownSpeed != _shownSpeed) {
+    _shownSpeed = shownSpeed;
+    t->SetText(TextFormat::Whole(speed) + "<size=28>/m</size>");
+  }
 }
 
 void UIGameMenuBar::OnClickMenu() {

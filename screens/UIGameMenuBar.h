@@ -2,6 +2,7 @@
 // under it, the time left, the item gauge and the typing speed; it also opens the pause menu.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ class UIGameMenuBar : public Component {
   void OnDelegateLevelUp();
   void ResetLevelSlider();
   void OnGamePaused(bool i_isPause);
+
+ private:
+  // What the clock and the speed show now: their texts are made again only when these change,
+  // not every frame.
+  std::int64_t _shownClock = INT64_MIN;
+  long long _shownSpeed = LLONG_MIN;
 };
 
 }  // namespace wf

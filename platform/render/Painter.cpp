@@ -244,8 +244,10 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   // its pictures and text.
   if (i_onScreen && SamePixelsAsShown(i_frame, i_viewport, *i_onScreen)) return;
   ++_frame;
-  DropStaleScaled();
-  DropStaleCoverage();
+  if (_frame % kStaleSweepFrames == 0) {
+    DropStaleScaled();
+    DropStaleCoverage();
+  }
   _text.NextFrame();
   const bool viewportOk = i_viewport.rect.w > 0 && i_viewport.rect.h > 0;
   std::vector<SDL_Rect> regions{i_viewport.rect};

@@ -100,6 +100,9 @@ class Painter {
   // kCoverageKeepFrames frames.
   static constexpr std::size_t kMaxCoverageBytes = 3u << 20;
   static constexpr std::uint64_t kCoverageKeepFrames = 240;
+  // Both are looked over for what to let go once every this many frames, not every frame: the
+  // walk over them touches memory a still screen's step would not.
+  static constexpr std::uint64_t kStaleSweepFrames = 16;
   std::size_t CoverageCount() const { return _coverage.size(); }
   std::size_t CoverageBytes() const { return _coverageBytes; }
 

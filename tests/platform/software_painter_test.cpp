@@ -182,7 +182,7 @@ TEST_F(SoftwarePainter, APictureKeptAtItsShownSizeShowsWhatStretchingItShows) {
   EXPECT_EQ(kept.DifferingFrom(stretched), 0);
   // A part no frame draws any more is let go.
   DrawList empty;
-  for (std::uint64_t i = 0; i <= Painter::kScaledKeepFrames + 1; ++i) kept.Draw(empty);
+  for (std::uint64_t i = 0; i <= Painter::kScaledKeepFrames + Painter::kStaleSweepFrames; ++i) kept.Draw(empty);
   EXPECT_EQ(kept.painter->CachedScaled(), 0u);
   EXPECT_EQ(kept.painter->CachedScaledBytes(), 0u);
 }
