@@ -223,16 +223,20 @@ SDL_Texture* Painter::Picture(const std::string& i_name) {
 bool Painter::SamePixelsAsShown(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList& i_onScreen) {
   if (!_shownValid || _shownViewport.scale != i_viewport.scale || !SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect) ||
       i_frame.items.size() != i_onScreen.items.size() || _shownBoxes.size() != i_onScreen.items.size() ||
-      i_frame.clearColor != i_onScreen.clearColor)
+      _shownRuns.size() != _shownBoxes.size() || i_frame.clearColor != i_onScreen.clearColor)
     return false;
   _sameChanged.clear();
   for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
     if (i_frame.items[i] == i_onScreen.items[i]) continue;
-    const ItemBox box = BoxOf(i_frame.items[i], i_viewport);
+    RunTokens runs;
+    const ItemBox box = BoxOf(i_frame.items[i], i_viewport, &runs);
     if (!SamePixels(i_onScreen.items[i], _shownBoxes[i], i_frame.items[i], box)) return false;
-    _sameChanged.emplace_back(i, box);
+    _sameChanged.push_back({i, box, runs});
   }
-  for (const auto& [i, box] : _sameChanged) _shownBoxes[i] = box;
+  for (const SameChange& c : _sameChanged) {
+    _shownBoxes[c.item] = c.box;
+    _shownRuns[c.item] = c.runs;
+  }
   return true;
 }
 
@@ -257,18 +261,29 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   if (i_onScreen && viewportOk) {
     _nextBoxes.clear();
     _nextBoxes.reserve(i_frame.items.size());
+    _nextRuns.clear();
+    _nextRuns.reserve(i_frame.items.size());
     sameView = _shownViewport.scale == i_viewport.scale && SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect);
     // An item that is what it was in the frame on screen, at the same place in the list, lies
     // where it lay: its box is taken over (a still board of 250 items is looked at once).
-    const bool reuse = _shownValid && sameView && _shownBoxes.size() == i_onScreen->items.size();
+    // A label's runs are marked used in the text cache where they are, as a look-up would: that
+    // keeps them for the frame.
+    const bool reuse = _shownValid && sameView && _shownBoxes.size() == i_onScreen->items.size() &&
+                       _shownRuns.size() == _shownBoxes.size();
     for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
       const DrawItem& item = i_frame.items[i];
-      if (reuse && i < _shownBoxes.size() && item.kind == DrawItem::Kind::Mesh && _shownBoxes[i].exact &&
-          item == i_onScreen->items[i] && KeepScaled(_shownBoxes[i])) {
+      const bool same = reuse && i < _shownBoxes.size() && item == i_onScreen->items[i];
+      if (same && item.kind == DrawItem::Kind::Mesh && _shownBoxes[i].exact && KeepScaled(_shownBoxes[i])) {
         _nextBoxes.push_back(_shownBoxes[i]);
+        _nextRuns.emplace_back();
+      } else if (same && item.kind == DrawItem::Kind::Text && _text.Touch(_shownRuns[i].fill) &&
+                 (!_shownRuns[i].outline.entry || _text.Touch(_shownRuns[i].outline))) {
+        _nextBoxes.push_back(_shownBoxes[i]);
+        _nextRuns.push_back(_shownRuns[i]);
       } else {
-        // (A text run is looked up again all the same: that keeps its texture for the frame.)
-        _nextBoxes.push_back(BoxOf(item, i_viewport));
+        RunTokens runs;
+        _nextBoxes.push_back(BoxOf(item, i_viewport, &runs));
+        _nextRuns.push_back(runs);
       }
     }
     // A change hidden under an opaque item drawn after it (a blinking cursor under a panel)
@@ -374,6 +389,7 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   _shownValid = i_onScreen && viewportOk;
   if (_shownValid) {
     _shownBoxes.swap(_nextBoxes);
+    _shownRuns.swap(_nextRuns);
     _shownViewport = i_viewport;
   }
 }
@@ -886,7 +902,7 @@ bool Painter::InsideOutput(const SDL_Rect& i_rect) const {
   return i_rect.x >= 0 && i_rect.y >= 0 && i_rect.x + i_rect.w <= outW && i_rect.y + i_rect.h <= outH;
 }
 
-ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport) {
+ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, RunTokens* o_runs) {
   ItemBox out;
   bool opaque = false;  // out.at is covered with opaque pixels
   float left = 0, top = 0, right = 0, bottom = 0;
@@ -930,10 +946,12 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport)
     const DrawText& t = i_item.text;
     const RunPlace place = PlaceRun(t, i_viewport);
     if (place.rasterSize <= 0) return out;
-    const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0, _software);
-    const TextRenderer::Run outline = place.outlinePx > 0
-                                          ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx, _software)
-                                          : TextRenderer::Run{};
+    RunTokens runs;
+    const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0, _software, &runs.fill);
+    const TextRenderer::Run outline = place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx,
+                                                                             _software, &runs.outline)
+                                                          : TextRenderer::Run{};
+    if (o_runs) *o_runs = runs;
     const float k = t.scale, off = static_cast<float>(place.outlinePx);
     left = place.x - off * k;
     top = place.y - off * k;

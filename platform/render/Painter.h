@@ -16,10 +16,9 @@
 #include "platform/Math.h"
 #include "platform/render/RedrawRegions.h"
 #include "platform/render/TurnedPicture.h"
+#include "platform/text/TextRenderer.h"
 
 namespace wf {
-
-class TextRenderer;
 
 // Where the canvas goes in an output: the largest 720:1280 rectangle centred in it, in output
 // pixels, and how many output pixels one canvas pixel covers.
@@ -119,7 +118,12 @@ class Painter {
   bool HiddenFrom(std::size_t i_item, std::size_t i_from, std::size_t i_to) const;
   // Whether the still layer shows the items it holds of i_frame wherever they can be seen.
   bool LayerStillShows(const DrawList& i_shown, const DrawList& i_frame);
-  ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport);
+  // A text run's box comes with where its runs are in the text cache (o_runs), to be marked used
+  // again in a later frame without looking them up.
+  struct RunTokens {
+    TextRenderer::Token fill, outline;
+  };
+  ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, RunTokens* o_runs = nullptr);
   // Output pixel positions of a mesh's vertices into _vertices; false for an empty or broken mesh.
   bool PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
   void PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
@@ -235,7 +239,13 @@ class Painter {
   bool _shownValid = false;  // _shownBoxes describe what the output shows
   CanvasViewport _shownViewport;
   std::vector<ItemBox> _shownBoxes, _nextBoxes;
-  std::vector<std::pair<std::size_t, ItemBox>> _sameChanged;
+  std::vector<RunTokens> _shownRuns, _nextRuns;  // beside the boxes: a text item's runs in the cache
+  struct SameChange {
+    std::size_t item;
+    ItemBox box;
+    RunTokens runs;
+  };
+  std::vector<SameChange> _sameChanged;
   std::vector<SDL_Rect> _drawn;
   std::size_t _scaledBytes = 0;
   std::uint64_t _frame = 0;  // frames drawn

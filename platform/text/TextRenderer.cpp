@@ -153,13 +153,15 @@ TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
 }
 
 TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx,
-                                           bool i_pixels) {
+                                           bool i_pixels, Token* o_token) {
+  if (o_token) *o_token = Token{};
   if (!i_renderer || i_utf8.empty() || i_size <= 0) return {};
   const int outline = std::max(0, i_outlinePx);
   auto found = _index.find(KeyView{i_renderer, i_utf8, i_size, outline});
   if (found != _index.end()) {
     _lru.splice(_lru.begin(), _lru, found->second);
     found->second->lastFrame = _frame;
+    if (o_token) *o_token = Token{&*found->second, _drops};
     return found->second->run;
   }
   Key key{i_renderer, std::string(i_utf8), i_size, outline};
@@ -192,6 +194,7 @@ TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string
   // A failure is cached too, so a run that cannot render logs once instead of every frame.
   _lru.push_front(Entry{key, run, std::move(pixels), _frame});
   Entry& entry = _lru.front();
+  entry.self = _lru.begin();
   // The list's nodes stay where they are, so the run may point into its entry.
   entry.run.pixels = entry.pixels.get();
   run = entry.run;
@@ -199,7 +202,18 @@ TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string
   _textureBytes += Bytes(run);
 
   while (_lru.size() > kMaxTextures) DropLast();
+  // (Taken after the room is made: the run just made is the first in the list, never let go here.)
+  if (o_token) *o_token = Token{&entry, _drops};
   return run;
+}
+
+bool TextRenderer::Touch(const Token& i_token) {
+  if (!i_token.entry || i_token.drops != _drops) return false;
+  // No run was let go since the token was taken, so its entry is where it was.
+  Entry& entry = *static_cast<Entry*>(const_cast<void*>(i_token.entry));
+  _lru.splice(_lru.begin(), _lru, entry.self);
+  entry.lastFrame = _frame;
+  return true;
 }
 
 void TextRenderer::DropLast() {
@@ -209,6 +223,7 @@ void TextRenderer::DropLast() {
   _textureBytes -= Bytes(last.run);
   _index.erase(last.key);
   _lru.pop_back();
+  ++_drops;
 }
 
 void TextRenderer::NextFrame() {
@@ -224,6 +239,7 @@ void TextRenderer::ReleaseTextures(SDL_Renderer* i_renderer) {
       _textureBytes -= Bytes(it->run);
       _index.erase(it->key);
       it = _lru.erase(it);
+      ++_drops;
     } else {
       ++it;
     }

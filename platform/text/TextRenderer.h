@@ -52,7 +52,17 @@ class TextRenderer {
   // belongs to i_renderer and stays valid until it is evicted by later calls or released.
   // i_pixels: its pixels kept as well, when it is rasterised now (a painter asks the same way
   // every time, so a run is drawn the same way in every frame).
-  Run RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx, bool i_pixels = false);
+  // o_token: where to mark the run used again later without looking it up (Touch).
+  struct Token {
+    const void* entry = nullptr;
+    std::uint64_t drops = 0;  // the cache's drops when it was taken
+  };
+  Run RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx, bool i_pixels = false,
+                 Token* o_token = nullptr);
+  // Marks the run a token was taken for used now, as finding it again would, and tells whether
+  // it could: false once the cache has let any run go since (the run may be gone), and the run
+  // must be asked for again.
+  bool Touch(const Token& i_token);
 
   // Drops every texture made for a renderer; call it before that renderer is destroyed.
   void ReleaseTextures(SDL_Renderer* i_renderer);
@@ -108,6 +118,7 @@ class TextRenderer {
     Run run;
     std::unique_ptr<TurnedSource> pixels;  // what run.pixels points to
     std::uint64_t lastFrame = 0;           // the frame that used it last
+    std::list<Entry>::iterator self{};     // where it is in the list
   };
   struct FontSlot {
     TTF_Font* font = nullptr;
@@ -158,6 +169,7 @@ class TextRenderer {
   std::list<Entry> _lru;  // most recently used first
   std::size_t _textureBytes = 0;
   std::uint64_t _frame = 0;
+  std::uint64_t _drops = 0;  // runs let go so far: a token taken before one is stale
   void DropLast();
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash, KeyEqual> _index;
 };

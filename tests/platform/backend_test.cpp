@@ -326,6 +326,42 @@ TEST_F(BackendTest, RunTexturesAreCachedSizedAndReleased) {
   SDL_FreeSurface(surface);
 }
 
+// A token marks a run used as finding it would, until the cache lets any run go; then it is
+// refused and the run must be asked for again.
+TEST_F(BackendTest, ARunTokenKeepsItsRunUntilTheCacheLetsARunGo) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    TextRenderer text;
+    TextRenderer::Token made, found, empty;
+    const TextRenderer::Run run = text.RunTexture(renderer, "Fuse", 30, 0, false, &made);
+    ASSERT_NE(run.texture, nullptr);
+    EXPECT_EQ(text.RunTexture(renderer, "Fuse", 30, 0, false, &found).texture, run.texture);
+    EXPECT_EQ(found.entry, made.entry) << "one run, one place in the cache";
+    (void)text.RunTexture(renderer, "", 30, 0, false, &empty);
+    EXPECT_FALSE(text.Touch(empty)) << "an empty run is not cached";
+    (void)text.RunTexture(renderer, "Fade", 30, 0);
+    // Touched each frame, "Fuse" outlives "Fade", which nothing uses.
+    for (std::uint64_t i = 0; i < TextRenderer::kKeepFrames + 2; ++i) {
+      text.NextFrame();
+      if (text.CachedTextures() == 2) {
+        ASSERT_TRUE(text.Touch(made)) << "frame " << i;
+      }
+    }
+    EXPECT_EQ(text.CachedTextures(), 1u);
+    EXPECT_FALSE(text.Touch(made)) << "a run was let go since the token was taken";
+    TextRenderer::Token again;
+    EXPECT_EQ(text.RunTexture(renderer, "Fuse", 30, 0, false, &again).texture, run.texture);
+    EXPECT_TRUE(text.Touch(again));
+    text.ReleaseTextures(renderer);
+    EXPECT_FALSE(text.Touch(again));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // Painting ------------------------------------------------------------------------------------
 
 DrawItem Quad(float i_x0, float i_y0, float i_x1, float i_y1, Color i_color, std::string i_picture = {}) {
