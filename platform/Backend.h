@@ -67,6 +67,13 @@ class Backend {
   // one after another (each then at its own tick).
   virtual double FrameClock() { return Now(); }
   virtual void Present(const DrawList& i_frame) = 0;
+  // The same, from a caller that still holds the frame presented before this one (i_shown, what
+  // the output shows now) for the length of the call: a window that redraws only what changed
+  // needs keep no copies of its own. Screenshot then needs the frame given to Present.
+  virtual void PresentOver(const DrawList& i_frame, const DrawList& i_shown) {
+    (void)i_shown;
+    Present(i_frame);
+  }
   // Whether the last Present changed what the output shows (a window that redraws only what
   // changed may find a differing list draws the same pixels).
   virtual bool PresentChangedOutput() const { return true; }

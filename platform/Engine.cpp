@@ -445,8 +445,11 @@ void Engine::RunFrame(bool i_look) {
       _lastChangeStepped = !prompted && OnlySteppedDiffer(_drawList, _lastFrame);
       std::swap(_drawList, _lastFrame);
       _presentRequested = false;
+      // The frame presented before this one is the spare list now, untouched until the next
+      // look: the window draws over it without copying either.
+      if (_presents == 0) _backend->Present(_lastFrame);
+      else _backend->PresentOver(_lastFrame, _drawList);
       ++_presents;
-      _backend->Present(_lastFrame);
       const bool changed = _backend->PresentChangedOutput();
       // A still screen that shows something new now and then (a light turning in steps, a
       // cursor's blink) stays still; two looked frames in a row that both changed are an

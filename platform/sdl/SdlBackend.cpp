@@ -404,10 +404,23 @@ void SdlBackend::SetTextInput(bool i_on) {
 void SdlBackend::Present(const DrawList& i_frame) {
   std::swap(_shownFrame, _lastFrame);
   _lastFrame = i_frame;
+  // (After frames presented over the caller's lists, the window shows none of these two.)
+  const bool known = _framesKept;
+  _framesKept = true;
+  Draw(_lastFrame, known ? &_shownFrame : nullptr);
+}
+
+void SdlBackend::PresentOver(const DrawList& i_frame, const DrawList& i_shown) {
+  // No copies: the painter compares the very lists the engine has just compared.
+  _framesKept = false;
+  Draw(i_frame, &i_shown);
+}
+
+void SdlBackend::Draw(const DrawList& i_frame, const DrawList* i_shown) {
   if (!_painter) return;
   // The software renderer draws into the window's own surface, which keeps its pixels from one
   // frame to the next: only what changed is drawn again. A GPU's back buffer keeps nothing.
-  _painter->Draw(_lastFrame, Viewport(), _keepsPixels ? &_shownFrame : nullptr);
+  _painter->Draw(i_frame, Viewport(), _keepsPixels ? i_shown : nullptr);
   // A frame whose every change stays inside the pixels it had (a bar shrinking by a part of a
   // pixel) leaves the window as it is: nothing to send.
   _presentChanged = !_painter->LastDrawn().empty();
@@ -430,7 +443,13 @@ void SdlBackend::Present(const DrawList& i_frame) {
   for (const SDL_Rect& r : _painter->LastDrawn()) _drawnPixels += static_cast<double>(r.w) * r.h;
 }
 
-bool SdlBackend::Screenshot(const std::string& i_file) { return RenderToPng(_lastFrame, _text, i_file); }
+bool SdlBackend::Screenshot(const std::string& i_file) {
+  if (!_framesKept) {
+    Debug::Log("Screenshot Failed : the last frame was presented over the caller's lists, present it first");
+    return false;
+  }
+  return RenderToPng(_lastFrame, _text, i_file);
+}
 
 TextSize SdlBackend::MeasureText(std::string_view i_utf8, int i_fontSize) { return _text.Measure(i_utf8, i_fontSize); }
 

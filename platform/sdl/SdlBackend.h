@@ -50,6 +50,8 @@ class SdlBackend : public Backend {
   std::string RendererName() const;
   // What the picture and text caches hold now, for the log.
   std::string CacheReport() const;
+  // The window's own pixels the software renderer draws into; none for an accelerated one.
+  SDL_Surface* WindowSurface() const { return _keepsPixels && _window ? SDL_GetWindowSurface(_window) : nullptr; }
 
   // Sleeps until an event the game may see arrives or the clock (Now) reaches i_until; at once
   // when it has passed. A window whose frame showed nothing new waits here instead of spinning.
@@ -61,9 +63,15 @@ class SdlBackend : public Backend {
   // The time the next frames stand for (the loop running ticks it owes); none: now.
   void SetFrameClock(std::optional<double> i_at) { _frameClock = i_at; }
   void Present(const DrawList& i_frame) override;
+  void PresentOver(const DrawList& i_frame, const DrawList& i_shown) override;
   bool PresentChangedOutput() const override { return _presentChanged; }
   bool Screenshot(const std::string& i_file) override;
 
+ private:
+  // Draws the frame over what the window shows (none: drawn whole) and sends what was drawn.
+  void Draw(const DrawList& i_frame, const DrawList* i_shown);
+
+ public:
   TextSize MeasureText(std::string_view i_utf8, int i_fontSize) override;
 
   VoiceId PlayVoice(const std::string& i_clipPath, float i_volume, bool i_loop) override;
@@ -110,6 +118,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<Painter> _painter;
   DrawList _lastFrame;                         // the frame presented last
   DrawList _shownFrame;                        // the one before it, for a while after (what the window showed)
+  bool _framesKept = true;                     // the two above are what they say (no PresentOver since)
   bool _keepsPixels = false;                   // the renderer draws into the window's own surface
   bool _queueCurrent = false;                  // SDL's event queue holds all the window system sent (a wait just ended)
   std::optional<double> _frameClock;           // the time the running frame stands for (SetFrameClock)

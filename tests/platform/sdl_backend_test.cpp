@@ -13,7 +13,9 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/render/Painter.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/text/TextRenderer.h"
 #include "tests/support/DataRootTest.h"
 
 namespace wf {
@@ -80,6 +82,72 @@ TEST_F(SdlBackendTest, TheWindowDrawsWithTheSoftwareRendererUnlessAskedOtherwise
   backend.Present(frame);
   const fs::path shot = fs::path(::testing::TempDir()) / "wf_sdl_backend_shot.png";
   EXPECT_TRUE(backend.Screenshot(shot.string()));
+}
+
+// Frames presented over the engine's own lists, and through the backend's copies after them:
+// the window shows each frame exactly as it is drawn whole, whichever way it came.
+TEST_F(SdlBackendTest, FramesPresentedEitherWayShowWhatTheyShowDrawnWhole) {
+  SdlBackend backend;
+  ASSERT_TRUE(backend.IsOpen());
+  SDL_Surface* window = backend.WindowSurface();
+  ASSERT_NE(window, nullptr);
+  SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, window->format->format);
+  ASSERT_NE(whole, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(whole);
+  ASSERT_NE(renderer, nullptr);
+  {
+    TextRenderer text;
+    Painter painter(renderer, text, whole);
+    const auto quad = [](float i_x0, float i_y0, float i_x1, float i_y1, Color i_color) {
+      DrawItem item;
+      item.mesh.vertices = {{{i_x0, i_y0}, {0, 0}}, {{i_x1, i_y0}, {1, 0}}, {{i_x1, i_y1}, {1, 1}}, {{i_x0, i_y1}, {0, 1}}};
+      item.mesh.indices = {0, 1, 2, 0, 2, 3};
+      item.mesh.color = i_color;
+      return item;
+    };
+    const auto frame = [&](Color i_back, DrawItem i_quad) {
+      DrawList l;
+      l.items = {quad(0, 0, 720, 1280, i_back), std::move(i_quad)};
+      return l;
+    };
+    const Color dark = Color::Hex(0x203040), light = Color::Hex(0x607080);
+    const DrawList start = frame(dark, quad(100, 100, 300, 300, Color::Hex(0xff6633)));
+    const DrawList one = frame(light, quad(100, 100, 300, 300, Color::Hex(0xff6633)));
+    const DrawList moved = frame(light, quad(400, 400, 600, 600, Color::Hex(0x3366ff, 0.5f)));
+    // The first frame again: drawn over the backend's copy of it, nothing would change.
+    const DrawList other = start;
+    const auto differing = [&](const DrawList& i_frame) {
+      painter.Draw(i_frame, LetterboxViewport(whole->w, whole->h));
+      SDL_RenderPresent(renderer);
+      int count = 0;
+      for (int y = 0; y < whole->h; ++y)
+        for (int x = 0; x < whole->w; ++x) {
+          const auto at = [&](const SDL_Surface* s) {
+            return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+          };
+          count += at(window) != at(whole);
+        }
+      return count;
+    };
+    backend.Present(start);
+    EXPECT_EQ(differing(start), 0);
+    backend.PresentOver(one, start);
+    EXPECT_EQ(differing(one), 0);
+    backend.PresentOver(moved, one);
+    EXPECT_EQ(differing(moved), 0);
+    // The backend's own copies are of frames long gone: this one is drawn whole.
+    backend.Present(other);
+    EXPECT_EQ(differing(other), 0);
+    backend.PresentOver(moved, other);
+    EXPECT_EQ(differing(moved), 0);
+    // What the window shows was never copied: a screenshot asks for a frame presented first.
+    const fs::path shot = fs::path(::testing::TempDir()) / "wf_sdl_backend_over.png";
+    EXPECT_FALSE(backend.Screenshot(shot.string()));
+    backend.Present(moved);
+    EXPECT_TRUE(backend.Screenshot(shot.string()));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(whole);
 }
 
 TEST_F(SdlBackendTest, AnAcceleratedWindowWithoutAGraphicsDriverFallsBackToSoftware) {
