@@ -405,7 +405,10 @@ void Painter::PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewpo
   for (std::size_t i = i_from; i < std::min(i_end, i_frame.items.size()); ++i) {
     const DrawItem& item = i_frame.items[i];
     if (i_boxes) {
-      const SDL_Rect& box = (*i_boxes)[i].box;
+      // An item drawn on whole pixels puts them exactly where it lands: one that only comes near
+      // the place (a panel's middle beside the margin round it) draws nothing there.
+      const ItemBox& b = (*i_boxes)[i];
+      const SDL_Rect& box = b.snapped && b.at.w > 0 && b.at.h > 0 ? b.at : b.box;
       if (box.w <= 0 || box.h <= 0 || !SDL_HasIntersection(&box, &i_region)) continue;
     }
     if (item.clipped != clipped || (item.clipped && !(item.clip == clip))) {
