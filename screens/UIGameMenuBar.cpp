@@ -1,6 +1,6 @@
 #include "screens/UIGameMenuBar.h"
 
-#include <cmath>
+#include <utility>
 
 #include "core/GameManager.h"
 #include "core/InitManager.h"
@@ -61,11 +61,12 @@ void UIGameMenuBar::Update() {
   if (Image* gauge = _imageItemGauge.Get()) gauge->SetFillAmount(_itemGaugeRate);
 
   const float speed = game->_gameTime > 0 ? static_cast<float>(game->_totalChar) * 60 / game->_gameTime : 0;
-  // (Whole shows the speed rounded so.)
-  const long long shownSpeed = std::isfinite(speed) ? std::llround(static_cast<double>(speed)) : 0;
-  if (Text* t = _textSpeed.Get(); t && shownSpeed != _shownSpeed) {
-    _shownSpeed = shownSpeed;
-    t->SetText(TextFormat::Whole(speed) + "<size=28>/m</size>");
+  if (Text* t = _textSpeed.Get()) {
+    std::string shown = TextFormat::Whole(speed);
+    if (shown != _shownSpeed) {
+      t->SetText(shown + "<size=28>/m</size>");
+      _shownSpeed = std::move(shown);
+    }
   }
 }
 

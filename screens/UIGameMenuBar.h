@@ -2,7 +2,6 @@
 // under it, the time left, the item gauge and the typing speed; it also opens the pause menu.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,7 +43,7 @@ class UIGameMenuBar : public Component {
   // What the clock and the speed show now: their texts are made again only when these change,
   // not every frame.
   std::int64_t _shownClock = INT64_MIN;
-  long long _shownSpeed = LLONG_MIN;
+  std::string _shownSpeed;  // its number (none yet)
 };
 
 }  // namespace wf

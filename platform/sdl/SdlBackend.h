@@ -67,11 +67,6 @@ class SdlBackend : public Backend {
   bool PresentChangedOutput() const override { return _presentChanged; }
   bool Screenshot(const std::string& i_file) override;
 
- private:
-  // Draws the frame over what the window shows (none: drawn whole) and sends what was drawn.
-  void Draw(const DrawList& i_frame, const DrawList* i_shown);
-
- public:
   TextSize MeasureText(std::string_view i_utf8, int i_fontSize) override;
 
   VoiceId PlayVoice(const std::string& i_clipPath, float i_volume, bool i_loop) override;
@@ -98,6 +93,8 @@ class SdlBackend : public Backend {
   VoiceId StartVoice(VoiceId i_voice, const std::string& i_clipPath, float i_volume, bool i_loop);
   VoiceId NextVoiceId();
   CanvasViewport Viewport() const;
+  // Draws the frame over what the window shows (none: drawn whole) and sends what was drawn.
+  void Draw(const DrawList& i_frame, const DrawList* i_shown);
   // A position in window coordinates (what SDL reports for the mouse) in canvas pixels.
   Vec2 WindowToCanvas(float i_x, float i_y) const;
   void AddPointer(PlatformEvent::Type i_type, Vec2 i_canvas, std::vector<PlatformEvent>& o_events);
