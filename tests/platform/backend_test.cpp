@@ -294,10 +294,25 @@ TEST_F(BackendTest, MeasureWithoutTheFontEstimatesAndLogsOnce) {
   EXPECT_EQ(CountLinesStartingWith("Font Load Failed : " + missing.string()), 1);
 }
 
+// A small surface and a software renderer on it, for the text cache's textures.
+struct SmallRenderer {
+  SmallRenderer() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  }
+  ~SmallRenderer() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  SmallRenderer(const SmallRenderer&) = delete;
+  SmallRenderer& operator=(const SmallRenderer&) = delete;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
 TEST_F(BackendTest, RunTexturesAreCachedSizedAndReleased) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  SmallRenderer output;
+  SDL_Renderer* renderer = output.renderer;
   ASSERT_NE(renderer, nullptr);
   {
     TextRenderer text;
@@ -322,16 +337,13 @@ TEST_F(BackendTest, RunTexturesAreCachedSizedAndReleased) {
     text.ReleaseTextures(renderer);
     EXPECT_EQ(text.CachedTextures(), 0u);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 // A token marks a run used as finding it would, until the cache lets any run go; then it is
 // refused and the run must be asked for again.
 TEST_F(BackendTest, ARunTokenKeepsItsRunUntilTheCacheLetsARunGo) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  SmallRenderer output;
+  SDL_Renderer* renderer = output.renderer;
   ASSERT_NE(renderer, nullptr);
   {
     TextRenderer text;
@@ -358,8 +370,6 @@ TEST_F(BackendTest, ARunTokenKeepsItsRunUntilTheCacheLetsARunGo) {
     text.ReleaseTextures(renderer);
     EXPECT_FALSE(text.Touch(again));
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 // Painting ------------------------------------------------------------------------------------
