@@ -54,24 +54,31 @@ bool DrawsFlash(const Image& i_image, const Renderer* i_renderer) {
   return flash;
 }
 
-// An item as a fresh one is, keeping the storage of its strings and vertex lists.
+// An item as a fresh one is, keeping the storage of its strings and vertex lists. Only the part
+// of the kind it had is written: the other part is as a fresh item's already (the builder leaves
+// it so, and the focus ring appends fresh items), and a list of 250 items is not written over
+// twice a frame.
 void Reset(DrawItem& io_item) {
-  io_item.kind = DrawItem::Kind::Mesh;
-  DrawMesh& mesh = io_item.mesh;
-  mesh.picture.clear();
-  mesh.vertices.clear();
-  mesh.indices.clear();
-  mesh.color = Color();
-  mesh.flash = false;
-  DrawText& text = io_item.text;
-  text.text.clear();
-  text.fontSize = 0;
-  text.scale = 1;
-  text.pos = Vec2();
-  text.color = Color();
-  text.outline = false;
-  text.outlineColor = Color();
-  text.outlineWidth = 0;
+  if (io_item.kind == DrawItem::Kind::Text) {
+    DrawText& text = io_item.text;
+    text.text.clear();
+    text.fontSize = 0;
+    text.scale = 1;
+    text.pos = Vec2();
+    text.color = Color();
+    text.outline = false;
+    text.outlineColor = Color();
+    text.outlineWidth = 0;
+    io_item.kind = DrawItem::Kind::Mesh;
+  } else {
+    DrawMesh& mesh = io_item.mesh;
+    mesh.picture.clear();
+    mesh.vertices.clear();
+    mesh.indices.clear();
+    mesh.color = Color();
+    mesh.flash = false;
+    mesh.stepped = false;
+  }
   io_item.clipped = false;
   io_item.clip = ClipRect();
 }
@@ -145,14 +152,16 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
   // An object that draws nothing and clips nothing (a group, a block's holder) only places its
   // children: its components are not looked at.
   if (!o->HasKind(ComponentKind::Image) && !o->HasKind(ComponentKind::Text) && !o->HasKind(ComponentKind::ScrollRect)) {
-    if (o->ChildCount() == 0) return;
+    const std::vector<GameObject*>& shown = o->ShownChildren();
+    if (shown.empty()) return;
     _listPath.push_back({o, WorldOf(o, o->LocalMatrix())});
-    for (std::size_t i = 0; i < o->ChildCount(); ++i) AddTree(o->Child(i), i_clip);
+    for (GameObject* child : shown) AddTree(child, i_clip);
     _listPath.pop_back();
     return;
   }
-  // One pass over the components sorts out what this object draws: the draw list walks every
-  // shown object each frame, so each component is looked at once, by the kind it was added as.
+  // One pass over the drawn and hit kinds sorts out what this object draws: the draw list walks
+  // every shown object each frame, so each is looked at once, its kind read beside it, and the
+  // object's scripts are not looked at.
   const RectTransform* rt = nullptr;
   const Button* button = nullptr;
   const ScrollRect* scroll = nullptr;
@@ -161,9 +170,9 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
   const Text* texts[4] = {};
   std::size_t imageCount = 0, textCount = 0;
   bool more = false;  // more than four pictures or labels on one object: the slow path below
-  for (const auto& c : o->Components()) {
-    const Component* comp = c.get();
-    switch (comp->Kind()) {
+  for (const GameObject::KindedComponent& k : o->KindedComponents()) {
+    const Component* comp = k.component;
+    switch (k.kind) {
       case ComponentKind::RectTransform:
         if (!rt) rt = static_cast<const RectTransform*>(comp);
         break;
@@ -192,7 +201,8 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
   const bool clips = scroll && rt && scroll->IsEnabled() && scroll->_clipContent;
   // The world matrix once for everything this object draws or clips with.
   const bool needsWorld = imageCount > 0 || textCount > 0 || more || (rt && (i_clip.on || clips));
-  const bool hasChildren = o->ChildCount() > 0;
+  const std::vector<GameObject*>& children = o->ShownChildren();
+  const bool hasChildren = !children.empty();
   Affine world;
   if (needsWorld || hasChildren) world = WorldOf(o, o->LocalMatrix());
   // Inside a viewport, a widget wholly outside it costs nothing; one that meets it is clipped.
@@ -231,10 +241,10 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
       for (std::size_t i = 0; i < textCount; ++i) AddText(*texts[i], rt, world);
     } else {
       if (rt)
-        for (const auto& c : o->Components())
-          if (c->Kind() == ComponentKind::Image && c->IsEnabled()) image(static_cast<const Image&>(*c));
-      for (const auto& c : o->Components())
-        if (c->Kind() == ComponentKind::Text && c->IsEnabled()) AddText(static_cast<const Text&>(*c), rt, world);
+        for (const GameObject::KindedComponent& k : o->KindedComponents())
+          if (k.kind == ComponentKind::Image && k.component->IsEnabled()) image(static_cast<const Image&>(*k.component));
+      for (const GameObject::KindedComponent& k : o->KindedComponents())
+        if (k.kind == ComponentKind::Text && k.component->IsEnabled()) AddText(static_cast<const Text&>(*k.component), rt, world);
     }
     if (i_clip.on) ClipFrom(first, i_clip.rect);
   }
@@ -245,7 +255,7 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
   }
   if (!hasChildren) return;
   _listPath.push_back({o, world});
-  for (std::size_t i = 0; i < o->ChildCount(); ++i) AddTree(o->Child(i), i_clip);
+  for (GameObject* child : children) AddTree(child, i_clip);
   _listPath.pop_back();
 }
 

@@ -12,7 +12,10 @@ GameObject::GameObject(std::string i_name) : _name(std::move(i_name)) {}
 
 GameObject::~GameObject() {
   // Children first, then components: each frees its registry slot, so references read none.
+  _shownChildren.clear();
+  _shownChildrenStale = true;
   _children.clear();
+  _kinded.clear();
   _components.clear();
 }
 
@@ -23,6 +26,7 @@ GameObject* GameObject::Create(std::string i_name, GameObject* i_parent) {
     raw->_parent = i_parent;
     raw->_activeInHierarchy = i_parent->_activeInHierarchy;
     i_parent->_children.push_back(std::move(owned));
+    i_parent->ChildrenChanged();
   } else {
     Engine::Get().AdoptRoot(std::move(owned));
   }
@@ -40,6 +44,7 @@ void GameObject::SetActive(bool i_active) {
   if (_active == i_active) return;
   const bool was = IsActiveInHierarchy();
   _active = i_active;
+  if (_parent) _parent->ChildrenChanged();
   // Every flag of the subtree is right before the first OnEnable or OnDisable runs.
   RefreshActiveInHierarchy();
   const bool now = IsActiveInHierarchy();
@@ -83,6 +88,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
       if (it->get() == this) {
         std::unique_ptr<GameObject> owned = std::move(*it);
         sib.erase(it);
+        _parent->ChildrenChanged();
         _parent = nullptr;
         return owned;
       }
@@ -105,6 +111,7 @@ void GameObject::SetParent(GameObject* i_parent, bool i_worldStays) {
   if (i_parent) {
     _parent = i_parent;
     i_parent->_children.push_back(std::move(owned));
+    i_parent->ChildrenChanged();
   } else {
     Engine::Get().AdoptRoot(std::move(owned));
   }
@@ -142,6 +149,17 @@ void GameObject::SetSiblingIndex(int i_index) {
   sib.erase(it);
   const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, i_index)), sib.size());
   sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
+  _parent->ChildrenChanged();
+}
+
+const std::vector<GameObject*>& GameObject::ShownChildren() const {
+  if (_shownChildrenStale) {
+    _shownChildren.clear();
+    for (const auto& c : _children)
+      if (c->_active) _shownChildren.push_back(c.get());
+    _shownChildrenStale = false;
+  }
+  return _shownChildren;
 }
 
 Affine GameObject::WorldMatrix() const {
@@ -176,6 +194,7 @@ void GameObject::Attach(std::unique_ptr<Component> i_component) {
   Component* c = i_component.get();
   c->_gameObject = this;
   _kinds |= 1u << static_cast<unsigned>(c->Kind());
+  if (c->Kind() != ComponentKind::Other) _kinded.push_back({c->Kind(), c});
   _components.push_back(std::move(i_component));
   Engine& engine = Engine::Get();
   engine.ComponentAdded(c);

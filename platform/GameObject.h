@@ -82,6 +82,10 @@ class GameObject final : public Object {
   GameObject* Parent() const { return _parent; }
   std::size_t ChildCount() const { return _children.size(); }
   GameObject* Child(std::size_t i) const { return i < _children.size() ? _children[i].get() : nullptr; }
+  // The children shown themselves (IsActiveSelf), in sibling order. Kept, and made again only
+  // after a child is added, moved, taken away, shown or hidden: the draw list walks the shown
+  // tree every frame without looking at the hidden objects in it.
+  const std::vector<GameObject*>& ShownChildren() const;
   GameObject* FindChild(std::string_view i_name) const;       // direct child by name
   GameObject* FindDescendant(std::string_view i_name) const;  // depth first
   // Moves this object under i_parent (none: a scene root), as its last child. With
@@ -152,6 +156,13 @@ class GameObject final : public Object {
   // Whether a component of this kind is on the object, without looking at the components (the
   // draw list asks it of every shown object each frame).
   bool HasKind(ComponentKind i_kind) const { return (_kinds >> static_cast<unsigned>(i_kind)) & 1u; }
+  // The components of the engine's drawn and hit kinds, in the order they were added, each with
+  // its kind beside it: the draw list reads them without looking at the object's scripts.
+  struct KindedComponent {
+    ComponentKind kind;
+    Component* component;
+  };
+  const std::vector<KindedComponent>& KindedComponents() const { return _kinded; }
 
   // Marks the object (and its subtree) for destruction at the end of the frame. Until then it
   // still resolves; afterwards every reference to it reads as none.
@@ -174,16 +185,23 @@ class GameObject final : public Object {
   void MarkDestroying();
   std::unique_ptr<GameObject> Detach();  // takes this object out of its owner
 
-  std::string _name;
+  void ChildrenChanged() { _shownChildrenStale = true; }
+
+  // What the draw list reads of every shown object each frame comes first, together: its flags,
+  // its parent, its kinds and its shown children (after the placement above).
   bool _active = true;
   // Kept, not walked up to the root on every question: the frame asks it of every component.
   bool _activeInHierarchy = true;
   bool _destroying = false;
   bool _dontDestroy = false;
+  mutable bool _shownChildrenStale = true;
+  std::uint32_t _kinds = 0;  // a bit for each kind of component on it
   GameObject* _parent = nullptr;
+  std::vector<KindedComponent> _kinded;
+  mutable std::vector<GameObject*> _shownChildren;
   std::vector<std::unique_ptr<GameObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;
-  std::uint32_t _kinds = 0;  // a bit for each kind of component on it
+  std::string _name;
 };
 
 // Destroys the object that carries i_component (Unity's Destroy(gameObject)).

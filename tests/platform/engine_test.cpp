@@ -1,4 +1,5 @@
 // The engine's object model: notifications, destruction, references, scenes, templates.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,55 @@ TEST_F(EngineModel, SiblingOrderCanBeChanged) {
   a->SetAsLastSibling();
   EXPECT_EQ(p->Child(2), a);
   EXPECT_EQ(b->SiblingIndex(), 1);
+}
+
+// The kept list of shown children follows every change to the children: it is always the
+// children shown themselves, in sibling order, as a walk over all of them would find.
+TEST_F(EngineModel, ShownChildrenFollowEveryChangeToTheChildren) {
+  GameObject* p = GameObject::Create("p");
+  GameObject* other = GameObject::Create("other");
+  GameObject* a = GameObject::Create("a", p);
+  GameObject* b = GameObject::Create("b", p);
+  GameObject* c = GameObject::Create("c", p);
+  const auto names = [](const GameObject* i_parent) {
+    std::string out;
+    for (const GameObject* child : i_parent->ShownChildren()) out += child->Name();
+    return out;
+  };
+  const auto walked = [](const GameObject* i_parent) {
+    std::string out;
+    for (std::size_t i = 0; i < i_parent->ChildCount(); ++i)
+      if (i_parent->Child(i)->IsActiveSelf()) out += i_parent->Child(i)->Name();
+    return out;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* shown;
+  };
+  const std::vector<Step> steps{
+      {"as made", [] {}, "abc"},
+      {"one hidden", [&] { b->SetActive(false); }, "ac"},
+      {"the parent hidden too", [&] { p->SetActive(false); }, "ac"},
+      {"a child added", [&] { GameObject::Create("d", p); }, "acd"},
+      {"moved first", [&] { c->SetAsFirstSibling(); }, "cad"},
+      {"shown again", [&] { b->SetActive(true); }, "cabd"},
+      {"moved away", [&] { a->SetParent(other); }, "cbd"},
+      {"moved back", [&] { a->SetParent(p); }, "cbda"},
+      {"destroyed",
+       [&] {
+         c->Destroy();
+         Frames(1);
+       },
+       "bda"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(names(p), step.shown);
+    EXPECT_EQ(names(p), walked(p));
+    EXPECT_EQ(names(other), walked(other));
+  }
 }
 
 }  // namespace
