@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "InlineVector.h"
 #include "Math.h"
 
 namespace wf {
@@ -22,8 +24,8 @@ struct DrawVertex {
 
 struct DrawMesh {
   std::string picture;  // resource name of the picture; empty: plain colour
-  std::vector<DrawVertex> vertices;
-  std::vector<int> indices;  // triangles
+  InlineVector<DrawVertex, 4> vertices;  // a quad's corners kept in the item
+  InlineVector<int, 6> indices;          // triangles
   Color color;               // multiplies the picture
   bool flash = false;        // drawn a second time, added, for the hit flash
   bool stepped = false;      // a picture drawn in angle steps (a light turning slowly)
@@ -50,12 +52,14 @@ struct ClipRect {
   constexpr bool operator==(const ClipRect&) const = default;
 };
 
+// What every item has comes first, then a picture's part and then a label's: an item of either
+// kind is written and compared on as few cache lines as it can be.
 struct DrawItem {
-  enum class Kind { Mesh, Text } kind = Kind::Mesh;
-  DrawMesh mesh;
-  DrawText text;
+  enum class Kind : std::uint8_t { Mesh, Text } kind = Kind::Mesh;
   bool clipped = false;  // drawn only inside clip (a scrolling list's viewport)
   ClipRect clip;
+  DrawMesh mesh;
+  DrawText text;
   bool operator==(const DrawItem&) const = default;
 };
 

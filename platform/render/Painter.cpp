@@ -59,7 +59,7 @@ struct Upright {
 
 // Whether four vertices and two triangles make exactly an upright rectangle showing an upright,
 // unmirrored part of the picture: a vertex at each corner, the triangles meeting on a diagonal.
-bool FindUpright(const std::vector<SDL_Vertex>& i_vertices, const std::vector<int>& i_indices, Upright& o_quad) {
+bool FindUpright(const std::vector<SDL_Vertex>& i_vertices, const decltype(DrawMesh::indices)& i_indices, Upright& o_quad) {
   if (i_vertices.size() != 4 || i_indices.size() != 6) return false;
   constexpr float kSame = 1e-3f;  // output pixels; a rounding error of the placement
   const auto near = [](float a, float b) { return std::fabs(a - b) <= kSame; };

@@ -68,7 +68,7 @@ TEST_F(DrawListBuilding, APlainPictureIsOneQuadOverItsRectangle) {
   ASSERT_EQ(items.size(), 1u);
   ExpectCovers(CoveredBy(items[0].mesh), 260, 620, 460, 660);
   ExpectUv(CoveredBy(items[0].mesh), 0, 0, 1, 1);
-  EXPECT_EQ(items[0].mesh.indices, (std::vector<int>{0, 1, 2, 0, 2, 3}));
+  EXPECT_EQ(items[0].mesh.indices, (decltype(items[0].mesh.indices){0, 1, 2, 0, 2, 3}));
   _image->_color.a = 0;
   EXPECT_TRUE(Build().empty()) << "an unseen picture costs nothing";
 }
