@@ -227,7 +227,7 @@ bool Painter::SamePixelsAsShown(const DrawList& i_frame, const CanvasViewport& i
     return false;
   _sameChanged.clear();
   for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
-    if (i_frame.items[i] == i_onScreen.items[i]) continue;
+    if (_equal[i]) continue;
     RunTokens runs;
     const ItemBox box = BoxOf(i_frame.items[i], i_viewport, &runs);
     if (!SamePixels(i_onScreen.items[i], _shownBoxes[i], i_frame.items[i], box)) return false;
@@ -243,6 +243,11 @@ bool Painter::SamePixelsAsShown(const DrawList& i_frame, const CanvasViewport& i
 void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen) {
   if (!_renderer) return;
   _drawn.clear();
+  // Each item compared once with the one at its place on screen; every pass below reads that.
+  _equal.assign(i_frame.items.size(), 0);
+  if (i_onScreen)
+    for (std::size_t i = 0; i < std::min(i_frame.items.size(), i_onScreen->items.size()); ++i)
+      _equal[i] = i_frame.items[i] == i_onScreen->items[i];
   // Only items that land on the very pixels they had changed (a bar shrinking by a hair): the
   // output shows this frame already. Not a frame for the caches either: what is on screen keeps
   // its pictures and text.
@@ -272,7 +277,7 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
                        _shownRuns.size() == _shownBoxes.size();
     for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
       const DrawItem& item = i_frame.items[i];
-      const bool same = reuse && i < _shownBoxes.size() && item == i_onScreen->items[i];
+      const bool same = reuse && i < _shownBoxes.size() && _equal[i];
       if (same && item.kind == DrawItem::Kind::Mesh && _shownBoxes[i].exact && KeepScaled(_shownBoxes[i])) {
         _nextBoxes.push_back(_shownBoxes[i]);
         _nextRuns.emplace_back();
@@ -290,7 +295,7 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     // counts as none.
     if (_shownValid && sameView && i_frame.clearColor == i_onScreen->clearColor)
       while (head < i_frame.items.size() && head < i_onScreen->items.size() && head < _shownBoxes.size() &&
-             (SamePixels(i_onScreen->items[head], _shownBoxes[head], i_frame.items[head], _nextBoxes[head]) ||
+             (_equal[head] || SamePixels(i_onScreen->items[head], _shownBoxes[head], i_frame.items[head], _nextBoxes[head]) ||
               HiddenFrom(head, head + 1, _nextBoxes.size())))
         ++head;
   }
@@ -306,7 +311,7 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   // The places to draw again, now that it is known what the still layer keeps (its items are
   // copied from it, not drawn).
   if (i_onScreen && viewportOk && _shownValid && sameView) {
-    regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect, _layerCount);
+    regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect, _layerCount, &_equal);
     whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &i_viewport.rect);
   }
   std::size_t build = 0;
@@ -599,7 +604,8 @@ bool Painter::LayerStillShows(const DrawList& i_shown, const DrawList& i_frame) 
   // layer showing, under them, what is no longer there: such places are kept, and the layer
   // lasts while items after it cover them all.
   for (std::size_t i = 0; i < _layerCount; ++i) {
-    if (SamePixels(i_shown.items[i], _shownBoxes[i], i_frame.items[i], _nextBoxes[i]) || HiddenFrom(i, i + 1, _layerCount))
+    if (_equal[i] || SamePixels(i_shown.items[i], _shownBoxes[i], i_frame.items[i], _nextBoxes[i]) ||
+        HiddenFrom(i, i + 1, _layerCount))
       continue;
     if (_layerStale.size() >= kLayerMaxStale) return false;
     _layerStale.push_back(_shownBoxes[i].box);

@@ -246,6 +246,8 @@ class Painter {
     RunTokens runs;
   };
   std::vector<SameChange> _sameChanged;
+  // For each item of the frame being drawn: whether it equals the item at its place on screen.
+  std::vector<std::uint8_t> _equal;
   std::vector<SDL_Rect> _drawn;
   std::size_t _scaledBytes = 0;
   std::uint64_t _frame = 0;  // frames drawn

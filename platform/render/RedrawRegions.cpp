@@ -65,7 +65,8 @@ bool SamePixels(const DrawItem& i_a, const ItemBox& i_boxA, const DrawItem& i_b,
 
 std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std::vector<ItemBox>& i_shownBoxes,
                                              const DrawList& i_next, const std::vector<ItemBox>& i_nextBoxes,
-                                             const SDL_Rect& i_viewport, std::size_t i_copied) {
+                                             const SDL_Rect& i_viewport, std::size_t i_copied,
+                                             const std::vector<std::uint8_t>* i_equal) {
   if (Empty(i_viewport)) return {};
   const std::vector<DrawItem>& a = i_shown.items;
   const std::vector<DrawItem>& b = i_next.items;
@@ -74,7 +75,9 @@ std::vector<SDL_Rect> RedrawRegions::Changed(const DrawList& i_shown, const std:
 
   // What stays at the start and at the end of the list is drawn as it was; whatever lies between
   // changed, at its old place and at its new one.
+  const bool known = i_equal && i_equal->size() == b.size();
   const auto same = [&](std::size_t i_a, std::size_t i_b) {
+    if (known && i_a == i_b && (*i_equal)[i_b]) return true;
     return SamePixels(a[i_a], i_shownBoxes[i_a], b[i_b], i_nextBoxes[i_b]);
   };
   std::size_t head = 0;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/DrawList.h"
@@ -48,9 +49,11 @@ class RedrawRegions {
   // changed; the whole viewport alone when most of it did. The items before i_copied are not
   // drawn in those places but copied there whole (a still layer holds them), so one of them that
   // cannot be drawn in part neither grows a place nor keeps it from being cut.
+  // i_equal, when given, says for each item of i_next whether it equals the item at the same place
+  // in i_shown (as the caller has found already), so those are not compared again.
   static std::vector<SDL_Rect> Changed(const DrawList& i_shown, const std::vector<ItemBox>& i_shownBoxes, const DrawList& i_next,
                                        const std::vector<ItemBox>& i_nextBoxes, const SDL_Rect& i_viewport,
-                                       std::size_t i_copied = 0);
+                                       std::size_t i_copied = 0, const std::vector<std::uint8_t>* i_equal = nullptr);
 };
 
 }  // namespace wf
