@@ -263,8 +263,10 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
   SDL_Event e;
   // One look at the window system a frame, then the events it queued (SDL_PollEvent would look
   // again before every event). A wait for input that just ended has looked already: SDL reads
-  // the window system's queue up to the moment the wait returns.
-  if (!_queueCurrent) SDL_PumpEvents();
+  // the window system's queue up to the moment the wait returns. So has the frame before, in a
+  // run of frames the loop owes (each at its own tick, a few microseconds apart): input that
+  // comes meanwhile ends the loop's next wait at once.
+  if (!_queueCurrent && !_frameClock) SDL_PumpEvents();
   _queueCurrent = false;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     switch (e.type) {
