@@ -353,14 +353,21 @@ void DrawListBuilder::AddRadialFill(const Paint& i_paint, float i_fill, bool i_f
 
 void DrawListBuilder::AddQuad(const Paint& i_paint, Rect i_local, Rect i_uv) {
   DrawMesh& mesh = NewMesh(i_paint).mesh;
-  // top-left, top-right, bottom-right, bottom-left; uv v grows downwards
-  const Vec2 local[4] = {
-      {i_local.x, i_local.yMax()}, {i_local.xMax(), i_local.yMax()}, {i_local.xMax(), i_local.y}, {i_local.x, i_local.y}};
-  const Vec2 uv[4] = {{i_uv.x, i_uv.y}, {i_uv.xMax(), i_uv.y}, {i_uv.xMax(), i_uv.yMax()}, {i_uv.x, i_uv.yMax()}};
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 w = i_paint.matrix.Apply(local[i]);
-    mesh.vertices.push_back({Camera::WorldToCanvas({w.x, w.y, 0}), uv[i]});
-  }
+  // top-left, top-right, bottom-right, bottom-left; uv v grows downwards. Written in place: a
+  // full board makes some 200 quads a frame.
+  const Affine& m = i_paint.matrix;
+  const float x0 = i_local.x, x1 = i_local.xMax(), y0 = i_local.y, y1 = i_local.yMax();
+  const float u0 = i_uv.x, u1 = i_uv.xMax(), v0 = i_uv.y, v1 = i_uv.yMax();
+  const auto corner = [&m](float i_x, float i_y) {
+    const Vec2 w = m.Apply(Vec2{i_x, i_y});
+    return Camera::WorldToCanvas({w.x, w.y, 0});
+  };
+  mesh.vertices.resize(4);
+  DrawVertex* v = mesh.vertices.data();
+  v[0] = {corner(x0, y1), {u0, v0}};
+  v[1] = {corner(x1, y1), {u1, v0}};
+  v[2] = {corner(x1, y0), {u1, v1}};
+  v[3] = {corner(x0, y0), {u0, v1}};
   mesh.indices.assign({0, 1, 2, 0, 2, 3});
 }
 

@@ -62,6 +62,11 @@ class InlineVector {
   void reserve(std::size_t i_count) {
     if (i_count > capacity()) Grow(i_count);
   }
+  // Values past the old size are left as they were (plain values, written next by the caller).
+  void resize(std::size_t i_count) {
+    reserve(i_count);
+    _size = static_cast<std::uint32_t>(i_count);
+  }
   void push_back(const T& i_value) {
     if (_size == capacity()) {
       const T copy = i_value;  // the value may lie in this vector

@@ -58,7 +58,8 @@ struct Affine {
   float tz = 0, sz = 1;
   static Affine Make(Vec3 pos, float rotDeg, Vec3 scale) {
     const float r = rotDeg * 3.14159265358979f / 180.0f;
-    const float cs = std::cos(r), sn = std::sin(r);
+    // Most objects are not turned: cos and sin of a zero turn are exactly 1 and the zero itself.
+    const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
     Affine m;
     m.a = cs * scale.x;
     m.b = sn * scale.x;
