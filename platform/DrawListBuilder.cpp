@@ -159,48 +159,16 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
     _listPath.pop_back();
     return;
   }
-  // One pass over the drawn and hit kinds sorts out what this object draws: the draw list walks
-  // every shown object each frame, so each is looked at once, its kind read beside it, and the
-  // object's scripts are not looked at.
-  const RectTransform* rt = nullptr;
-  const Button* button = nullptr;
-  const ScrollRect* scroll = nullptr;
-  const Renderer* renderer = nullptr;
-  const Image* images[4] = {};
-  const Text* texts[4] = {};
-  std::size_t imageCount = 0, textCount = 0;
-  bool more = false;  // more than four pictures or labels on one object: the slow path below
-  for (const GameObject::KindedComponent& k : o->KindedComponents()) {
-    const Component* comp = k.component;
-    switch (k.kind) {
-      case ComponentKind::RectTransform:
-        if (!rt) rt = static_cast<const RectTransform*>(comp);
-        break;
-      case ComponentKind::Image:
-        if (!comp->IsEnabled()) break;
-        if (imageCount < 4) images[imageCount++] = static_cast<const Image*>(comp);
-        else more = true;
-        break;
-      case ComponentKind::Text:
-        if (!comp->IsEnabled()) break;
-        if (textCount < 4) texts[textCount++] = static_cast<const Text*>(comp);
-        else more = true;
-        break;
-      case ComponentKind::Button:
-        if (!button) button = static_cast<const Button*>(comp);
-        break;
-      case ComponentKind::ScrollRect:
-        if (!scroll) scroll = static_cast<const ScrollRect*>(comp);
-        break;
-      case ComponentKind::Renderer:
-        if (!renderer) renderer = static_cast<const Renderer*>(comp);
-        break;
-      case ComponentKind::Other: break;
-    }
-  }
+  // What this object draws, kept on it as its components were added: the draw list walks every
+  // shown object each frame, and does not look at the object's scripts.
+  const GameObject::DrawnParts& parts = o->Drawn();
+  const auto* rt = static_cast<const RectTransform*>(parts.rect);
+  const auto* button = static_cast<const Button*>(parts.button);
+  const auto* scroll = static_cast<const ScrollRect*>(parts.scroll);
+  const auto* renderer = static_cast<const Renderer*>(parts.renderer);
   const bool clips = scroll && rt && scroll->IsEnabled() && scroll->_clipContent;
   // The world matrix once for everything this object draws or clips with.
-  const bool needsWorld = imageCount > 0 || textCount > 0 || more || (rt && (i_clip.on || clips));
+  const bool needsWorld = !parts.drawn.empty() || (rt && (i_clip.on || clips));
   const std::vector<GameObject*>& children = o->ShownChildren();
   const bool hasChildren = !children.empty();
   Affine world;
@@ -235,16 +203,14 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
       if (i_image._drawAngleStep > 0)
         for (std::size_t i = from; i < _count; ++i) _list->items[i].mesh.stepped = true;
     };
-    if (!more) {
-      if (rt)
-        for (std::size_t i = 0; i < imageCount; ++i) image(*images[i]);
-      for (std::size_t i = 0; i < textCount; ++i) AddText(*texts[i], rt, world);
-    } else {
-      if (rt)
-        for (const GameObject::KindedComponent& k : o->KindedComponents())
-          if (k.kind == ComponentKind::Image && k.component->IsEnabled()) image(static_cast<const Image&>(*k.component));
-      for (const GameObject::KindedComponent& k : o->KindedComponents())
-        if (k.kind == ComponentKind::Text && k.component->IsEnabled()) AddText(static_cast<const Text&>(*k.component), rt, world);
+    for (std::size_t i = 0; i < parts.drawn.size(); ++i) {
+      const Component* c = parts.drawn[i];
+      if (!c->IsEnabled()) continue;
+      if (i < parts.pictureCount) {
+        if (rt) image(*static_cast<const Image*>(c));
+      } else {
+        AddText(*static_cast<const Text*>(c), rt, world);
+      }
     }
     if (i_clip.on) ClipFrom(first, i_clip.rect);
   }

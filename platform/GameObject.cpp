@@ -15,7 +15,7 @@ GameObject::~GameObject() {
   _shownChildren.clear();
   _shownChildrenStale = true;
   _children.clear();
-  _kinded.clear();
+  _drawnParts = DrawnParts{};
   _components.clear();
 }
 
@@ -152,14 +152,11 @@ void GameObject::SetSiblingIndex(int i_index) {
   _parent->ChildrenChanged();
 }
 
-const std::vector<GameObject*>& GameObject::ShownChildren() const {
-  if (_shownChildrenStale) {
-    _shownChildren.clear();
-    for (const auto& c : _children)
-      if (c->_active) _shownChildren.push_back(c.get());
-    _shownChildrenStale = false;
-  }
-  return _shownChildren;
+void GameObject::RefreshShownChildren() const {
+  _shownChildren.clear();
+  for (const auto& c : _children)
+    if (c->_active) _shownChildren.push_back(c.get());
+  _shownChildrenStale = false;
 }
 
 Affine GameObject::WorldMatrix() const {
@@ -194,7 +191,24 @@ void GameObject::Attach(std::unique_ptr<Component> i_component) {
   Component* c = i_component.get();
   c->_gameObject = this;
   _kinds |= 1u << static_cast<unsigned>(c->Kind());
-  if (c->Kind() != ComponentKind::Other) _kinded.push_back({c->Kind(), c});
+  DrawnParts& parts = _drawnParts;
+  switch (c->Kind()) {
+    case ComponentKind::RectTransform:
+      if (!parts.rect) parts.rect = c;
+      break;
+    case ComponentKind::Button:
+      if (!parts.button) parts.button = c;
+      break;
+    case ComponentKind::ScrollRect:
+      if (!parts.scroll) parts.scroll = c;
+      break;
+    case ComponentKind::Renderer:
+      if (!parts.renderer) parts.renderer = c;
+      break;
+    case ComponentKind::Image: parts.drawn.insert(parts.drawn.begin() + parts.pictureCount++, c); break;
+    case ComponentKind::Text: parts.drawn.push_back(c); break;
+    case ComponentKind::Other: break;
+  }
   _components.push_back(std::move(i_component));
   Engine& engine = Engine::Get();
   engine.ComponentAdded(c);

@@ -85,7 +85,10 @@ class GameObject final : public Object {
   // The children shown themselves (IsActiveSelf), in sibling order. Kept, and made again only
   // after a child is added, moved, taken away, shown or hidden: the draw list walks the shown
   // tree every frame without looking at the hidden objects in it.
-  const std::vector<GameObject*>& ShownChildren() const;
+  const std::vector<GameObject*>& ShownChildren() const {
+    if (_shownChildrenStale) RefreshShownChildren();
+    return _shownChildren;
+  }
   GameObject* FindChild(std::string_view i_name) const;       // direct child by name
   GameObject* FindDescendant(std::string_view i_name) const;  // depth first
   // Moves this object under i_parent (none: a scene root), as its last child. With
@@ -156,13 +159,18 @@ class GameObject final : public Object {
   // Whether a component of this kind is on the object, without looking at the components (the
   // draw list asks it of every shown object each frame).
   bool HasKind(ComponentKind i_kind) const { return (_kinds >> static_cast<unsigned>(i_kind)) & 1u; }
-  // The components of the engine's drawn and hit kinds, in the order they were added, each with
-  // its kind beside it: the draw list reads them without looking at the object's scripts.
-  struct KindedComponent {
-    ComponentKind kind;
-    Component* component;
+  // What the draw list reads of the object's components, kept as they are added: the first of
+  // each drawn and hit kind, and its pictures then its labels, each in the order added. The
+  // draw list walks every shown object each frame without looking at its scripts.
+  struct DrawnParts {
+    const Component* rect = nullptr;
+    const Component* button = nullptr;
+    const Component* scroll = nullptr;
+    const Component* renderer = nullptr;
+    std::uint32_t pictureCount = 0;       // the pictures come first in drawn
+    std::vector<const Component*> drawn;  // pictures, then labels
   };
-  const std::vector<KindedComponent>& KindedComponents() const { return _kinded; }
+  const DrawnParts& Drawn() const { return _drawnParts; }
 
   // Marks the object (and its subtree) for destruction at the end of the frame. Until then it
   // still resolves; afterwards every reference to it reads as none.
@@ -186,6 +194,7 @@ class GameObject final : public Object {
   std::unique_ptr<GameObject> Detach();  // takes this object out of its owner
 
   void ChildrenChanged() { _shownChildrenStale = true; }
+  void RefreshShownChildren() const;
 
   // What the draw list reads of every shown object each frame comes first, together: its flags,
   // its parent, its kinds and its shown children (after the placement above).
@@ -197,7 +206,7 @@ class GameObject final : public Object {
   mutable bool _shownChildrenStale = true;
   std::uint32_t _kinds = 0;  // a bit for each kind of component on it
   GameObject* _parent = nullptr;
-  std::vector<KindedComponent> _kinded;
+  DrawnParts _drawnParts;
   mutable std::vector<GameObject*> _shownChildren;
   std::vector<std::unique_ptr<GameObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;
