@@ -57,9 +57,13 @@ struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx ; y' = b x + d y + ty
   float tz = 0, sz = 1;
   static Affine Make(Vec3 pos, float rotDeg, Vec3 scale) {
-    const float r = rotDeg * 3.14159265358979f / 180.0f;
     // Most objects are not turned: cos and sin of a zero turn are exactly 1 and the zero itself.
-    const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
+    float cs = 1, sn = rotDeg;
+    if (rotDeg != 0) {
+      const float r = rotDeg * 3.14159265358979f / 180.0f;
+      cs = std::cos(r);
+      sn = std::sin(r);
+    }
     Affine m;
     m.a = cs * scale.x;
     m.b = sn * scale.x;
