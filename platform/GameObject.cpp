@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "Engine.h"
 #include "Log.h"
@@ -205,7 +206,9 @@ void GameObject::Attach(std::unique_ptr<Component> i_component) {
     case ComponentKind::Renderer:
       if (!parts.renderer) parts.renderer = c;
       break;
-    case ComponentKind::Image: parts.drawn.insert(parts.drawn.begin() + parts.pictureCount++, c); break;
+    case ComponentKind::Image:
+      parts.drawn.insert(parts.drawn.begin() + static_cast<std::ptrdiff_t>(parts.pictureCount++), c);
+      break;
     case ComponentKind::Text: parts.drawn.push_back(c); break;
     case ComponentKind::Other: break;
   }
