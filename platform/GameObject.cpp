@@ -193,19 +193,14 @@ void GameObject::Attach(std::unique_ptr<Component> i_component) {
   c->_gameObject = this;
   _kinds |= 1u << static_cast<unsigned>(c->Kind());
   DrawnParts& parts = _drawnParts;
+  const auto first = [c](const Component*& io_slot) {
+    if (!io_slot) io_slot = c;
+  };
   switch (c->Kind()) {
-    case ComponentKind::RectTransform:
-      if (!parts.rect) parts.rect = c;
-      break;
-    case ComponentKind::Button:
-      if (!parts.button) parts.button = c;
-      break;
-    case ComponentKind::ScrollRect:
-      if (!parts.scroll) parts.scroll = c;
-      break;
-    case ComponentKind::Renderer:
-      if (!parts.renderer) parts.renderer = c;
-      break;
+    case ComponentKind::RectTransform: first(parts.rect); break;
+    case ComponentKind::Button: first(parts.button); break;
+    case ComponentKind::ScrollRect: first(parts.scroll); break;
+    case ComponentKind::Renderer: first(parts.renderer); break;
     case ComponentKind::Image:
       parts.drawn.insert(parts.drawn.begin() + static_cast<std::ptrdiff_t>(parts.pictureCount++), c);
       break;

@@ -265,9 +265,10 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
   // again before every event). A wait for input that just ended has looked already: SDL reads
   // the window system's queue up to the moment the wait returns. So has the frame before, in a
   // run of frames the loop owes (each at its own tick, a few microseconds apart): input that
-  // comes meanwhile ends the loop's next wait at once.
-  if (!_queueCurrent && !_frameClock) SDL_PumpEvents();
-  _queueCurrent = false;
+  // comes meanwhile ends the loop's next wait at once. The run's first frame looks, unless a
+  // wait just did.
+  if (!_queueCurrent) SDL_PumpEvents();
+  _queueCurrent = _frameClock.has_value();
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     switch (e.type) {
       case SDL_QUIT:

@@ -60,8 +60,12 @@ class SdlBackend : public Backend {
   void Poll(std::vector<PlatformEvent>& o_events) override;
   double Now() override;
   double FrameClock() override { return _frameClock.value_or(Now()); }
-  // The time the next frames stand for (the loop running ticks it owes); none: now.
-  void SetFrameClock(std::optional<double> i_at) { _frameClock = i_at; }
+  // The time the next frames stand for (the loop running ticks it owes); none: now, after the
+  // run, and the next frame looks at the window system again.
+  void SetFrameClock(std::optional<double> i_at) {
+    _frameClock = i_at;
+    if (!i_at) _queueCurrent = false;
+  }
   void Present(const DrawList& i_frame) override;
   void PresentOver(const DrawList& i_frame, const DrawList& i_shown) override;
   bool PresentChangedOutput() const override { return _presentChanged; }
