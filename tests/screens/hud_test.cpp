@@ -84,6 +84,35 @@ TEST_F(Hud, TheBestScoreLineIsReadOnceWhenTheScreenOpens) {
   EXPECT_EQ(ScoreText(), "3\n<size=38>12,345</size>");
 }
 
+TEST_F(Hud, AResumedGameShowsItsLevelFromTheFirstFrame) {
+  _game->_curLevel = 5;
+  _game->InitLevel();
+  ASSERT_TRUE(_game->_boardData->Save());
+  NewRun();
+  RegisterGame();
+  _engine->LoadSceneNow("Game");
+  Frames(1);
+  _game = GameManager::Instance();
+  _bar = Get<UIGameMenuBar>("UIGameMenuBar");
+  ASSERT_EQ(_game->_curLevel, 5) << "the snapshot was resumed";
+  EXPECT_EQ(_bar->_textLevel->GetText(), "Lv.5");
+  EXPECT_EQ(_bar->_sliderLevel->_minValue, static_cast<float>(_game->_beforeTotalScore));
+  EXPECT_EQ(_bar->_sliderLevel->_maxValue, static_cast<float>(_game->CurTotalScore()));
+}
+
+TEST_F(Hud, ARestartShowsTheBestAsItIsNow) {
+  CloseTutorial();
+  SkipCountdown();
+  _game->_score = 37;
+  EndGame();  // the game over stores the new best
+  Frames(FramesFor(1.5f));
+  ASSERT_TRUE(Shown("UIGameResult"));
+  Click("ButtonRestart");
+  Frames(FramesFor(0.4f));
+  ASSERT_EQ(_game->_score, 0) << "a new game";
+  EXPECT_EQ(ScoreText(), "0\n<size=38>37</size>");
+}
+
 TEST_F(Hud, ClosingTheTutorialStartsThePlayWithGameStartForTwoSeconds) {
   Debug::Clear();
   Click("ButtonTutorialClose");
