@@ -145,9 +145,9 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
       Key key = MakeKey("Key_" + letter, root, left, RowTop(row), {kKeyWidth, kKeyHeight}, "Pictures/key", 0);
       // The face's picture has a deeper skirt at the bottom: the letter sits a little high.
       MakeText("Label", key.face, {0, 5, 0}, {kKeyWidth, kKeyHeight - 20}, letter, kLetterFontSize, kKeyTextColor);
-      key.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(key.push), letter] {
+      key.button->_onClick.AddFor(panel, [panel, keyboard, push = Ref<PushButton>(key.push), letter] {
         panel->OnClickKey(letter);
-        if (push) push->OnClickPush();
+        keyboard->Push(push);
       });
       keyboard->_keys[letters[i]] = key.push;
     }
@@ -155,9 +155,9 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
 
   // The back key closes the third row.
   Key back = MakeKey("Key_Back", root, kBackLeft, RowTop(2), {kBackWidth, kKeyHeight}, "Pictures/key_back", 0);
-  back.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(back.push)] {
+  back.button->_onClick.AddFor(panel, [panel, keyboard, push = Ref<PushButton>(back.push)] {
     panel->OnClickBack();
-    if (push) push->OnClickPush();
+    keyboard->Push(push);
   });
   keyboard->_keyBack = back.push;
 
@@ -168,9 +168,9 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   enter->_outline = true;
   enter->_outlineColor = Color::Hex(0x1c5c2c);
   panel->_textButton = enter;
-  submit.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(submit.push)] {
+  submit.button->_onClick.AddFor(panel, [panel, keyboard, push = Ref<PushButton>(submit.push)] {
     panel->OnClickInput();
-    if (push) push->OnClickPush();
+    keyboard->Push(push);
   });
   keyboard->_keySubmit = submit.push;
 

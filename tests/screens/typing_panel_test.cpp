@@ -261,6 +261,34 @@ TEST_F(TypingPanel, TappedKeysTypeTakeBackAndSubmit) {
   EXPECT_EQ(_line->GetText(), "");
 }
 
+// Fast typing: the pressed look of a key ends at the next key, typed or tapped, so no run of
+// keys stays down together; a key alone stays down its 0.2 s.
+TEST_F(TypingPanel, OnlyTheLastKeyLooksPressed) {
+  Frames(1);
+  const Vec3 pushed{4, -4, 0}, rest{0, 0, 0};
+  auto face = [this](const char* i_key) { return Key(i_key)->FindChild("Back")->_localPosition; };
+  Type("h");
+  Frames(2);
+  Type("e");
+  EXPECT_EQ(face("Key_E"), pushed);
+  EXPECT_EQ(face("Key_H"), rest) << "the key before springs back at the next one";
+  Type("lo");  // two letters in one frame
+  EXPECT_EQ(face("Key_O"), pushed);
+  EXPECT_EQ(face("Key_L"), rest);
+  EXPECT_EQ(face("Key_E"), rest);
+  Tap("Key_Q");  // a tap after typed keys
+  EXPECT_EQ(face("Key_Q"), pushed);
+  EXPECT_EQ(face("Key_O"), rest);
+  Press(PlatformEvent::Key::Backspace);
+  EXPECT_EQ(face("Key_Back"), pushed);
+  EXPECT_EQ(face("Key_Q"), rest);
+  Tap("Key_Submit");
+  EXPECT_EQ(face("Key_Submit"), pushed);
+  EXPECT_EQ(face("Key_Back"), rest);
+  Frames(14);  // 0.2 s and a frame
+  EXPECT_EQ(face("Key_Submit"), rest) << "the last key comes back on its own time";
+}
+
 // ------------------------------------------------------------ a long line --
 
 // Nothing caps the line: every way of typing keeps each letter, and submit hands on all of it.
