@@ -108,6 +108,9 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   // A line longer than the field scrolls: its end and the cursor stay in view.
   line->_keepEndInView = true;
   Image* cursorImage = MakeImage("Cursor", bar->gameObject(), {6, 0, 0}, {4, 44}, Color::White(), "Pictures/white");
+  // The line through a missed word, drawn over it.
+  Image* strike = MakeImage("MissStrike", bar->gameObject(), {0, 2, 0}, {100, 4}, Color::Hex(0xff5252), "Pictures/white");
+  strike->gameObject()->SetActive(false);
   auto* cursor = cursorImage->gameObject()->AddComponent<UICursor>();
   cursor->_trRoot = cursorImage->gameObject();
   cursor->_imageCursor = cursorImage;
@@ -125,8 +128,10 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   panel->_textInput = line;
   panel->_cursor = cursor;
   panel->_trShake = bar->gameObject();
+  panel->_objMissStrike = strike->gameObject();
   auto* marks = root->AddComponent<UIChainMarks>();
   marks->_textInput = line;
+  marks->_panel = panel;
   auto* fuse = root->AddComponent<UIFuseGauge>();
   fuse->_objGauge = fuseTrack->gameObject();
   fuse->_rtFill = fuseFill->gameObject()->GetComponent<RectTransform>();

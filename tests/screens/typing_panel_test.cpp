@@ -201,7 +201,7 @@ TEST_F(TypingPanel, SubmitHandsTheWholeLineToTheGameAndEmptiesIt) {
     EXPECT_EQ(CountLines(log, std::string("FindMatchedBlock : ") + c.line), 1);
     EXPECT_EQ(CountLines(log, kSubmitSound), 1);
     EXPECT_EQ(CountLines(log, kKeySound), 0);
-    EXPECT_EQ(_line->GetText(), "");
+    EXPECT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
     EXPECT_EQ(CursorPosition(), Vec3(6, 0, 0));
   }
 }
@@ -239,7 +239,7 @@ TEST_F(TypingPanel, PhysicalKeyboardDrivesTheSameKeys) {
   const auto log = Debug::Drain();
   EXPECT_EQ(CountLines(log, "FindMatchedBlock : ABZ"), 1);
   EXPECT_EQ(CountLines(log, kSubmitSound), 1);
-  EXPECT_EQ(_line->GetText(), "");
+  EXPECT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
 }
 
 // --------------------------------------------------------------- tapped keys --
@@ -258,7 +258,7 @@ TEST_F(TypingPanel, TappedKeysTypeTakeBackAndSubmit) {
   Debug::Drain();
   Tap("Key_Submit");
   EXPECT_TRUE(Debug::Contains("FindMatchedBlock : WMP"));
-  EXPECT_EQ(_line->GetText(), "");
+  EXPECT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
 }
 
 // Fast typing: the pressed look of a key ends at the next key, typed or tapped, so no run of
@@ -310,7 +310,7 @@ TEST_F(TypingPanel, ALineOfTwentyLettersIsKeptAndSubmittedWholeHoweverItIsTyped)
   Frames(1);
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    ASSERT_EQ(_line->GetText(), "");
+    ASSERT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
     for (std::size_t i = 0; i < word.size(); ++i) {
       way.letter(word[i]);
       ASSERT_EQ(_line->GetText(), word.substr(0, i + 1)) << "after letter " << i + 1;
@@ -320,7 +320,7 @@ TEST_F(TypingPanel, ALineOfTwentyLettersIsKeptAndSubmittedWholeHoweverItIsTyped)
     Debug::Drain();
     way.submit();
     EXPECT_EQ(CountLines(Debug::Drain(), "FindMatchedBlock : " + word.substr(0, 19)), 1);
-    EXPECT_EQ(_line->GetText(), "");
+    EXPECT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
   }
 }
 
