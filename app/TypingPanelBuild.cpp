@@ -21,7 +21,7 @@ constexpr float kPanelBottom = 1280;
 constexpr float kPanelCentreY = (kPanelTop + kPanelBottom) / 2;
 
 // The typed-line bar.
-constexpr float kBarLeft = 40, kBarRight = 680, kBarTop = 735, kBarBottom = 815;
+constexpr float kBarLeft = kTypedBarLeft, kBarRight = kTypedBarRight, kBarTop = kTypedBarTop, kBarBottom = kTypedBarBottom;
 constexpr int kLineFontSize = 44;
 // The typed line's field inside the bar: clear of the bar's rounded ends, with room for the
 // cursor beside a full line.

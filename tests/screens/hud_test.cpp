@@ -6,13 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/CellManager.h"
 #include "core/InitManager.h"
+#include "platform/text/TextRenderer.h"
 #include "screens/SceneChanger.h"
 #include "screens/UIGame.h"
 #include "screens/UIGameMenuBar.h"
 #include "screens/UIGameMessage.h"
 #include "screens/UIPanelCombo.h"
 #include "screens/UIPanelScore.h"
+#include "screens/UIStartCountdown.h"
 #include "tests/screens/game_screen_fixture.h"
 
 namespace wf {
@@ -179,10 +182,10 @@ TEST_F(Hud, TheSpeedIsCharactersPerMinuteAndZeroWithNoTime) {
   _game->_totalChar = 40;
   _game->_gameTime = 0;
   Frames(1);
-  EXPECT_EQ(_bar->_textSpeed->GetText(), "0<size=28>/m</size>");
+  EXPECT_EQ(_bar->_textSpeed->GetText(), "0<size=28>/min</size>");
   _game->_gameTime = 25;
   Frames(1);
-  EXPECT_EQ(_bar->_textSpeed->GetText(), "96<size=28>/m</size>");
+  EXPECT_EQ(_bar->_textSpeed->GetText(), "96<size=28>/min</size>");
 }
 
 TEST_F(Hud, TheItemGaugeEasesTowardsTheCoreAndRestartEmptiesTheBar) {
@@ -229,15 +232,14 @@ TEST_F(Hud, TheComboPopUpGrowsWithTheComboAndClosesWithItsFirstDelay) {
   EXPECT_FALSE(Shown("UIPanelCombo")) << "closed 1.5 s after the first show";
 }
 
-TEST_F(Hud, TheScorePopUpShowsThePointsWhereTheChainWas) {
-  _game->_delScore.Raise(7, Vec3{1.5f, -0.5f, 0});
+TEST_F(Hud, TheScorePopUpShowsThePointsInItsOwnPlace) {
   auto* score = Get<UIPanelScore>("UIPanelScore");
+  const Vec3 placed = score->_rtRoot->gameObject()->Position();
+  _game->_delScore.Raise(7, Vec3{1.5f, -0.5f, 0});
   EXPECT_TRUE(Shown("UIPanelScore"));
   EXPECT_EQ(score->_textScore->GetText(), "+7");
   EXPECT_EQ(score->_textScoreShadow->GetText(), "+7");
-  const Vec3 at = score->_rtRoot->gameObject()->Position();
-  EXPECT_NEAR(at.x, 1.5f, 1e-4);
-  EXPECT_NEAR(at.y, -0.5f, 1e-4);
+  EXPECT_EQ(score->_rtRoot->gameObject()->Position(), placed) << "not on the chain, whose words may stay";
   const float r0 = score->_rtGlow[0]->gameObject()->_localRotation, r1 = score->_rtGlow[1]->gameObject()->_localRotation;
   Frames(2);
   EXPECT_FLOAT_EQ(score->_rtGlow[0]->gameObject()->_localRotation, r0 - 10);
@@ -265,6 +267,73 @@ TEST_F(Hud, ALevelUpShowsTheBannerForTwoSecondsAndUpdatesTheBar) {
   EXPECT_TRUE(Shown("UIGameLevelUp"));
   Frames(FramesFor(2));
   EXPECT_FALSE(Shown("UIGameLevelUp"));
+}
+
+bool Overlap(const Rect& i_a, const Rect& i_b) {
+  return i_a.x < i_b.xMax() && i_b.x < i_a.xMax() && i_a.y < i_b.yMax() && i_b.y < i_a.yMax();
+}
+
+// Every pop-up of the play (the points, the combo, the level-up, a message and the start
+// countdown, all at once) stays off the words on the board and off the pause button: judged by
+// every shown rectangle of each pop-up and by every run of its text in the frame as drawn.
+TEST_F(Hud, PopUpsStayOffTheBoardsBlocksAndThePauseButton) {
+  CloseTutorial();
+  SkipCountdown();
+  Frames(FramesFor(1));  // the first blocks have grown in
+  Hold(true);
+  std::vector<Rect> keepClear;
+  Vec3 chainCentre{};
+  for (const auto& ref : _game->_listBlock)
+    if (const WordBlock* b = ref.Get()) {
+      keepClear.push_back(b->_rtRoot->CanvasBounds());
+      chainCentre = b->Position();  // a chain's centre is where a block is
+    }
+  ASSERT_GE(keepClear.size(), 20u);
+  keepClear.push_back(Get<RectTransform>("ButtonMenu")->CanvasBounds());
+
+  _game->_delScore.Raise(24, chainCentre);
+  _game->_delCombo.Raise(12, chainCentre);
+  _game->GameLevelUp();
+  _game->_delShuffle.Raise();
+  _board->_initTime = 3.5f;  // the countdown of a restarted game, over its old blocks
+  Frames(20);                // the banner has grown in
+  const std::vector<std::pair<const char*, std::string>> popups{{"UIPanelScore", "+24"},
+                                                                {"UIPanelCombo", "x12"},
+                                                                {"UIGameLevelUp", "LEVEL UP!"},
+                                                                {"UIGameMessage", "Shuffle"},
+                                                                {"TextCountdown", "3"}};
+  for (const auto& [name, text] : popups) {
+    SCOPED_TRACE(name);
+    GameObject* root = Find(name);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsActiveInHierarchy());
+    std::vector<GameObject*> todo{root};
+    int rects = 0;
+    while (!todo.empty()) {
+      GameObject* o = todo.back();
+      todo.pop_back();
+      for (GameObject* c : o->ShownChildren()) todo.push_back(c);
+      const auto* rt = o->GetComponent<RectTransform>();
+      if (!rt) continue;
+      ++rects;
+      for (const Rect& r : keepClear) EXPECT_FALSE(Overlap(rt->CanvasBounds(), r)) << o->Name();
+    }
+    EXPECT_GT(rects, 0);
+  }
+
+  TextRenderer measure;
+  std::vector<std::string> found;
+  for (const DrawItem& item : _engine->BuildDrawList().items) {
+    if (item.kind != DrawItem::Kind::Text) continue;
+    const auto popup = std::find_if(popups.begin(), popups.end(), [&](const auto& p) { return p.second == item.text.text; });
+    if (popup == popups.end()) continue;
+    found.push_back(item.text.text);
+    const TextSize size = measure.Measure(item.text.text, item.text.fontSize);
+    const Rect run{item.text.pos.x, item.text.pos.y, size.width * item.text.scale, size.height * item.text.scale};
+    for (const Rect& r : keepClear) EXPECT_FALSE(Overlap(run, r)) << item.text.text;
+  }
+  for (const auto& [name, text] : popups)
+    EXPECT_NE(std::find(found.begin(), found.end(), text), found.end()) << text << " is drawn";
 }
 
 TEST_F(Hud, TheBackKeyPausesAndPressingItAgainKeepsTheMenu) {
