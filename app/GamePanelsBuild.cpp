@@ -133,6 +133,9 @@ GameObject* BuildResult(GameObject* i_canvas) {
   light->_drawAnglePeriod = 22.5f;
   MakePanel(root, 630, {620, 900});
   Text* level = MakeText("TextLevel", root, FromTopLeft(360, 250), {560, 80}, "", 56, Color::Hex(0xffd54f));
+  // What the smaller numbers in brackets are.
+  MakeText("CaptionBests", root, FromTopLeft(360, 306), {560, 28}, "(in brackets: your bests before this game)", 20,
+           kCaptionColor);
 
   // Three lines against the bests: caption, value with the best after it, and the new-best badge.
   const std::array<const char*, 3> captions{"LETTERS", "SPEED", "SCORE"};
@@ -158,7 +161,8 @@ GameObject* BuildResult(GameObject* i_canvas) {
 
   // How it was typed: the accuracy with the misses and Backspaces, then what the misses cost.
   MakeText("CaptionACCURACY", root, FromTopLeft(150, 645), {170, 40}, "ACCURACY", 24, kCaptionColor, TextAnchor::MiddleLeft);
-  Text* accuracy = MakeText("TextAccuracy", root, FromTopLeft(420, 645), {340, 64}, "", 46, Color::White(),
+  // No badge on this line: it may use the width up to the panel's edge.
+  Text* accuracy = MakeText("TextAccuracy", root, FromTopLeft(450, 645), {400, 64}, "", 46, Color::White(),
                             TextAnchor::MiddleLeft);
   accuracy->_bestFit = true;
   accuracy->_minSize = 22;

@@ -116,6 +116,35 @@ TEST_F(Hud, ARestartShowsTheBestAsItIsNow) {
   EXPECT_EQ(ScoreText(), "0\n<size=38>37</size>");
 }
 
+// The top bar's small figures say what they are, each inside the bar and clear of the others.
+TEST_F(Hud, TheTopBarsSmallFiguresHaveCaptionsInsideTheBar) {
+  const Rect bar = Get<RectTransform>("UIGameMenuBar")->CanvasBounds();
+  TextRenderer measure;
+  std::vector<std::pair<std::string, Rect>> taken;
+  for (const char* name : {"TextLevel", "SliderLevel", "TextScore", "TextSpeed", "UIItemGauge", "TextTime", "SliderTime",
+                           "ButtonMenu", "ItemGaugeIcon"})
+    taken.emplace_back(name, Get<RectTransform>(name)->CanvasBounds());
+  const struct {
+    const char* name;
+    const char* text;
+  } captions[] = {{"CaptionLevel", "LEVEL"}, {"CaptionBest", "BEST"}, {"CaptionItem", "ITEM"}};
+  for (const auto& c : captions) {
+    SCOPED_TRACE(c.name);
+    const Text* t = Get<Text>(c.name);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(Shown(c.name));
+    EXPECT_EQ(t->GetText(), c.text);
+    const Rect r = t->gameObject()->GetComponent<RectTransform>()->CanvasBounds();
+    EXPECT_GE(r.width, measure.Measure(c.text, t->_fontSize).width) << "the word fits its box";
+    EXPECT_TRUE(r.x >= bar.x && r.xMax() <= bar.xMax() && r.y >= bar.y && r.yMax() <= bar.yMax());
+    for (const auto& [name, other] : taken) {
+      // The best's caption stands beside the best, inside the score's two-line box.
+      if (std::string(c.name) == "CaptionBest" && name == "TextScore") continue;
+      EXPECT_FALSE(r.x < other.xMax() && other.x < r.xMax() && r.y < other.yMax() && other.y < r.yMax()) << name;
+    }
+  }
+}
+
 TEST_F(Hud, ClosingTheTutorialStartsThePlayWithGameStartForTwoSeconds) {
   Debug::Clear();
   Click("ButtonTutorialClose");
