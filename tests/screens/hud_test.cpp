@@ -27,6 +27,10 @@ using test::FramesFor;
 constexpr const char* kClickSound = "SoundPlay : 100, False";
 constexpr const char* kLevelUpSound = "SoundPlay : 220, False";
 
+bool Overlap(const Rect& i_a, const Rect& i_b) {
+  return i_a.x < i_b.xMax() && i_b.x < i_a.xMax() && i_a.y < i_b.yMax() && i_b.y < i_a.yMax();
+}
+
 class Hud : public test::GameScreenTest {
  protected:
   void SetUp() override {
@@ -85,6 +89,50 @@ TEST_F(Hud, TheBestScoreLineIsReadOnceWhenTheScreenOpens) {
   _game->_score = 3;
   Frames(3);
   EXPECT_EQ(ScoreText(), "3\n<size=38>12,345</size>");
+}
+
+// How to play covers the look-ahead marks (by their pictures), the fuse, diagonal neighbours and
+// the wider boards of the levels, and stays readable: everything inside the panel, below the ad
+// strip, each text within its box and no two texts on one another.
+TEST_F(Hud, TheTutorialShowsTheMarksTheFuseDiagonalsAndLevelsReadably) {
+  GameObject* tutorial = Find("UIPanelTutorial");
+  ASSERT_TRUE(tutorial && tutorial->IsActiveInHierarchy());
+  std::vector<Image*> images;
+  tutorial->GetComponentsInChildren(images);
+  std::vector<std::string> pictures;
+  for (const Image* i : images) pictures.push_back(i->_sprite);
+  for (const char* mark : {"Pictures/mark_start", "Pictures/mark_link", "Pictures/mark_ignite", "Pictures/mark_break"})
+    EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), mark) != pictures.end()) << mark;
+
+  std::vector<Text*> texts;
+  tutorial->GetComponentsInChildren(texts);
+  std::string all;
+  for (const Text* t : texts) all += t->GetText() + "\n";
+  for (const char* topic : {"mark", "fuse", "corners", "level", "wider"})
+    EXPECT_NE(all.find(topic), std::string::npos) << topic << " in:\n" << all;
+
+  const Rect panel = Find("UIPanelTutorial")->FindChild("Panel")->GetComponent<RectTransform>()->CanvasBounds();
+  EXPECT_GE(panel.y, 50) << "below the ad strip";
+  EXPECT_LE(panel.yMax(), 1280);
+  std::vector<RectTransform*> rects;
+  tutorial->GetComponentsInChildren(rects);
+  for (const RectTransform* rt : rects) {
+    const GameObject* o = rt->gameObject();
+    if (o == tutorial || o->Name() == "Panel" || o->Name() == "PanelFill") continue;
+    const Rect r = rt->CanvasBounds();
+    EXPECT_TRUE(r.x >= panel.x && r.xMax() <= panel.xMax() && r.y >= panel.y && r.yMax() <= panel.yMax()) << o->Name();
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const Rect a = texts[i]->gameObject()->GetComponent<RectTransform>()->CanvasBounds();
+    if (!texts[i]->_bestFit) {
+      EXPECT_LE(texts[i]->PreferredWidth(), a.width + 0.5f) << texts[i]->GetText();
+    }
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const Rect b = texts[j]->gameObject()->GetComponent<RectTransform>()->CanvasBounds();
+      EXPECT_FALSE(Overlap(a, b)) << texts[i]->GetText() << " / " << texts[j]->GetText();
+    }
+  }
+  EXPECT_TRUE(Shown("ButtonTutorialClose"));
 }
 
 TEST_F(Hud, AResumedGameShowsItsLevelFromTheFirstFrame) {
@@ -298,10 +346,6 @@ TEST_F(Hud, ALevelUpShowsTheBannerForTwoSecondsAndUpdatesTheBar) {
   EXPECT_FALSE(Shown("UIGameLevelUp"));
 }
 
-bool Overlap(const Rect& i_a, const Rect& i_b) {
-  return i_a.x < i_b.xMax() && i_b.x < i_a.xMax() && i_a.y < i_b.yMax() && i_b.y < i_a.yMax();
-}
-
 // Every pop-up of the play (the points, the combo, the level-up, a message and the start
 // countdown, all at once) stays off the words on the board and off the pause button: judged by
 // every shown rectangle of each pop-up and by every run of its text in the frame as drawn.
@@ -362,7 +406,7 @@ TEST_F(Hud, PopUpsStayOffTheBoardsBlocksAndThePauseButton) {
     for (const Rect& r : keepClear) EXPECT_FALSE(Overlap(run, r)) << item.text.text;
   }
   for (const auto& [name, text] : popups)
-    EXPECT_NE(std::find(found.begin(), found.end(), text), found.end()) << text << " is drawn";
+    EXPECT_TRUE(std::find(found.begin(), found.end(), text) != found.end()) << text << " is drawn";
 }
 
 TEST_F(Hud, TheBackKeyPausesAndPressingItAgainKeepsTheMenu) {
