@@ -32,8 +32,10 @@ constexpr int kScoreFontSize = 60;
 // where the player looks while typing and no word is. The typed word is centred on the bar, so
 // its ends are free for all but the longest lines. The left end says what happens (the
 // messages, the level-up); the right end counts (the start countdown, the points, the combo).
-constexpr float kPopupY = (kTypedBarTop + kTypedBarBottom) / 2;
-constexpr float kPopupHeight = kTypedBarBottom - kTypedBarTop - 14;
+// They end above the fuse along the bar's lower edge, whose draining end is on the left.
+constexpr float kPopupTop = kTypedBarTop + 5, kPopupBottom = kTypedBarBottom - 20;
+constexpr float kPopupY = (kPopupTop + kPopupBottom) / 2;
+constexpr float kPopupHeight = kPopupBottom - kPopupTop;
 constexpr float kLeftPopupX = kTypedBarLeft + 100, kLeftPopupWidth = 188;
 constexpr float kCountdownX = kTypedBarRight - 96;
 constexpr float kScoreX = kTypedBarRight - 134, kComboX = kTypedBarRight - 46;

@@ -347,7 +347,7 @@ TEST_F(Hud, ALevelUpShowsTheBannerForTwoSecondsAndUpdatesTheBar) {
 }
 
 // Every pop-up of the play (the points, the combo, the level-up, a message and the start
-// countdown, all at once) stays off the words on the board and off the pause button: judged by
+// countdown, all at once) stays off the words on the board, the pause button and the fuse: judged by
 // every shown rectangle of each pop-up and by every run of its text in the frame as drawn.
 TEST_F(Hud, PopUpsStayOffTheBoardsBlocksAndThePauseButton) {
   CloseTutorial();
@@ -363,6 +363,7 @@ TEST_F(Hud, PopUpsStayOffTheBoardsBlocksAndThePauseButton) {
     }
   ASSERT_GE(keepClear.size(), 20u);
   keepClear.push_back(Get<RectTransform>("ButtonMenu")->CanvasBounds());
+  keepClear.push_back(Get<RectTransform>("FuseGauge")->CanvasBounds());  // a new chain's fuse may run meanwhile
 
   _game->_delScore.Raise(24, chainCentre);
   _game->_delCombo.Raise(12, chainCentre);
