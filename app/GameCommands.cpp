@@ -143,7 +143,8 @@ nlohmann::json GameStateJson(const GameManager& g) {
           {"initTime", board ? board->_initTime : 0.0f},
           {"widthMax", board ? board->_widthMax : 0},
           {"heightMax", board ? board->_heightMax : 0},
-          {"input", line ? line->GetText() : ""},
+          {"input", panel ? panel->TypedLine() : ""},
+          {"inputMissed", panel && panel->IsMissShown() && line ? line->GetText() : ""},
           {"inputMatches", marks && marks->IsLineMatching()},
           {"inputColor", line ? nlohmann::json::array({line->_color.r, line->_color.g, line->_color.b, line->_color.a})
                               : nlohmann::json::array()},
@@ -213,7 +214,7 @@ void AddGameCommands(ScriptRunner& io_runner) {
     const std::string word = l.rest.substr(
         0, l.rest.find_last_not_of(" \t") == std::string::npos ? 0 : l.rest.find_last_not_of(" \t") + 1);
     for (char c : word) panel->OnClickKey(std::string(1, c));
-    const std::string line = panel->_textInput ? panel->_textInput->GetText() : word;
+    const std::string line = panel->_textInput ? panel->TypedLine() : word;
     panel->OnClickInput();
     r.Emit({{"typed", line}});
     return "";

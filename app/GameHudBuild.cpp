@@ -1,5 +1,7 @@
 #include "app/GameHudBuild.h"
 
+#include "app/TypingPanelBuild.h"
+
 #include "platform/UiBuild.h"
 #include "screens/PanelClockIcon.h"
 #include "screens/UIGameLevelUp.h"
@@ -26,17 +28,22 @@ constexpr float kLowerRowY = 109;  // bars under them
 constexpr float kScoreScale = 0.5f;
 constexpr int kScoreFontSize = 60;
 
-// Where the pop-ups go, apart from one another and off the board's words. The board's rows
-// are 100 units apart from its top at 132, each word at its row's centre: a line up to about
-// 64 high centred on the line between two rows leaves both rows' words clear.
-constexpr float kMessageY = 432;    // between the third and fourth rows
-constexpr float kCountdownY = 332;  // between the second and third rows; the board fills as it ends
-// The level-up banner takes the top bar's place for its two seconds; the combo sits at the
-// right end of the typed line, which a submit has just emptied.
-constexpr float kComboX = 612, kComboY = 775;
+// Where the pop-ups go: on the ends of the typed-line bar, between the board and the keys,
+// where the player looks while typing and no word is. The typed word is centred on the bar, so
+// its ends are free for all but the longest lines. The left end says what happens (the
+// messages, the level-up); the right end counts (the start countdown, the points, the combo).
+// They end above the fuse along the bar's lower edge, whose draining end is on the left.
+constexpr float kPopupTop = kTypedBarTop + 5, kPopupBottom = kTypedBarBottom - 20;
+constexpr float kPopupY = (kPopupTop + kPopupBottom) / 2;
+constexpr float kPopupHeight = kPopupBottom - kPopupTop;
+constexpr float kLeftPopupX = kTypedBarLeft + 100, kLeftPopupWidth = 188;
+constexpr float kCountdownX = kTypedBarRight - 96;
+constexpr float kScoreX = kTypedBarRight - 134, kComboX = kTypedBarRight - 46;
+constexpr Color kPopupPlate = Color::Hex(0x1c202e, 0.94f);  // the bar's own colour: what it covers is hidden
 
 constexpr Color kBarColor = Color::Hex(0x262e45);
 constexpr Color kTrackColor = Color::Hex(0x11151f);
+constexpr Color kCaptionColor = Color::Hex(0x9fa8c0);
 
 // A display bar: a slider nobody drags, without a handle.
 Slider* MakeBar(const std::string& i_name, GameObject* i_parent, float i_x, float i_width, Color i_fill) {
@@ -54,6 +61,13 @@ Text* MakeLabel(const std::string& i_name, GameObject* i_parent, float i_x, floa
   Text* t = ui::MakeText(i_name, i_parent, ui::FromTopLeft(i_x, kUpperRowY), {i_width, 36}, "", i_size, i_color);
   t->_outline = true;
   t->_outlineColor = Color::Hex(0x0b0e16, 0.8f);
+  return t;
+}
+
+// A small caption beside a figure of the bar, for a newcomer to read what it counts.
+Text* MakeCaption(const std::string& i_name, GameObject* i_parent, float i_x, float i_width, const std::string& i_text) {
+  Text* t = ui::MakeText(i_name, i_parent, ui::FromTopLeft(i_x, kLowerRowY), {i_width, 20}, i_text, 13, kCaptionColor,
+                         TextAnchor::MiddleLeft);
   return t;
 }
 
@@ -76,7 +90,8 @@ GameHudParts BuildGameTopBar(GameObject* i_canvas) {
 
   // Level and its progress.
   bar->_textLevel = MakeLabel("TextLevel", i_canvas, 128, 120, 28, Color::Hex(0x90caf9));
-  bar->_sliderLevel = MakeBar("SliderLevel", i_canvas, 128, 116, Color::Hex(0x64b5f6));
+  MakeCaption("CaptionLevel", i_canvas, 95, 50, "LEVEL");
+  bar->_sliderLevel = MakeBar("SliderLevel", i_canvas, 155, 62, Color::Hex(0x64b5f6));
 
   // The score with the best under it.
   Text* score = MakeText("TextScore", i_canvas, FromTopLeft(286, kBarCentreY), {190 / kScoreScale, 74 / kScoreScale}, "0",
@@ -85,13 +100,16 @@ GameHudParts BuildGameTopBar(GameObject* i_canvas) {
   score->_outlineWidth = 3;
   score->gameObject()->_localScale = {kScoreScale, kScoreScale, 1};
   bar->_textScore = score;
+  // The small number under the score is the best score.
+  MakeCaption("CaptionBest", i_canvas, 222, 40, "BEST");
 
   // Typing speed, and the item gauge under it with an item's icon to say what fills.
   bar->_textSpeed = MakeLabel("TextSpeed", i_canvas, 446, 130, 30, Color::Hex(0xffe082));
-  MakeImage("ItemGaugeIcon", i_canvas, FromTopLeft(392, kLowerRowY), {20, 20}, Color::White(), "Pictures/item_boomarea");
-  Image* track = MakeImage("UIItemGauge", i_canvas, FromTopLeft(454, kLowerRowY), {96, 10}, kTrackColor);
+  MakeCaption("CaptionItem", i_canvas, 403, 36, "ITEM");
+  MakeImage("ItemGaugeIcon", i_canvas, FromTopLeft(434, kLowerRowY), {18, 18}, Color::White(), "Pictures/item_boomarea");
+  Image* track = MakeImage("UIItemGauge", i_canvas, FromTopLeft(476, kLowerRowY), {60, 10}, kTrackColor);
   track->gameObject()->AddComponent<UIItemGauge>();
-  Image* gauge = MakeImage("ImageItemGauge", track->gameObject(), {}, {96, 10}, Color::Hex(0xffb74d), "Pictures/white");
+  Image* gauge = MakeImage("ImageItemGauge", track->gameObject(), {}, {60, 10}, Color::Hex(0xffb74d), "Pictures/white");
   gauge->_fillMethod = FillMethod::Horizontal;
   gauge->_fillAmount = 0;
   bar->_imageItemGauge = gauge;
@@ -119,33 +137,37 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   GamePopupParts parts;
 
   // The board's start countdown.
-  Text* countdown = MakeText("TextCountdown", i_canvas, FromTopLeft(360, kCountdownY), {300, 110}, "", 96,
-                             Color::Hex(0xffd54f, 0.9f));
+  Text* countdown = MakeText("TextCountdown", i_canvas, FromTopLeft(kCountdownX, kPopupY), {150, kPopupHeight}, "", 50,
+                             Color::Hex(0xffd54f, 0.95f));
   countdown->_outline = true;
-  countdown->_outlineWidth = 4;
+  countdown->_outlineWidth = 3;
   countdown->_outlineColor = Color::Hex(0x1a1200, 0.6f);
   GameObject* countdownHolder = GameObject::Create("UIStartCountdown", i_canvas);
   countdownHolder->AddComponent<UIStartCountdown>()->_textCountdown = countdown;
 
-  // The message line on a faint band.
-  Image* band = MakeImage("UIGameMessage", i_canvas, FromTopLeft(360, kMessageY), {700, 60}, Color::Hex(0x0b0e16, 0.3f));
-  Text* message = MakeText("TextMessage", band->gameObject(), {}, {680, 60}, "", 50, Color(1, 1, 1, 0.9f));
+  // The message line, on a plate of the bar's colour.
+  const Vec2 leftSize{kLeftPopupWidth, kPopupHeight};
+  Image* band = MakeImage("UIGameMessage", i_canvas, FromTopLeft(kLeftPopupX, kPopupY), leftSize, kPopupPlate);
+  Text* message = MakeText("TextMessage", band->gameObject(), {}, {leftSize.x - 12, leftSize.y}, "", 34, Color(1, 1, 1, 0.95f));
+  message->_bestFit = true;
+  message->_minSize = 20;
   message->_outline = true;
-  message->_outlineWidth = 3;
+  message->_outlineWidth = 2;
   message->_outlineColor = Color::Hex(0x0b0e16, 0.7f);
   auto* line = band->gameObject()->AddComponent<UIGameMessage>();
   line->_textMessage = message;
   parts.message = line;
 
-  // The level-up banner grows in as it shows.
-  const Vec2 bannerSize{712, kBarBottom - kBarTop};
-  RectTransform* banner = MakeRect("UIGameLevelUp", i_canvas, FromTopLeft(360, kBarCentreY), bannerSize);
+  // The level-up banner grows in as it shows, over the message's place: the top bar stays in view.
+  RectTransform* banner = MakeRect("UIGameLevelUp", i_canvas, FromTopLeft(kLeftPopupX, kPopupY), leftSize);
   GameObject* bannerRoot = banner->gameObject();
   bannerRoot->AddComponent<UIGameLevelUp>();
-  MakeImage("Plate", bannerRoot, {}, bannerSize, Color::Hex(0x5c3d99));
-  Text* levelUp = MakeText("TextLevelUp", bannerRoot, {}, {700, 70}, "LEVEL UP!", 56, Color::Hex(0xffe082));
+  MakeImage("Plate", bannerRoot, {}, leftSize, Color::Hex(0x5c3d99, 0.97f));
+  Text* levelUp = MakeText("TextLevelUp", bannerRoot, {}, {leftSize.x - 12, leftSize.y}, "LEVEL UP!", 34, Color::Hex(0xffe082));
+  levelUp->_bestFit = true;
+  levelUp->_minSize = 20;
   levelUp->_outline = true;
-  levelUp->_outlineWidth = 3;
+  levelUp->_outlineWidth = 2;
   levelUp->_outlineColor = Color::Hex(0x2a1650, 0.8f);
   auto* rotate = bannerRoot->AddComponent<UIPanelRotate>();
   rotate->_trRoot = bannerRoot;
@@ -155,12 +177,19 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   bannerRoot->SetActive(false);
   parts.levelUp = bannerRoot;
 
-  // The combo pop-up.
-  RectTransform* comboRoot = MakeRect("UIPanelCombo", i_canvas, FromTopLeft(kComboX, kComboY), {160, 80});
-  Image* comboGlow = MakeImage("RtGlow", comboRoot->gameObject(), {}, {110, 110}, Color::Hex(0xff8a65, 0.35f), "Pictures/glow");
-  Text* comboText = MakeText("TextCombo", comboRoot->gameObject(), {}, {160, 80}, "", 72, Color::Hex(0xff8a65));
+  // The combo pop-up. Its size grows with the combo (70 + twice the combo), so it is built at
+  // twice its drawn size and halved: a big combo still fits the bar's height.
+  constexpr float kComboScale = 0.5f;
+  const Vec2 comboSize{84 / kComboScale, kPopupHeight / kComboScale};
+  RectTransform* comboRoot = MakeRect("UIPanelCombo", i_canvas, FromTopLeft(kComboX, kPopupY), comboSize);
+  comboRoot->gameObject()->_localScale = {kComboScale, kComboScale, 1};
+  // The glow turns: its corners stay inside the bar at every angle.
+  Image* comboGlow = MakeImage("RtGlow", comboRoot->gameObject(), {}, {80, 80}, Color::Hex(0xff8a65, 0.35f), "Pictures/glow");
+  Text* comboText = MakeText("TextCombo", comboRoot->gameObject(), {}, comboSize, "", 72, Color::Hex(0xff8a65));
+  comboText->_bestFit = true;
+  comboText->_minSize = 40;
   comboText->_outline = true;
-  comboText->_outlineWidth = 3;
+  comboText->_outlineWidth = 4;
   comboText->_outlineColor = Color::Hex(0x2b0d00, 0.7f);
   auto* combo = comboRoot->gameObject()->AddComponent<UIPanelCombo>();
   combo->_objRoot = comboRoot->gameObject();
@@ -169,15 +198,17 @@ GamePopupParts BuildGamePopups(GameObject* i_canvas) {
   combo->_textCombo = comboText;
   parts.combo = combo;
 
-  // The score pop-up, moved to each cleared chain.
-  RectTransform* scoreRoot = MakeRect("UIPanelScore", i_canvas, {}, {160, 80});
-  // It lands on the chain's centre, which a bent chain can put on a word that stays: faint
-  // enough to read that word through it.
-  Image* glow0 = MakeImage("RtGlow0", scoreRoot->gameObject(), {}, {110, 110}, Color::Hex(0xfff176, 0.25f), "Pictures/glow");
-  Image* glow1 = MakeImage("RtGlow1", scoreRoot->gameObject(), {}, {80, 80}, Color::Hex(0xffffff, 0.14f), "Pictures/glow");
-  // The chain under the pop-up is the one clearing, so the number may be bold; the glows stay faint.
-  Text* shadow = MakeText("TextScoreShadow", scoreRoot->gameObject(), {3, -3, 0}, {160, 60}, "", 50, Color::Hex(0x000000, 0.45f));
-  Text* scoreText = MakeText("TextScore", scoreRoot->gameObject(), {}, {160, 60}, "", 50, Color::Hex(0xfff176, 0.95f));
+  // The score pop-up, beside the combo.
+  const Vec2 scoreSize{100, kPopupHeight};
+  RectTransform* scoreRoot = MakeRect("UIPanelScore", i_canvas, FromTopLeft(kScoreX, kPopupY), scoreSize);
+  Image* glow0 = MakeImage("RtGlow0", scoreRoot->gameObject(), {}, {44, 44}, Color::Hex(0xfff176, 0.3f), "Pictures/glow");
+  Image* glow1 = MakeImage("RtGlow1", scoreRoot->gameObject(), {}, {34, 34}, Color::Hex(0xffffff, 0.18f), "Pictures/glow");
+  Text* shadow = MakeText("TextScoreShadow", scoreRoot->gameObject(), {2, -2, 0}, scoreSize, "", 40, Color::Hex(0x000000, 0.45f));
+  Text* scoreText = MakeText("TextScore", scoreRoot->gameObject(), {}, scoreSize, "", 40, Color::Hex(0xfff176, 0.95f));
+  for (Text* t : {shadow, scoreText}) {
+    t->_bestFit = true;
+    t->_minSize = 24;
+  }
   scoreText->_outline = true;
   scoreText->_outlineColor = Color::Hex(0x3a2a00, 0.8f);
   auto* score = scoreRoot->gameObject()->AddComponent<UIPanelScore>();

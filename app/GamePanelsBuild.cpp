@@ -55,50 +55,100 @@ void MakeMiniBlock(GameObject* i_parent, float i_x, float i_y, const char* i_col
   word->_outlineColor = Color(0.05f, 0.05f, 0.1f, 0.85f);
 }
 
+// The tutorial: pictures on the left, a few lines each on the right.
+constexpr float kTutorialPictureX = 185;
+constexpr float kTutorialTextX = 497, kTutorialTextWidth = 350;
+constexpr int kTutorialFontSize = 22;
+
 Text* MakeLine(GameObject* i_parent, float i_y, const std::string& i_text) {
-  Text* t = ui::MakeText("Line", i_parent, ui::FromTopLeft(440, i_y), {330, 104}, i_text, 23, Color::White(),
-                         TextAnchor::MiddleLeft);
+  Text* t = ui::MakeText("Line", i_parent, ui::FromTopLeft(kTutorialTextX, i_y), {kTutorialTextWidth, 110}, i_text,
+                         kTutorialFontSize, Color::White(), TextAnchor::MiddleLeft);
   return t;
 }
 
-// How to play, in four small pictures with a line each.
+// The look-ahead marks as the blocks show them, each with what it means.
+void MakeMarkLegend(GameObject* i_parent, float i_top) {
+  struct Mark {
+    const char* picture;
+    Color tint;  // as the blocks tint it
+    const char* meaning;
+  };
+  const std::array<Mark, 4> marks{Mark{"Pictures/mark_start", Color::White(), "starts a chain"},
+                                  Mark{"Pictures/mark_link", Color::Hex(0x69f0ae), "joins the chain"},
+                                  Mark{"Pictures/mark_ignite", Color::Hex(0xffd740), "ignites it"},
+                                  Mark{"Pictures/mark_break", Color::Hex(0xff5252), "breaks it"}};
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const float x = i % 2 == 0 ? 110 : 420;
+    const float y = i_top + 48 * static_cast<float>(i / 2);
+    ui::MakeImage(std::string("Mark_") + (marks[i].picture + 14), i_parent, ui::FromTopLeft(x, y), {42, 42}, marks[i].tint,
+                  marks[i].picture);
+    ui::MakeText("Meaning", i_parent, ui::FromTopLeft(x + 135, y), {220, 40}, marks[i].meaning, kTutorialFontSize,
+                 Color::White(), TextAnchor::MiddleLeft);
+  }
+}
+
+// How to play, in small pictures with a few lines each: typing, chains (diagonals too), the
+// look-ahead marks, the fuse, items and the levels.
 GameObject* BuildTutorial(GameObject* i_canvas) {
   using namespace ui;
   GameObject* root = MakeOverlay("UIPanelTutorial", i_canvas);
-  MakePanel(root, 640, {660, 1000});
-  MakeText("Title", root, FromTopLeft(360, 200), {600, 70}, "HOW TO PLAY", 50, Color::Hex(0xffd54f));
+  MakePanel(root, 655, {670, 1190});
+  MakeText("Title", root, FromTopLeft(360, 120), {600, 60}, "HOW TO PLAY", 44, Color::Hex(0xffd54f));
 
   // 1. Typing a word picks its block.
-  constexpr float kRow1 = 320;
-  MakeMiniBlock(root, 165, kRow1 - 30, "blue", "APPLE", true);
-  Text* typed = MakeText("Typed", root, FromTopLeft(165, kRow1 + 30), {200, 34}, "APPLE", 22, Color::Hex(0xb3e5fc));
+  constexpr float kRow1 = 215;
+  MakeMiniBlock(root, kTutorialPictureX, kRow1 - 24, "blue", "APPLE", true);
+  Text* typed = MakeText("Typed", root, FromTopLeft(kTutorialPictureX, kRow1 + 30), {200, 30}, "APPLE", 22, Color::Hex(0xb3e5fc));
   typed->_outline = true;
   MakeLine(root, kRow1, "Type a word to pick\nits block.");
 
-  // 2. Touching words of one colour chain; three ignite.
-  constexpr float kRow2 = 475;
-  MakeMiniBlock(root, 120, kRow2 - 32, "red", "SUN", false);
-  MakeMiniBlock(root, 210, kRow2 - 32, "red", "MAP", false);
-  MakeMiniBlock(root, 165, kRow2 + 32, "red", "INK", false);
-  MakeLine(root, kRow2, "Touching words of one\ncolour chain.\nThree of them ignite!");
+  // 2. Touching words of one colour chain, corner to corner too; three ignite.
+  constexpr float kRow2 = 345;
+  MakeMiniBlock(root, kTutorialPictureX - 86, kRow2 - 30, "red", "SUN", false);
+  MakeMiniBlock(root, kTutorialPictureX, kRow2 + 30, "red", "MAP", false);
+  MakeMiniBlock(root, kTutorialPictureX + 86, kRow2 - 30, "red", "INK", false);
+  MakeLine(root, kRow2, "Words of one colour that\ntouch, corners too, chain.\nThree of them ignite!");
 
-  // 3. The fuse, or an empty Enter, clears them for points.
-  constexpr float kRow3 = 630;
-  MakeImage("Burst", root, FromTopLeft(165, kRow3), {150, 150}, Color(1, 1, 1, 0.8f), "Pictures/eff_die");
-  Text* points = MakeText("Points", root, FromTopLeft(165, kRow3), {180, 60}, "+7", 44, Color::Hex(0xfff176));
+  // 3. The look-ahead marks.
+  constexpr float kRow3 = 460;
+  MakeText("MarksIntro", root, FromTopLeft(360, kRow3), {600, 34}, "As you type, marks say what a word would do:",
+           kTutorialFontSize, Color::White());
+  MakeMarkLegend(root, kRow3 + 46);
+
+  // 4. The fuse, under the typed line; when it is out, or on an empty Enter, the chain clears.
+  constexpr float kRow4 = 680;
+  MakeImage("LineBar", root, FromTopLeft(kTutorialPictureX, kRow4 - 12), {230, 54}, Color::Hex(0x1c202e), "Pictures/white");
+  MakeText("LineWord", root, FromTopLeft(kTutorialPictureX, kRow4 - 18), {220, 40}, "INK", 26, Color::White());
+  MakeImage("FuseTrack", root, FromTopLeft(kTutorialPictureX, kRow4 + 7), {210, 7}, Color(1, 1, 1, 0.12f), "Pictures/white");
+  MakeImage("FuseFill", root, FromTopLeft(kTutorialPictureX - 42, kRow4 + 7), {126, 7}, Color::Hex(0xffd740), "Pictures/white");
+  Text* points = MakeText("Points", root, FromTopLeft(kTutorialPictureX + 80, kRow4 + 44), {100, 44}, "+7", 34,
+                          Color::Hex(0xfff176));
   points->_outline = true;
-  points->_outlineWidth = 3;
-  MakeLine(root, kRow3, "When the fuse runs out,\nor on an empty Enter,\nthey clear for points.");
+  points->_outlineWidth = 2;
+  MakeLine(root, kRow4, "The bar under your line\nis the fuse. When it is out,\nor on an empty Enter, the\nchain clears for points.");
 
-  // 4. Items.
-  constexpr float kRow4 = 790;
+  // 5. Items.
+  constexpr float kRow5 = 830;
   const std::array<const char*, 3> items{"Pictures/item_boomarea", "Pictures/item_timebonus", "Pictures/item_boomcolor"};
   for (std::size_t i = 0; i < items.size(); ++i)
-    MakeImage("Item" + std::to_string(i), root, FromTopLeft(95 + 70 * static_cast<float>(i), kRow4), {56, 56}, Color::White(),
-              items[i]);
-  MakeLine(root, kRow4, "Items: an area blast,\nbonus time, and a blast\nof one colour.");
+    MakeImage("Item" + std::to_string(i), root, FromTopLeft(kTutorialPictureX - 70 + 70 * static_cast<float>(i), kRow5),
+              {54, 54}, Color::White(), items[i]);
+  MakeLine(root, kRow5, "Items: an area blast,\nbonus time, and a blast\nof one colour.");
 
-  Button* close = MakeWideButton("ButtonTutorialClose", root, 360, 1040, 340, "START", Color::Hex(0x66bb6a));
+  // 6. Levels open a wider board: a small board, and a wider one.
+  constexpr float kRow6 = 965;
+  const auto miniBoard = [&](const char* i_name, float i_left, int i_columns) {
+    for (int x = 0; x < i_columns; ++x)
+      for (int y = 0; y < 3; ++y)
+        MakeImage(i_name, root, FromTopLeft(i_left + 19 * static_cast<float>(x), kRow6 - 19 + 19 * static_cast<float>(y)),
+                  {16, 16}, Color::Hex(0x7986cb), "Pictures/white");
+  };
+  miniBoard("SmallBoard", kTutorialPictureX - 110, 3);
+  MakeText("Arrow", root, FromTopLeft(kTutorialPictureX - 20, kRow6), {40, 40}, ">", 30, Color::Hex(0xffd54f));
+  miniBoard("WideBoard", kTutorialPictureX + 14, 5);
+  MakeLine(root, kRow6, "Points raise the level:\nthe board grows wider,\nthe fuse shorter.");
+
+  Button* close = MakeWideButton("ButtonTutorialClose", root, 360, 1135, 340, "START", Color::Hex(0x66bb6a));
   auto* tutorial = root->AddComponent<UIPanelTutorial>();
   close->_onClick.AddFor(tutorial, [tutorial] { tutorial->OnClickClose(); });
   // Escape stays the game's back key here, so the scope takes none.
@@ -133,6 +183,9 @@ GameObject* BuildResult(GameObject* i_canvas) {
   light->_drawAnglePeriod = 22.5f;
   MakePanel(root, 630, {620, 900});
   Text* level = MakeText("TextLevel", root, FromTopLeft(360, 250), {560, 80}, "", 56, Color::Hex(0xffd54f));
+  // What the smaller numbers in brackets are.
+  MakeText("CaptionBests", root, FromTopLeft(360, 306), {560, 28}, "(in brackets: your bests before this game)", 20,
+           kCaptionColor);
 
   // Three lines against the bests: caption, value with the best after it, and the new-best badge.
   const std::array<const char*, 3> captions{"LETTERS", "SPEED", "SCORE"};
@@ -158,7 +211,8 @@ GameObject* BuildResult(GameObject* i_canvas) {
 
   // How it was typed: the accuracy with the misses and Backspaces, then what the misses cost.
   MakeText("CaptionACCURACY", root, FromTopLeft(150, 645), {170, 40}, "ACCURACY", 24, kCaptionColor, TextAnchor::MiddleLeft);
-  Text* accuracy = MakeText("TextAccuracy", root, FromTopLeft(420, 645), {340, 64}, "", 46, Color::White(),
+  // No badge on this line: it may use the width up to the panel's edge.
+  Text* accuracy = MakeText("TextAccuracy", root, FromTopLeft(450, 645), {400, 64}, "", 46, Color::White(),
                             TextAnchor::MiddleLeft);
   accuracy->_bestFit = true;
   accuracy->_minSize = 22;

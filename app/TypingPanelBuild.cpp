@@ -21,7 +21,7 @@ constexpr float kPanelBottom = 1280;
 constexpr float kPanelCentreY = (kPanelTop + kPanelBottom) / 2;
 
 // The typed-line bar.
-constexpr float kBarLeft = 40, kBarRight = 680, kBarTop = 735, kBarBottom = 815;
+constexpr float kBarLeft = kTypedBarLeft, kBarRight = kTypedBarRight, kBarTop = kTypedBarTop, kBarBottom = kTypedBarBottom;
 constexpr int kLineFontSize = 44;
 // The typed line's field inside the bar: clear of the bar's rounded ends, with room for the
 // cursor beside a full line.
@@ -108,6 +108,9 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   // A line longer than the field scrolls: its end and the cursor stay in view.
   line->_keepEndInView = true;
   Image* cursorImage = MakeImage("Cursor", bar->gameObject(), {6, 0, 0}, {4, 44}, Color::White(), "Pictures/white");
+  // The line through a missed word, drawn over it.
+  Image* strike = MakeImage("MissStrike", bar->gameObject(), {0, 2, 0}, {100, 4}, Color::Hex(0xff5252), "Pictures/white");
+  strike->gameObject()->SetActive(false);
   auto* cursor = cursorImage->gameObject()->AddComponent<UICursor>();
   cursor->_trRoot = cursorImage->gameObject();
   cursor->_imageCursor = cursorImage;
@@ -125,8 +128,10 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   panel->_textInput = line;
   panel->_cursor = cursor;
   panel->_trShake = bar->gameObject();
+  panel->_objMissStrike = strike->gameObject();
   auto* marks = root->AddComponent<UIChainMarks>();
   marks->_textInput = line;
+  marks->_panel = panel;
   auto* fuse = root->AddComponent<UIFuseGauge>();
   fuse->_objGauge = fuseTrack->gameObject();
   fuse->_rtFill = fuseFill->gameObject()->GetComponent<RectTransform>();
@@ -145,9 +150,9 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
       Key key = MakeKey("Key_" + letter, root, left, RowTop(row), {kKeyWidth, kKeyHeight}, "Pictures/key", 0);
       // The face's picture has a deeper skirt at the bottom: the letter sits a little high.
       MakeText("Label", key.face, {0, 5, 0}, {kKeyWidth, kKeyHeight - 20}, letter, kLetterFontSize, kKeyTextColor);
-      key.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(key.push), letter] {
+      key.button->_onClick.AddFor(panel, [panel, keyboard, push = Ref<PushButton>(key.push), letter] {
         panel->OnClickKey(letter);
-        if (push) push->OnClickPush();
+        keyboard->Push(push);
       });
       keyboard->_keys[letters[i]] = key.push;
     }
@@ -155,9 +160,9 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
 
   // The back key closes the third row.
   Key back = MakeKey("Key_Back", root, kBackLeft, RowTop(2), {kBackWidth, kKeyHeight}, "Pictures/key_back", 0);
-  back.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(back.push)] {
+  back.button->_onClick.AddFor(panel, [panel, keyboard, push = Ref<PushButton>(back.push)] {
     panel->OnClickBack();
-    if (push) push->OnClickPush();
+    keyboard->Push(push);
   });
   keyboard->_keyBack = back.push;
 
@@ -168,9 +173,9 @@ UIInputPanel* BuildTypingPanel(GameObject* i_canvas) {
   enter->_outline = true;
   enter->_outlineColor = Color::Hex(0x1c5c2c);
   panel->_textButton = enter;
-  submit.button->_onClick.AddFor(panel, [panel, push = Ref<PushButton>(submit.push)] {
+  submit.button->_onClick.AddFor(panel, [panel, keyboard, push = Ref<PushButton>(submit.push)] {
     panel->OnClickInput();
-    if (push) push->OnClickPush();
+    keyboard->Push(push);
   });
   keyboard->_keySubmit = submit.push;
 

@@ -7,6 +7,10 @@
 
 namespace wf {
 
+// The typed-line bar, in top-left canvas pixels: the pop-ups of the game screen sit at its ends,
+// clear of the board's words.
+inline constexpr float kTypedBarLeft = 40, kTypedBarRight = 680, kTypedBarTop = 735, kTypedBarBottom = 815;
+
 // Creates the panel, named "TypingPanel", under the canvas and answers its panel component.
 // Keys are named "Key_<LETTER>", "Key_Back" and "Key_Submit"; each key's face is its child "Back".
 UIInputPanel* BuildTypingPanel(GameObject* i_canvas);

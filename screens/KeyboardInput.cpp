@@ -58,7 +58,11 @@ bool KeyboardInput::IsReachable(const Ref<PushButton>& i_key) {
 }
 
 void KeyboardInput::Push(const Ref<PushButton>& i_key) {
-  if (PushButton* key = i_key.Get()) key->OnClickPush();
+  PushButton* key = i_key.Get();
+  if (!key) return;
+  if (PushButton* before = _pushedLast.Get(); before && before != key) before->ReserButton();
+  key->OnClickPush();
+  _pushedLast = i_key;
 }
 
 }  // namespace wf

@@ -26,11 +26,14 @@ class KeyboardInput : public Component {
 
   void OnTextTyped(const std::string& i_text);
   void OnKeyPressed(KeyCode i_key);
+  // Shows a key pressed, tapped or typed. The key pressed before it springs back at once: in
+  // fast typing a key's 0.2 s overlap the next keys', and several keys down at once look stuck.
+  void Push(const Ref<PushButton>& i_key);
 
  private:
   // Whether a tap at the centre of the on-screen key would press it now.
   static bool IsReachable(const Ref<PushButton>& i_key);
-  static void Push(const Ref<PushButton>& i_key);
+  Ref<PushButton> _pushedLast;
 };
 
 }  // namespace wf

@@ -13,7 +13,9 @@ void UIChainMarks::Update() {
   Text* line = _textInput.Get();
   const SettingData* settings = InitManager::GetSettingData();
   const bool on = !settings || settings->ChainMarks();
-  const std::string typed = line && on && game ? line->GetText() : std::string();
+  const UIInputPanel* panel = _panel.Get();
+  const bool missShown = panel && panel->IsMissShown();
+  const std::string typed = line && on && game && !missShown ? line->GetText() : std::string();
   bool matching = false;
   if (game)
     for (const auto& ref : game->_listBlock) {
@@ -31,6 +33,7 @@ void UIChainMarks::Update() {
   _isLineMatching = matching;
   // A line no block begins with cannot match: it says so before it is submitted. An empty line
   // (or the marks turned off) keeps its colour.
+  if (missShown) return;  // the panel tints its missed word itself
   if (line) line->_color = typed.empty() || matching || !game->IsTakingWords() ? _colorLine : _colorNoMatch;
 }
 

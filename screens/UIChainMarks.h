@@ -6,12 +6,14 @@
 
 #include "platform/Component.h"
 #include "platform/Widgets.h"
+#include "screens/UIInputPanel.h"
 
 namespace wf {
 
 class UIChainMarks : public Component {
  public:
   Ref<Text> _textInput;
+  Ref<UIInputPanel> _panel;  // a missed word on its line is no line being typed
   Color _colorLine = Color::White();
   Color _colorNoMatch = Color::Hex(0xff8a80);
 

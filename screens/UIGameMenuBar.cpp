@@ -24,16 +24,23 @@ void UIGameMenuBar::Awake() {
   Invoke("ResetLevelSlider", kLateLevelCheck, [this] { ResetLevelSlider(); });
   // The bests come with the start-up; whichever scene opens first runs it, later calls find it done.
   InitManager::Init();
-  const UserData* user = InitManager::GetUserData();
-  _bestScore = "\n<size=38>" + TextFormat::Grouped(user ? user->Score() : 0) + "</size>";
+  ReadBestScore();
   _curScore = 0;
   if (Text* t = _textScore.Get()) t->SetText("0" + _bestScore);
+}
+
+void UIGameMenuBar::ReadBestScore() {
+  const UserData* user = InitManager::GetUserData();
+  _bestScore = "\n<size=38>" + TextFormat::Grouped(user ? user->Score() : 0) + "</size>";
 }
 
 void UIGameMenuBar::Update() {
   if (Input::BackKeyDown()) OnClickMenu();
   const GameManager* game = GameManager::Instance();
   if (!game) return;
+
+  // A resumed board sets its level after the bar was made: the label follows at once.
+  if (game->_curLevel != _shownLevel) OnDelegateLevelUp();
 
   if (_curScore != game->_score) {
     std::int32_t step = static_cast<std::int32_t>(static_cast<float>(game->_score - _curScore) * kCountUpRate);
@@ -64,7 +71,7 @@ void UIGameMenuBar::Update() {
   if (Text* t = _textSpeed.Get()) {
     std::string shown = TextFormat::Whole(speed);
     if (shown != _shownSpeed) {
-      t->SetText(shown + "<size=28>/m</size>");
+      t->SetText(shown + "<size=28>/min</size>");
       _shownSpeed = std::move(shown);
     }
   }
@@ -83,14 +90,17 @@ void UIGameMenuBar::OnClickTest() {
 void UIGameMenuBar::RestartGame() {
   _curScore = 0;
   _itemGaugeRate = 0;
-  if (Text* t = _textScore.Get()) t->SetText("0" + _bestScore);  // the best as it was when the screen opened
+  // The game just ended stored its bests at its game over: the new game is played against them.
+  ReadBestScore();
+  if (Text* t = _textScore.Get()) t->SetText("0" + _bestScore);
   if (Image* gauge = _imageItemGauge.Get()) gauge->SetFillAmount(0);
   OnDelegateLevelUp();
 }
 
 void UIGameMenuBar::OnDelegateLevelUp() {
   const GameManager* game = GameManager::Instance();
-  if (Text* t = _textLevel.Get()) t->SetText("Lv." + TextFormat::Plain(static_cast<std::int64_t>(game ? game->_curLevel : 1)));
+  _shownLevel = game ? game->_curLevel : 1;
+  if (Text* t = _textLevel.Get()) t->SetText("Lv." + TextFormat::Plain(static_cast<std::int64_t>(_shownLevel)));
   ResetLevelSlider();
 }
 

@@ -44,6 +44,10 @@ class UIGameMenuBar : public Component {
   // not every frame.
   std::int64_t _shownClock = INT64_MIN;
   std::string _shownSpeed;  // its number (none yet)
+  std::int32_t _shownLevel = 0;  // the level the label reads
+
+  // The best-score line as the bests stand now.
+  void ReadBestScore();
 };
 
 }  // namespace wf

@@ -74,8 +74,9 @@ void UIGameResult::ShowTyping(const TypingStats& i_stats) {
   if (Text* t = _textAccuracy.Get()) {
     const float accuracy = i_stats.Accuracy();
     std::string text = accuracy < 0 ? std::string("-") : TextFormat::Whole(accuracy * 100) + "%";
-    text += "<size=30>  " + TextFormat::Grouped(i_stats.WrongSubmits()) + (i_stats.WrongSubmits() == 1 ? " miss" : " misses") +
-            ", " + TextFormat::Grouped(i_stats.Backspaces()) + " back</size>";
+    text += "<size=26>  " + TextFormat::Grouped(i_stats.WrongSubmits()) + (i_stats.WrongSubmits() == 1 ? " miss" : " misses") +
+            ", " + TextFormat::Grouped(i_stats.Backspaces()) + (i_stats.Backspaces() == 1 ? " Backspace" : " Backspaces") +
+            "</size>";
     t->SetText(text);
   }
   if (Text* t = _textTypoCost.Get()) {

@@ -18,8 +18,12 @@ class UIInputPanel : public Component {
   Ref<Text> _textButton;  // the submit key's label
   Ref<UICursor> _cursor;
   Ref<GameObject> _trShake;  // the typed-line bar: it shakes when a word matches nothing
-  float _shakeTime = 0.32f;  // seconds a shake lasts
-  float _shakeWidth = 14;    // canvas units at its widest
+  Ref<GameObject> _objMissStrike;  // the line through a missed word
+  // Seconds a missed word stays on the line, struck through and red, while the bar shakes: long
+  // enough to read what went wrong, short enough not to hold up the next word.
+  float _shakeTime = 0.4f;
+  float _shakeWidth = 14;  // canvas units at its widest
+  Color _colorMiss = Color::Hex(0xff5252);
 
   // A letter key: adds its text to the line while a game runs (also while paused).
   void OnClickKey(const std::string& i_str, InputSource i_source = InputSource::Screen);
@@ -30,13 +34,20 @@ class UIInputPanel : public Component {
   void OnClickInput(InputSource i_source = InputSource::Screen);
   void Update() override;
   bool IsShaking() const { return _shakeLeft > 0; }
+  // Whether the line shows a missed word rather than a line being typed.
+  bool IsMissShown() const { return _isMissShown; }
+  // What the player has typed of the next word: the line, or nothing while it shows a miss.
+  std::string TypedLine() const;
   // A new game: the line starts empty.
   void RestartGame();
 
  private:
   void MoveCursor();
-  void Miss();
+  void Miss(const std::string& i_word);
+  // Takes the missed word off the line: its time is up, or the player goes on typing.
+  void EndMiss();
   float _shakeLeft = 0;
+  bool _isMissShown = false;
   Vec3 _shakeHome;
 };
 

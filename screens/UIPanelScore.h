@@ -13,7 +13,7 @@ namespace wf {
 class UIPanelScore : public Component {
  public:
   Ref<GameObject> _objRoot;
-  Ref<RectTransform> _rtRoot;  // moved to the chain's place at every show
+  Ref<RectTransform> _rtRoot;  // where the layout shows the points
   Ref<Text> _textScore;
   Ref<Text> _textScoreShadow;
   std::array<Ref<RectTransform>, 2> _rtGlow;

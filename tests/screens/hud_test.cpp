@@ -6,13 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/CellManager.h"
 #include "core/InitManager.h"
+#include "platform/text/TextRenderer.h"
 #include "screens/SceneChanger.h"
 #include "screens/UIGame.h"
 #include "screens/UIGameMenuBar.h"
 #include "screens/UIGameMessage.h"
 #include "screens/UIPanelCombo.h"
 #include "screens/UIPanelScore.h"
+#include "screens/UIStartCountdown.h"
 #include "tests/screens/game_screen_fixture.h"
 
 namespace wf {
@@ -23,6 +26,10 @@ using test::FramesFor;
 
 constexpr const char* kClickSound = "SoundPlay : 100, False";
 constexpr const char* kLevelUpSound = "SoundPlay : 220, False";
+
+bool Overlap(const Rect& i_a, const Rect& i_b) {
+  return i_a.x < i_b.xMax() && i_b.x < i_a.xMax() && i_a.y < i_b.yMax() && i_b.y < i_a.yMax();
+}
 
 class Hud : public test::GameScreenTest {
  protected:
@@ -82,6 +89,108 @@ TEST_F(Hud, TheBestScoreLineIsReadOnceWhenTheScreenOpens) {
   _game->_score = 3;
   Frames(3);
   EXPECT_EQ(ScoreText(), "3\n<size=38>12,345</size>");
+}
+
+// How to play covers the look-ahead marks (by their pictures), the fuse, diagonal neighbours and
+// the wider boards of the levels, and stays readable: everything inside the panel, below the ad
+// strip, each text within its box and no two texts on one another.
+TEST_F(Hud, TheTutorialShowsTheMarksTheFuseDiagonalsAndLevelsReadably) {
+  GameObject* tutorial = Find("UIPanelTutorial");
+  ASSERT_TRUE(tutorial && tutorial->IsActiveInHierarchy());
+  std::vector<Image*> images;
+  tutorial->GetComponentsInChildren(images);
+  std::vector<std::string> pictures;
+  for (const Image* i : images) pictures.push_back(i->_sprite);
+  for (const char* mark : {"Pictures/mark_start", "Pictures/mark_link", "Pictures/mark_ignite", "Pictures/mark_break"})
+    EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), mark) != pictures.end()) << mark;
+
+  std::vector<Text*> texts;
+  tutorial->GetComponentsInChildren(texts);
+  std::string all;
+  for (const Text* t : texts) all += t->GetText() + "\n";
+  for (const char* topic : {"mark", "fuse", "corners", "level", "wider"})
+    EXPECT_NE(all.find(topic), std::string::npos) << topic << " in:\n" << all;
+
+  const Rect panel = Find("UIPanelTutorial")->FindChild("Panel")->GetComponent<RectTransform>()->CanvasBounds();
+  EXPECT_GE(panel.y, 50) << "below the ad strip";
+  EXPECT_LE(panel.yMax(), 1280);
+  std::vector<RectTransform*> rects;
+  tutorial->GetComponentsInChildren(rects);
+  for (const RectTransform* rt : rects) {
+    const GameObject* o = rt->gameObject();
+    if (o == tutorial || o->Name() == "Panel" || o->Name() == "PanelFill") continue;
+    const Rect r = rt->CanvasBounds();
+    EXPECT_TRUE(r.x >= panel.x && r.xMax() <= panel.xMax() && r.y >= panel.y && r.yMax() <= panel.yMax()) << o->Name();
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const Rect a = texts[i]->gameObject()->GetComponent<RectTransform>()->CanvasBounds();
+    if (!texts[i]->_bestFit) {
+      EXPECT_LE(texts[i]->PreferredWidth(), a.width + 0.5f) << texts[i]->GetText();
+    }
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const Rect b = texts[j]->gameObject()->GetComponent<RectTransform>()->CanvasBounds();
+      EXPECT_FALSE(Overlap(a, b)) << texts[i]->GetText() << " / " << texts[j]->GetText();
+    }
+  }
+  EXPECT_TRUE(Shown("ButtonTutorialClose"));
+}
+
+TEST_F(Hud, AResumedGameShowsItsLevelFromTheFirstFrame) {
+  _game->_curLevel = 5;
+  _game->InitLevel();
+  ASSERT_TRUE(_game->_boardData->Save());
+  NewRun();
+  RegisterGame();
+  _engine->LoadSceneNow("Game");
+  Frames(1);
+  _game = GameManager::Instance();
+  _bar = Get<UIGameMenuBar>("UIGameMenuBar");
+  ASSERT_EQ(_game->_curLevel, 5) << "the snapshot was resumed";
+  EXPECT_EQ(_bar->_textLevel->GetText(), "Lv.5");
+  EXPECT_EQ(_bar->_sliderLevel->_minValue, static_cast<float>(_game->_beforeTotalScore));
+  EXPECT_EQ(_bar->_sliderLevel->_maxValue, static_cast<float>(_game->CurTotalScore()));
+}
+
+TEST_F(Hud, ARestartShowsTheBestAsItIsNow) {
+  CloseTutorial();
+  SkipCountdown();
+  _game->_score = 37;
+  EndGame();  // the game over stores the new best
+  Frames(FramesFor(1.5f));
+  ASSERT_TRUE(Shown("UIGameResult"));
+  Click("ButtonRestart");
+  Frames(FramesFor(0.4f));
+  ASSERT_EQ(_game->_score, 0) << "a new game";
+  EXPECT_EQ(ScoreText(), "0\n<size=38>37</size>");
+}
+
+// The top bar's small figures say what they are, each inside the bar and clear of the others.
+TEST_F(Hud, TheTopBarsSmallFiguresHaveCaptionsInsideTheBar) {
+  const Rect bar = Get<RectTransform>("UIGameMenuBar")->CanvasBounds();
+  TextRenderer measure;
+  std::vector<std::pair<std::string, Rect>> taken;
+  for (const char* name : {"TextLevel", "SliderLevel", "TextScore", "TextSpeed", "UIItemGauge", "TextTime", "SliderTime",
+                           "ButtonMenu", "ItemGaugeIcon"})
+    taken.emplace_back(name, Get<RectTransform>(name)->CanvasBounds());
+  const struct {
+    const char* name;
+    const char* text;
+  } captions[] = {{"CaptionLevel", "LEVEL"}, {"CaptionBest", "BEST"}, {"CaptionItem", "ITEM"}};
+  for (const auto& c : captions) {
+    SCOPED_TRACE(c.name);
+    const Text* t = Get<Text>(c.name);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(Shown(c.name));
+    EXPECT_EQ(t->GetText(), c.text);
+    const Rect r = t->gameObject()->GetComponent<RectTransform>()->CanvasBounds();
+    EXPECT_GE(r.width, measure.Measure(c.text, t->_fontSize).width) << "the word fits its box";
+    EXPECT_TRUE(r.x >= bar.x && r.xMax() <= bar.xMax() && r.y >= bar.y && r.yMax() <= bar.yMax());
+    for (const auto& [name, other] : taken) {
+      // The best's caption stands beside the best, inside the score's two-line box.
+      if (std::string(c.name) == "CaptionBest" && name == "TextScore") continue;
+      EXPECT_FALSE(r.x < other.xMax() && other.x < r.xMax() && r.y < other.yMax() && other.y < r.yMax()) << name;
+    }
+  }
 }
 
 TEST_F(Hud, ClosingTheTutorialStartsThePlayWithGameStartForTwoSeconds) {
@@ -150,10 +259,10 @@ TEST_F(Hud, TheSpeedIsCharactersPerMinuteAndZeroWithNoTime) {
   _game->_totalChar = 40;
   _game->_gameTime = 0;
   Frames(1);
-  EXPECT_EQ(_bar->_textSpeed->GetText(), "0<size=28>/m</size>");
+  EXPECT_EQ(_bar->_textSpeed->GetText(), "0<size=28>/min</size>");
   _game->_gameTime = 25;
   Frames(1);
-  EXPECT_EQ(_bar->_textSpeed->GetText(), "96<size=28>/m</size>");
+  EXPECT_EQ(_bar->_textSpeed->GetText(), "96<size=28>/min</size>");
 }
 
 TEST_F(Hud, TheItemGaugeEasesTowardsTheCoreAndRestartEmptiesTheBar) {
@@ -200,15 +309,14 @@ TEST_F(Hud, TheComboPopUpGrowsWithTheComboAndClosesWithItsFirstDelay) {
   EXPECT_FALSE(Shown("UIPanelCombo")) << "closed 1.5 s after the first show";
 }
 
-TEST_F(Hud, TheScorePopUpShowsThePointsWhereTheChainWas) {
-  _game->_delScore.Raise(7, Vec3{1.5f, -0.5f, 0});
+TEST_F(Hud, TheScorePopUpShowsThePointsInItsOwnPlace) {
   auto* score = Get<UIPanelScore>("UIPanelScore");
+  const Vec3 placed = score->_rtRoot->gameObject()->Position();
+  _game->_delScore.Raise(7, Vec3{1.5f, -0.5f, 0});
   EXPECT_TRUE(Shown("UIPanelScore"));
   EXPECT_EQ(score->_textScore->GetText(), "+7");
   EXPECT_EQ(score->_textScoreShadow->GetText(), "+7");
-  const Vec3 at = score->_rtRoot->gameObject()->Position();
-  EXPECT_NEAR(at.x, 1.5f, 1e-4);
-  EXPECT_NEAR(at.y, -0.5f, 1e-4);
+  EXPECT_EQ(score->_rtRoot->gameObject()->Position(), placed) << "not on the chain, whose words may stay";
   const float r0 = score->_rtGlow[0]->gameObject()->_localRotation, r1 = score->_rtGlow[1]->gameObject()->_localRotation;
   Frames(2);
   EXPECT_FLOAT_EQ(score->_rtGlow[0]->gameObject()->_localRotation, r0 - 10);
@@ -236,6 +344,70 @@ TEST_F(Hud, ALevelUpShowsTheBannerForTwoSecondsAndUpdatesTheBar) {
   EXPECT_TRUE(Shown("UIGameLevelUp"));
   Frames(FramesFor(2));
   EXPECT_FALSE(Shown("UIGameLevelUp"));
+}
+
+// Every pop-up of the play (the points, the combo, the level-up, a message and the start
+// countdown, all at once) stays off the words on the board, the pause button and the fuse: judged by
+// every shown rectangle of each pop-up and by every run of its text in the frame as drawn.
+TEST_F(Hud, PopUpsStayOffTheBoardsBlocksAndThePauseButton) {
+  CloseTutorial();
+  SkipCountdown();
+  Frames(FramesFor(1));  // the first blocks have grown in
+  Hold(true);
+  std::vector<Rect> keepClear;
+  Vec3 chainCentre{};
+  for (const auto& ref : _game->_listBlock)
+    if (const WordBlock* b = ref.Get()) {
+      keepClear.push_back(b->_rtRoot->CanvasBounds());
+      chainCentre = b->Position();  // a chain's centre is where a block is
+    }
+  ASSERT_GE(keepClear.size(), 20u);
+  keepClear.push_back(Get<RectTransform>("ButtonMenu")->CanvasBounds());
+  keepClear.push_back(Get<RectTransform>("FuseGauge")->CanvasBounds());  // a new chain's fuse may run meanwhile
+
+  _game->_delScore.Raise(24, chainCentre);
+  _game->_delCombo.Raise(12, chainCentre);
+  _game->GameLevelUp();
+  _game->_delShuffle.Raise();
+  _board->_initTime = 3.5f;  // the countdown of a restarted game, over its old blocks
+  Frames(20);                // the banner has grown in
+  const std::vector<std::pair<const char*, std::string>> popups{{"UIPanelScore", "+24"},
+                                                                {"UIPanelCombo", "x12"},
+                                                                {"UIGameLevelUp", "LEVEL UP!"},
+                                                                {"UIGameMessage", "Shuffle"},
+                                                                {"TextCountdown", "3"}};
+  for (const auto& [name, text] : popups) {
+    SCOPED_TRACE(name);
+    GameObject* root = Find(name);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsActiveInHierarchy());
+    std::vector<GameObject*> todo{root};
+    int rects = 0;
+    while (!todo.empty()) {
+      GameObject* o = todo.back();
+      todo.pop_back();
+      for (GameObject* c : o->ShownChildren()) todo.push_back(c);
+      const auto* rt = o->GetComponent<RectTransform>();
+      if (!rt) continue;
+      ++rects;
+      for (const Rect& r : keepClear) EXPECT_FALSE(Overlap(rt->CanvasBounds(), r)) << o->Name();
+    }
+    EXPECT_GT(rects, 0);
+  }
+
+  TextRenderer measure;
+  std::vector<std::string> found;
+  for (const DrawItem& item : _engine->BuildDrawList().items) {
+    if (item.kind != DrawItem::Kind::Text) continue;
+    const auto popup = std::find_if(popups.begin(), popups.end(), [&](const auto& p) { return p.second == item.text.text; });
+    if (popup == popups.end()) continue;
+    found.push_back(item.text.text);
+    const TextSize size = measure.Measure(item.text.text, item.text.fontSize);
+    const Rect run{item.text.pos.x, item.text.pos.y, size.width * item.text.scale, size.height * item.text.scale};
+    for (const Rect& r : keepClear) EXPECT_FALSE(Overlap(run, r)) << item.text.text;
+  }
+  for (const auto& [name, text] : popups)
+    EXPECT_TRUE(std::find(found.begin(), found.end(), text) != found.end()) << text << " is drawn";
 }
 
 TEST_F(Hud, TheBackKeyPausesAndPressingItAgainKeepsTheMenu) {

@@ -9,6 +9,7 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalGameServices.h"
+#include "screens/UIInputPanel.h"
 #include "tests/screens/game_screen_fixture.h"
 
 namespace wf {
@@ -139,13 +140,14 @@ TEST_F(KeyboardInPlay, LettersBackAndEnterReachTheLineInPlay) {
   Press(PlatformEvent::Key::Backspace);
   EXPECT_EQ(_line->GetText(), "CA");
   Press(PlatformEvent::Key::Enter);
-  EXPECT_EQ(_line->GetText(), "");
+  UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
+  EXPECT_EQ(panel->TypedLine(), "");  // the missed CA may still show on the label
   EXPECT_TRUE(Debug::Contains("FindMatchedBlock : CA"));
   // Once the cover is gone the keyboard types again: after the pause menu is closed.
   Tap("ButtonMenu");
   ASSERT_TRUE(Shown("UIGameMenuPanel"));
   Type("x");
-  EXPECT_EQ(_line->GetText(), "");
+  EXPECT_EQ(panel->TypedLine(), "");
   Click("ButtonResume");
   Frames(FramesFor(0.5f));
   ASSERT_FALSE(Shown("UIGameMenuPanel"));

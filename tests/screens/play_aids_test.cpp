@@ -264,6 +264,65 @@ TEST_F(PlayAids, AWordThatMatchesNothingShakesTheLineWithASoftSoundAndNothingEls
   EXPECT_EQ(_game->_listMatch.size(), 1u) << "a miss leaves the chain as it was";
 }
 
+// A missed word stays readable on the line for the shake's time, red and struck through, then
+// goes; the next letter replaces it at once.
+TEST_F(PlayAids, AMissedWordStaysOnTheLineStruckThroughUntilItsTimeOrTheNextKey) {
+  Deal();
+  Text* line = _panel->_textInput.Get();
+  GameObject* strike = _panel->_objMissStrike.Get();
+  GameObject* cursor = _panel->_cursor->_trRoot.Get();
+  ASSERT_NE(strike, nullptr);
+  const Vec3 home = _panel->_trShake->_localPosition;
+  const Color normal = line->_color;
+
+  Submit("AN");  // begins ANT, but is no word on the board
+  EXPECT_TRUE(_panel->IsMissShown());
+  EXPECT_EQ(line->GetText(), "AN");
+  EXPECT_EQ(_panel->TypedLine(), "");
+  EXPECT_EQ(line->_color, _panel->_colorMiss);
+  EXPECT_NE(line->_color, normal);
+  EXPECT_TRUE(strike->IsActiveInHierarchy());
+  EXPECT_GE(strike->GetComponent<RectTransform>()->_size.x, line->PreferredWidth());
+  EXPECT_FALSE(cursor->IsActiveSelf());
+  EXPECT_EQ(_blocks["ANT"]->MarkStep(), ChainStep::None) << "a missed word marks no block";
+  Frames(test::FramesFor(_panel->_shakeTime) - 4);
+  EXPECT_EQ(line->GetText(), "AN") << "still up while the bar shakes";
+  Frames(4);
+  EXPECT_FALSE(_panel->IsMissShown());
+  EXPECT_EQ(line->GetText(), "");
+  EXPECT_FALSE(strike->IsActiveInHierarchy());
+  EXPECT_TRUE(cursor->IsActiveSelf());
+  EXPECT_EQ(line->_color, normal);
+
+  // Typing on: the miss goes and the letter is the whole line.
+  Submit("BEES");
+  ASSERT_TRUE(_panel->IsMissShown());
+  Frames(3);
+  TypeLine("B");
+  EXPECT_FALSE(_panel->IsMissShown());
+  EXPECT_EQ(line->GetText(), "B");
+  EXPECT_FALSE(strike->IsActiveInHierarchy());
+  EXPECT_EQ(_panel->_trShake->_localPosition, home) << "the bar stops where it was";
+  EXPECT_EQ(_blocks["BEE"]->MarkStep(), ChainStep::Start);
+  TypeLine("EE");
+  _panel->OnClickInput();
+  EXPECT_EQ(_game->_listMatch.size(), 1u) << "the word typed after a miss is the whole word";
+
+  // Back over a miss only takes it away; Enter over a miss submits nothing typed.
+  Submit("XYZ");
+  ASSERT_TRUE(_panel->IsMissShown());
+  _panel->OnClickBack();
+  EXPECT_EQ(line->GetText(), "");
+  EXPECT_FALSE(_panel->IsMissShown());
+  Submit("XYZ");
+  Debug::Drain();
+  _panel->OnClickInput();
+  const auto log = Debug::Drain();
+  EXPECT_EQ(test::CountLines(log, "FindMatchedBlock : "), 1);
+  EXPECT_EQ(test::CountLines(log, "FindMatchedBlock : XYZ"), 0);
+  EXPECT_FALSE(_panel->IsMissShown()) << "an empty Enter is no miss";
+}
+
 TEST_F(PlayAids, AScriptedGameIsCountedAndItsRecordKeepsTheAccuracyAndTheMethod) {
   Deal();
   Submit("ANT", InputSource::Keyboard);

@@ -146,6 +146,27 @@ TEST_F(Result, QuitStoresAsksForAnInterstitialAndLeavesForTheTitle) {
   EXPECT_TRUE(asked) << "an interstitial was asked for";
 }
 
+// The panel says what it counts: the numbers in brackets, and the misses and Backspaces in
+// words, one or many.
+TEST_F(Result, ThePanelSaysWhatTheBracketsAndTheTypingCountsAre) {
+  const Text* note = Get<Text>("CaptionBests");
+  ASSERT_NE(note, nullptr);
+  EXPECT_NE(note->GetText().find("bests before this game"), std::string::npos) << note->GetText();
+  struct Case {
+    int misses, backspaces;
+    const char* says;
+  };
+  for (const Case c : {Case{1, 1, "1 miss, 1 Backspace<"}, Case{2, 3, "2 misses, 3 Backspaces<"}}) {
+    TypingStats stats;
+    for (int i = 0; i < c.misses; ++i) stats.OnSubmit(3, false, InputSource::Keyboard, i);
+    stats.OnSubmit(3, true, InputSource::Keyboard, 10);
+    for (int i = 0; i < c.backspaces; ++i) stats.OnBackspace(InputSource::Keyboard, 11 + i, false);
+    _game->_typingStats = stats;
+    _result->Init();
+    EXPECT_NE(_result->_textAccuracy->GetText().find(c.says), std::string::npos) << _result->_textAccuracy->GetText();
+  }
+}
+
 TEST_F(Result, TheLightTurnsWhileThePanelShows) {
   FinishGame(1, 1, 60, 1);
   GameObject* light = _result->_trLight.Get();

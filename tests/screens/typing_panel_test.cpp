@@ -201,7 +201,7 @@ TEST_F(TypingPanel, SubmitHandsTheWholeLineToTheGameAndEmptiesIt) {
     EXPECT_EQ(CountLines(log, std::string("FindMatchedBlock : ") + c.line), 1);
     EXPECT_EQ(CountLines(log, kSubmitSound), 1);
     EXPECT_EQ(CountLines(log, kKeySound), 0);
-    EXPECT_EQ(_line->GetText(), "");
+    EXPECT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
     EXPECT_EQ(CursorPosition(), Vec3(6, 0, 0));
   }
 }
@@ -239,7 +239,7 @@ TEST_F(TypingPanel, PhysicalKeyboardDrivesTheSameKeys) {
   const auto log = Debug::Drain();
   EXPECT_EQ(CountLines(log, "FindMatchedBlock : ABZ"), 1);
   EXPECT_EQ(CountLines(log, kSubmitSound), 1);
-  EXPECT_EQ(_line->GetText(), "");
+  EXPECT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
 }
 
 // --------------------------------------------------------------- tapped keys --
@@ -258,7 +258,35 @@ TEST_F(TypingPanel, TappedKeysTypeTakeBackAndSubmit) {
   Debug::Drain();
   Tap("Key_Submit");
   EXPECT_TRUE(Debug::Contains("FindMatchedBlock : WMP"));
-  EXPECT_EQ(_line->GetText(), "");
+  EXPECT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
+}
+
+// Fast typing: the pressed look of a key ends at the next key, typed or tapped, so no run of
+// keys stays down together; a key alone stays down its 0.2 s.
+TEST_F(TypingPanel, OnlyTheLastKeyLooksPressed) {
+  Frames(1);
+  const Vec3 pushed{4, -4, 0}, rest{0, 0, 0};
+  auto face = [this](const char* i_key) { return Key(i_key)->FindChild("Back")->_localPosition; };
+  Type("h");
+  Frames(2);
+  Type("e");
+  EXPECT_EQ(face("Key_E"), pushed);
+  EXPECT_EQ(face("Key_H"), rest) << "the key before springs back at the next one";
+  Type("lo");  // two letters in one frame
+  EXPECT_EQ(face("Key_O"), pushed);
+  EXPECT_EQ(face("Key_L"), rest);
+  EXPECT_EQ(face("Key_E"), rest);
+  Tap("Key_Q");  // a tap after typed keys
+  EXPECT_EQ(face("Key_Q"), pushed);
+  EXPECT_EQ(face("Key_O"), rest);
+  Press(PlatformEvent::Key::Backspace);
+  EXPECT_EQ(face("Key_Back"), pushed);
+  EXPECT_EQ(face("Key_Q"), rest);
+  Tap("Key_Submit");
+  EXPECT_EQ(face("Key_Submit"), pushed);
+  EXPECT_EQ(face("Key_Back"), rest);
+  Frames(14);  // 0.2 s and a frame
+  EXPECT_EQ(face("Key_Submit"), rest) << "the last key comes back on its own time";
 }
 
 // ------------------------------------------------------------ a long line --
@@ -282,7 +310,7 @@ TEST_F(TypingPanel, ALineOfTwentyLettersIsKeptAndSubmittedWholeHoweverItIsTyped)
   Frames(1);
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    ASSERT_EQ(_line->GetText(), "");
+    ASSERT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
     for (std::size_t i = 0; i < word.size(); ++i) {
       way.letter(word[i]);
       ASSERT_EQ(_line->GetText(), word.substr(0, i + 1)) << "after letter " << i + 1;
@@ -292,7 +320,7 @@ TEST_F(TypingPanel, ALineOfTwentyLettersIsKeptAndSubmittedWholeHoweverItIsTyped)
     Debug::Drain();
     way.submit();
     EXPECT_EQ(CountLines(Debug::Drain(), "FindMatchedBlock : " + word.substr(0, 19)), 1);
-    EXPECT_EQ(_line->GetText(), "");
+    EXPECT_EQ(_panel->TypedLine(), "");  // a missed word may still show on the label
   }
 }
 
