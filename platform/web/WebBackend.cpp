@@ -70,7 +70,11 @@ void WebBackend::Poll(std::vector<PlatformEvent>& o_events) {
   for (;;) {
     const int type = wf_js_next_event(numbers, text, kTextCapacity);
     if (type < 0) return;
-    if (type > static_cast<int>(PlatformEvent::Type::Quit)) continue;
+    // What the page reports: pointer, wheel, text, keys and the window's focus (pause, resume and
+    // quit come through the app's own calls).
+    if (type > static_cast<int>(PlatformEvent::Type::Quit) && type != static_cast<int>(PlatformEvent::Type::FocusLost) &&
+        type != static_cast<int>(PlatformEvent::Type::FocusGained))
+      continue;
     PlatformEvent event = PlatformEvent::Of(static_cast<PlatformEvent::Type>(type));
     event.pos = {numbers[0], numbers[1]};
     event.wheel = numbers[2];
