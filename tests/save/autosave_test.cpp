@@ -120,7 +120,9 @@ TEST_F(Autosave, LosingTheKeyboardPausesTheGameWithItsMenuAndGettingItBackResume
   EXPECT_TRUE(MenuShown());
   EXPECT_FLOAT_EQ(_game->_gameTime, clock);
   // The pause menu's resume goes on from there.
-  FindObjectOfType<UIGameMenuPanel>()->OnClickResume();
+  UIGameMenuPanel* menu = FindObjectOfType<UIGameMenuPanel>();
+  ASSERT_NE(menu, nullptr);
+  menu->OnClickResume();
   Frames(60);
   EXPECT_FALSE(_game->_isGamePause);
   EXPECT_GT(_game->_gameTime, clock);
