@@ -96,18 +96,18 @@ void Autoplay::Leave() {
   if (_isLeft) return;
   _isLeft = true;
   _plan.clear();
-  ShowDemo();
+  TellDemoPlay();
   Debug::Log("Autoplay : the player takes over");
 }
 
 void Autoplay::SetAttractMode(bool i_isOn) {
   _isLeaveOnInput = i_isOn;
-  ShowDemo();
+  TellDemoPlay();
 }
 
-void Autoplay::ShowDemo() { GameManager::SetDemoPlay(_isLeaveOnInput && !_isLeft && IsActiveAndEnabled()); }
+void Autoplay::TellDemoPlay() { GameManager::SetDemoPlay(_isLeaveOnInput && !_isLeft && IsActiveAndEnabled()); }
 
-void Autoplay::OnEnable() { ShowDemo(); }
+void Autoplay::OnEnable() { TellDemoPlay(); }
 
 void Autoplay::OnDisable() { GameManager::SetDemoPlay(false); }
 
@@ -122,7 +122,7 @@ nlohmann::json Autoplay::ResultJson(const GameResult& r) {
 
 void Autoplay::Update() {
   if (_isLeft || !IsEnabled()) return;
-  ShowDemo();
+  TellDemoPlay();
   if (_isLeaveOnInput && Input::PointerHeld()) {
     Leave();
     return;

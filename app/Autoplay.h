@@ -72,7 +72,7 @@ class Autoplay : public Component {
   void SeedNextGame();
   // The games that start while the bot plays in attract mode are its show, which leaves the
   // player's records, bests and unfinished game alone (headless runs play real games).
-  void ShowDemo();
+  void TellDemoPlay();
 
   Ref<UIInputPanel> _curPanel;
   std::map<char, Ref<Button>> _keys;  // letters, kBack and kEnter

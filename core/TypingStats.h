@@ -58,7 +58,6 @@ class TypingStats {
   // Letters of accepted words over letters typed, 0..1; below 0 when nothing was typed or the
   // counts of part of the game were lost.
   float Accuracy() const;
-  bool IsLost() const { return _counts.lost; }
   InputMethod Method() const;
   // Up to i_count letters with the longest mean time from the key before, slowest first.
   std::string SlowestLetters(std::size_t i_count = 3) const;
@@ -68,9 +67,6 @@ class TypingStats {
   // contradict each other: more letters accepted than typed …) are dropped: the counting
   // restarts, the game's accuracy is unknown from then on, and false is answered.
   bool SetCounts(const Counts& i_counts);
-  // Whether the counts are ones a game can reach: each in its range, and none beyond what the
-  // letters typed allow.
-  static bool Reachable(const Counts& i_counts);
 
   // The per-letter times as one stored text ("sum:count" for A..Z, comma-separated) and back.
   static std::string LettersToText(const Counts& i_counts);
@@ -79,6 +75,9 @@ class TypingStats {
 
  private:
   void Key(InputSource i_source, double i_now);
+  // Whether the counts are ones a game can reach: each in its range, and none beyond what the
+  // letters typed allow.
+  static bool Reachable(const Counts& i_counts);
 
   Counts _counts;
   double _wordStart = -1;  // when the line's word began; below 0 while the line is empty

@@ -154,8 +154,9 @@ bool BoardData::Save() {
   const GameSnapshot snapshot = game->TakeSnapshot();
   const SaveSettings& s = _header.Use();
   const auto n = static_cast<std::int32_t>(snapshot.blocks.size());
-  // A snapshot without blocks (taken in a start countdown) holds none: entries an earlier file
-  // left would otherwise come back as this game's board, in colours its level may not have.
+  // A new game's snapshot taken in its start countdown has no blocks: it keeps none of those an
+  // earlier file left either, or they would come back as this game's board, in colours its level
+  // may not have. (A resumed game's own blocks, not back yet, stay as stored.)
   const std::vector<std::string> staleBlocks = n == 0 && !snapshot.blocksStored ? BlockKeys() : std::vector<std::string>{};
   SaveStore::Transaction tx(s);
   _header.SaveHeader();

@@ -70,8 +70,7 @@ void WebBackend::Poll(std::vector<PlatformEvent>& o_events) {
   for (;;) {
     const int type = wf_js_next_event(numbers, text, kTextCapacity);
     if (type < 0) return;
-    // What the page reports: pointer, wheel, text, keys and the window's focus (pause, resume and
-    // quit come through the app's own calls).
+    // The kinds a page sends: those up to Quit and the window's keyboard focus.
     if (type > static_cast<int>(PlatformEvent::Type::Quit) && type != static_cast<int>(PlatformEvent::Type::FocusLost) &&
         type != static_cast<int>(PlatformEvent::Type::FocusGained))
       continue;
