@@ -190,7 +190,7 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
   if (cl.autoplay) {
     const std::uint64_t seed = cl.seed.value_or(cl.headless ? 1 : Random::Next());
     bot = BuildAutoplay(static_cast<float>(cl.autoplayCpm), static_cast<float>(cl.autoplayAccuracy), seed);
-    bot->_isLeaveOnInput = !cl.headless;
+    bot->SetAttractMode(!cl.headless);
     if (!cl.script.empty()) bot->SetEnabled(false);
   }
 

@@ -96,8 +96,22 @@ void Autoplay::Leave() {
   if (_isLeft) return;
   _isLeft = true;
   _plan.clear();
+  TellDemoPlay();
   Debug::Log("Autoplay : the player takes over");
 }
+
+void Autoplay::SetAttractMode(bool i_isOn) {
+  _isLeaveOnInput = i_isOn;
+  TellDemoPlay();
+}
+
+void Autoplay::TellDemoPlay() { GameManager::SetDemoPlay(_isLeaveOnInput && !_isLeft && IsActiveAndEnabled()); }
+
+void Autoplay::OnEnable() { TellDemoPlay(); }
+
+void Autoplay::OnDisable() { GameManager::SetDemoPlay(false); }
+
+void Autoplay::OnDestroy() { GameManager::SetDemoPlay(false); }
 
 nlohmann::json Autoplay::ResultJson(const GameResult& r) {
   // Game time to the hundredth: the frame clock's float noise is no part of the figure.
@@ -108,6 +122,7 @@ nlohmann::json Autoplay::ResultJson(const GameResult& r) {
 
 void Autoplay::Update() {
   if (_isLeft || !IsEnabled()) return;
+  TellDemoPlay();
   if (_isLeaveOnInput && Input::PointerHeld()) {
     Leave();
     return;

@@ -42,6 +42,12 @@ class Autoplay : public Component {
 
   void Awake() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Attract mode (_isLeaveOnInput) from the start: the first game is already the bot's show.
+  void SetAttractMode(bool i_isOn);
 
   std::int32_t GamesPlayed() const { return _gamesPlayed; }
   // Whether a player has taken over (the bot does nothing more).
@@ -64,6 +70,9 @@ class Autoplay : public Component {
   void ReportGame(const GameManager& i_game);
   std::string WrongWord(const std::string& i_word, const GameManager& i_game) const;
   void SeedNextGame();
+  // The games that start while the bot plays in attract mode are its show, which leaves the
+  // player's records, bests and unfinished game alone (headless runs play real games).
+  void TellDemoPlay();
 
   Ref<UIInputPanel> _curPanel;
   std::map<char, Ref<Button>> _keys;  // letters, kBack and kEnter

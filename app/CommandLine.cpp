@@ -159,7 +159,7 @@ std::string HelpText() {
          "Script commands (one per line; blank lines and lines starting with # are skipped):\n"
          "  frames N | seconds S | tap X Y | click NAME | keys TEXT | wheel LINES | slide NAME VALUE\n"
          "  press Backspace|Enter|Escape|Tab|Shift+Tab|Up|Down|Left|Right|PageUp|PageDown|Home|End\n"
-         "  app pause|resume|quit | scene NAME | log | screenshot FILE\n"
+         "  app pause|resume|blur|focus|quit | scene NAME | log | screenshot FILE\n"
          "  presents            frames shown so far and frames run: {\"presents\": N, \"frames\": M}\n"
          "  autoplay S [CPM[:A]] the bot plays for S seconds (default speed: --autoplay's, or 200)\n"
          "  ui                  every widget on the canvases: path, shown, pos, text, picture, value, focus\n";

@@ -298,17 +298,19 @@ void ScriptRunner::AddBuiltins() {
     return "";
   });
   AddCommand("app", [](const Line& l, ScriptRunner& r) -> std::string {
-    if (l.args.size() != 1) return "app needs pause, resume or quit";
+    if (l.args.size() != 1) return "app needs pause, resume, blur, focus or quit";
     PlatformEvent e;
     if (l.args[0] == "pause") e.type = PlatformEvent::Type::Pause;
     else if (l.args[0] == "resume") e.type = PlatformEvent::Type::Resume;
+    else if (l.args[0] == "blur") e.type = PlatformEvent::Type::FocusLost;  // as a window reports a switch to another
+    else if (l.args[0] == "focus") e.type = PlatformEvent::Type::FocusGained;
     else if (l.args[0] == "quit") {
       r.GetEngine().NotifyQuit();
       r.Emit({{"done", "app"}, {"app", "quit"}});
       r.Finish();
       return "";
     } else {
-      return "app needs pause, resume or quit";
+      return "app needs pause, resume, blur, focus or quit";
     }
     r.GetEngine().Deliver(e);
     r.Emit({{"done", "app"}, {"app", l.args[0]}});

@@ -13,6 +13,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/RunState.h"
+#include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "save/SocialManager.h"
 #include "services/FirebaseManager.h"
@@ -21,6 +23,17 @@
 namespace wf {
 
 Ref<GameManager> GameManager::_instance;
+
+namespace {
+bool g_isDemoPlay = false;
+}  // namespace
+
+void GameManager::SetDemoPlay(bool i_isDemo) {
+  RunState::Register("GameManager demo play", [] { g_isDemoPlay = false; });
+  g_isDemoPlay = i_isDemo;
+}
+
+bool GameManager::IsDemoPlay() { return g_isDemoPlay; }
 
 GameManager::GameManager() : _boardData(std::make_unique<BoardData>()) {}
 GameManager::~GameManager() = default;
@@ -45,8 +58,13 @@ void GameManager::Start() {
 void GameManager::Init() {
   if (CellManager* board = _cellManager.Get()) board->CreateAllGrid(board->_width, board->_height);
   ResetGame();
-  if (_boardData->IsSaved()) _boardData->LoadInfo();
-  else InitLevel();
+  // The bot's show starts afresh and leaves the player's unfinished game where it is.
+  if (!_isDemoGame && _boardData->IsSaved()) {
+    _boardData->LoadInfo();
+    _isBoardPending = true;
+  } else {
+    InitLevel();
+  }
 }
 
 void GameManager::ResetGame() {
@@ -61,19 +79,23 @@ void GameManager::ResetGame() {
   EndChain();
   _isGameStart = true;
   _isGameOver = false;
+  _isDemoGame = IsDemoPlay();
+  _isBoardPending = false;
+  _saveClock = 0;
   if (CellManager* board = _cellManager.Get()) {
     board->_isEnable = true;
     const GameConfig* config = GameConfig::Instance();
     board->_initTime = config ? config->initTime() : 4.0f;
   }
   _delTutorialStart.Raise();
-  if (auto* f = FirebaseManager::Instance()) f->LogEvent("game_start");
+  if (auto* f = FirebaseManager::Instance(); f && !_isDemoGame) f->LogEvent("game_start");
 }
 
 void GameManager::RestartGame() {
   _listWord.clear();
   LoadWordList("wordlist_eng3");
-  _isClearPending = !_boardData->Delete();
+  // The bot's show had no snapshot of its own: the one in the file is the player's.
+  if (!_isDemoGame) _isClearPending = !_boardData->Delete();
   ResetGame();
   InitLevel();
   _delGameRestart.Raise();
@@ -94,7 +116,8 @@ void GameManager::GameLevelUp() {
   ++_curLevel;
   InitLevel();
   _delLevelUp.Raise();
-  if (auto* f = FirebaseManager::Instance())
+  RequestSave();
+  if (auto* f = FirebaseManager::Instance(); f && !_isDemoGame)
     f->LogEvent("levelup_" + std::to_string(_curLevel), {{FirebaseManager::ParameterScore(), static_cast<std::int64_t>(_score)},
                                                          {"game_time", static_cast<double>(_gameTime)}});
 }
@@ -110,14 +133,16 @@ void GameManager::GameOver(bool i_isGameWin) {
   // A chain still on its fuse when the time runs out was never cleared: it scores nothing, so the
   // record, the leaderboard and the result panel all show the score the time ended on.
   EndChain();
-  SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
-  if (RecordData* records = InitManager::GetRecordData())
-    records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method());
+  if (!_isDemoGame) {
+    SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
+    if (RecordData* records = InitManager::GetRecordData())
+      records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method());
+  }
   _isGameOver = true;
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
-  _isClearPending = !_boardData->Delete();
+  if (!_isDemoGame) _isClearPending = !_boardData->Delete();
   _delGameOver.Raise(i_isGameWin);
-  if (auto* f = FirebaseManager::Instance()) f->LogEvent("game_over", "score", _score);
+  if (auto* f = FirebaseManager::Instance(); f && !_isDemoGame) f->LogEvent("game_over", "score", _score);
 }
 
 void GameManager::Update() {
@@ -125,6 +150,7 @@ void GameManager::Update() {
   if (!_isGameStart || _isGameOver || _isGamePause || (board && board->_initTime > 0)) return;
   const float dt = _timeScale * Time::deltaTime();
   _gameTime += dt;
+  _saveClock += dt;
   CheckMovable();
   // Processing a block neither adds nor removes blocks; the count is read once all the same.
   const std::size_t count = _listBlock.size();
@@ -146,26 +172,50 @@ void GameManager::Update() {
     if (_ignitionTime <= 0) ClearMatch();
   }
   if (_curLevelInfo && _score >= _curLevelInfo->totalScore() && _curLevel < 20) GameLevelUp();
+  if (_saveClock >= kSaveInterval) RequestSave();
+}
+
+bool GameManager::SaveSnapshot() {
+  if (!_isGameStart || _isGameOver || _isDemoGame) return false;
+  // A running game's snapshot replaces the one of the game before.
+  const bool ok = _boardData->Save();
+  if (ok) _isClearPending = false;
+  return ok;
+}
+
+void GameManager::RequestSave() {
+  _saveClock = 0;
+  if (_isSavePending) return;
+  _isSavePending = true;
+  // Saved as the game stands at the end of the frame: a game that ended in it saves nothing, and
+  // a screen left in it has gone. Without an engine (no frames) at once.
+  Scheduler::AfterPresentOfEngine(Scheduler::WithoutEngine::RunNow, [self = Ref<GameManager>(this)] {
+    if (GameManager* game = self.Get()) {
+      game->_isSavePending = false;
+      game->SaveSnapshot();
+    }
+  });
 }
 
 void GameManager::OnApplicationPause(bool i_pause) {
   if (!i_pause) return;  // back in the foreground the game stays paused until resumed
   _isGamePause = true;
   _delGamePause.Raise(true);
-  if (_isGameStart && !_isGameOver) {
-    // A running game's snapshot replaces the one of the game before.
-    if (_boardData->Save()) _isClearPending = false;
-  } else {
-    RetryClear();
-  }
+  if (_isGameStart && !_isGameOver) SaveSnapshot();
+  else RetryClear();
+}
+
+void GameManager::OnApplicationFocus(bool i_focus) {
+  // A player who switches to another window is not playing: the clock stops with the pause menu
+  // up, and stays stopped when the window comes back until the player resumes.
+  if (i_focus || !_isGameStart || _isGameOver || _isGamePause) return;
+  PauseGame(true);
+  RequestSave();
 }
 
 void GameManager::OnApplicationQuit() {
-  if (_isGameStart && !_isGameOver) {
-    if (_boardData->Save()) _isClearPending = false;
-  } else {
-    RetryClear();
-  }
+  if (_isGameStart && !_isGameOver) SaveSnapshot();
+  else RetryClear();
 }
 
 void GameManager::OnDestroy() { RetryClear(); }
@@ -441,7 +491,10 @@ GameSnapshot GameManager::TakeSnapshot() const {
   // the game before wait there for the fill); a resumed game's own blocks are still the stored
   // ones then, and stay.
   const CellManager* board = _cellManager.Get();
-  if (board && board->_initTime > 0) return snapshot;
+  if (board && board->_initTime > 0) {
+    snapshot.blocksStored = _isBoardPending;
+    return snapshot;
+  }
   snapshot.blocks.reserve(_listBlock.size());
   for (const auto& ref : _listBlock) {
     const WordBlock* b = ref.Get();
@@ -475,7 +528,7 @@ void GameManager::ResumeInfo(const GameSnapshot& i_snapshot) {
   _combo = i_snapshot.combo;
   _comboSum = i_snapshot.comboSum;
   _itemGauge = i_snapshot.itemGauge;
-  if (!_typingStats.SetCounts(i_snapshot.typing)) Debug::Log("Typing counts out of range: counted from now");
+  if (!_typingStats.SetCounts(i_snapshot.typing)) Debug::Log("Typing counts no game reaches: counted from now, accuracy unknown");
 }
 
 bool GameManager::CanResumeBlock(const GameSnapshot::Block& i_block) const { return HasRoomFor(i_block, true); }
@@ -527,7 +580,8 @@ void GameManager::ResumeBlocks(const std::vector<GameSnapshot::Block>& i_blocks)
 
 void GameManager::InitTotalBlock() {
   DeleteAllBlock();
-  if (_boardData->IsSaved()) {
+  _isBoardPending = false;
+  if (!_isDemoGame && _boardData->IsSaved()) {
     _boardData->LoadBlock();
     _boardData->Delete();
     // A snapshot that brings back no block at all leaves a full board to fill, as a new game does.

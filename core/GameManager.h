@@ -65,6 +65,9 @@ class GameManager : public Component {
   float _gameTime = 0;
   float _gameTimeMax = 300;
   float _timeScale = 1;
+  // The bot shows this game (attract mode): it leaves nothing behind, no record, best, snapshot
+  // or reported score, and it neither resumes nor clears the player's unfinished game.
+  bool _isDemoGame = false;
   bool _isIgnition = false;
   bool _isSelected = false;
   float _ignitionTime = 0;
@@ -98,6 +101,16 @@ class GameManager : public Component {
   void InitLevel();
   void GameLevelUp();
   void PauseGame(bool i_isPause);
+  // Writes the snapshot of a running game now; false when no game of the player's runs (none
+  // started, over, or the bot's show) or the write failed.
+  bool SaveSnapshot();
+  // A running game's snapshot is also saved every this many seconds of play and at each
+  // level-up, so that a crash loses no more than that.
+  static constexpr float kSaveInterval = 5;
+
+  // While the bot plays in attract mode, the games that start are its show (_isDemoGame).
+  static void SetDemoPlay(bool i_isDemo);
+  static bool IsDemoPlay();
 
   // Words.
   WordRef AllocWord();
@@ -143,6 +156,7 @@ class GameManager : public Component {
   void Start() override;
   void Update() override;
   void OnApplicationPause(bool i_pause) override;
+  void OnApplicationFocus(bool i_focus) override;
   void OnApplicationQuit() override;
   void OnDestroy() override;
 
@@ -172,6 +186,14 @@ class GameManager : public Component {
   // folder): it is cleared again at every later chance to write, so the game never comes back.
   bool _isClearPending = false;
   void RetryClear();
+  // A resumed game whose stored blocks come back only at the end of its start countdown: until
+  // then the snapshot file keeps them for it.
+  bool _isBoardPending = false;
+  // Seconds of play since the snapshot was last asked for, and whether a save waits for the
+  // frame's picture to be out (a save takes about a millisecond: it never holds a frame up).
+  float _saveClock = 0;
+  bool _isSavePending = false;
+  void RequestSave();
 
   static Ref<GameManager> _instance;
 };

@@ -38,6 +38,10 @@ struct GameSnapshot {
   // The game's blocks in the order of its block list. An entry whose block is already gone holds
   // none but keeps its place, so every later block keeps its number.
   std::vector<std::optional<Block>> blocks;
+  // The game's blocks are those its stored snapshot holds and has not brought back yet (a resumed
+  // game before its start countdown ends): a store keeps them as they are. Otherwise the game has
+  // exactly the blocks above, none at all in a new game's countdown.
+  bool blocksStored = false;
 };
 
 }  // namespace wf

@@ -75,7 +75,7 @@ void TypingStats::OnSubmit(std::size_t i_letters, bool i_accepted, InputSource i
 }
 
 float TypingStats::Accuracy() const {
-  if (_counts.lettersTyped <= 0) return -1;
+  if (_counts.lost || _counts.lettersTyped <= 0) return -1;
   return std::min(1.0f, static_cast<float>(_counts.lettersAccepted) / static_cast<float>(_counts.lettersTyped));
 }
 
@@ -100,13 +100,33 @@ std::string TypingStats::SlowestLetters(std::size_t i_count) const {
   return letters;
 }
 
-bool TypingStats::SetCounts(const Counts& i_counts) {
+bool TypingStats::Reachable(const Counts& i_counts) {
   const auto count = [](std::int32_t v) { return v >= 0 && v <= kCountMax; };
   const auto seconds = [](float v) { return std::isfinite(v) && v >= 0 && v <= kSecondsMax; };
-  bool ok = count(i_counts.lettersTyped) && count(i_counts.lettersAccepted) && count(i_counts.wrongSubmits) &&
-            count(i_counts.backspaces) && seconds(i_counts.missTime) && i_counts.sources >= 0 && i_counts.sources <= 3;
-  for (std::size_t i = 0; ok && i < 26; ++i) ok = seconds(i_counts.letterTime[i]) && count(i_counts.letterCount[i]);
-  _counts = ok ? i_counts : Counts{};
+  if (!(count(i_counts.lettersTyped) && count(i_counts.lettersAccepted) && count(i_counts.wrongSubmits) &&
+        count(i_counts.backspaces) && seconds(i_counts.missTime) && i_counts.sources >= 0 && i_counts.sources <= 3))
+    return false;
+  std::int64_t timed = 0;
+  for (std::size_t i = 0; i < 26; ++i) {
+    if (!seconds(i_counts.letterTime[i]) || !count(i_counts.letterCount[i])) return false;
+    timed += i_counts.letterCount[i];
+  }
+  // Every letter accepted, missed, taken back or timed was typed first: an accepted letter is one
+  // of a word the board took, a missed word holds at least one letter none of those took, a
+  // Backspace takes off a typed letter, and only typed letters are timed.
+  const std::int64_t typed = i_counts.lettersTyped;
+  return i_counts.lettersAccepted <= typed && i_counts.wrongSubmits <= typed - i_counts.lettersAccepted &&
+         i_counts.backspaces <= typed && timed <= typed;
+}
+
+bool TypingStats::SetCounts(const Counts& i_counts) {
+  const bool ok = Reachable(i_counts);
+  if (ok) {
+    _counts = i_counts;
+  } else {
+    _counts = Counts{};
+    _counts.lost = true;
+  }
   _wordStart = -1;
   _lastKey = -1;
   return ok;

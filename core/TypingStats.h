@@ -33,6 +33,9 @@ class TypingStats {
     // Per letter A..Z: seconds summed from the key before, and how many were timed.
     std::array<float, 26> letterTime{};
     std::array<std::int32_t, 26> letterCount{};
+    // The counts of part of the game were lost and counting started again: they no longer say
+    // how the whole game was typed, so its accuracy is unknown.
+    bool lost = false;
   };
 
   void Reset();
@@ -52,15 +55,17 @@ class TypingStats {
   std::int32_t Backspaces() const { return _counts.backspaces; }
   // Seconds from the first letter of each missed word to its submit, summed.
   float MissTime() const { return _counts.missTime; }
-  // Letters of accepted words over letters typed, 0..1; below 0 when nothing was typed.
+  // Letters of accepted words over letters typed, 0..1; below 0 when nothing was typed or the
+  // counts of part of the game were lost.
   float Accuracy() const;
   InputMethod Method() const;
   // Up to i_count letters with the longest mean time from the key before, slowest first.
   std::string SlowestLetters(std::size_t i_count = 3) const;
 
   const Counts& GetCounts() const { return _counts; }
-  // Counts from a snapshot; any value no game reaches is dropped (the counting restarts) and
-  // false is answered.
+  // Counts from a snapshot. Counts no game reaches (a value out of range, or counts that
+  // contradict each other: more letters accepted than typed …) are dropped: the counting
+  // restarts, the game's accuracy is unknown from then on, and false is answered.
   bool SetCounts(const Counts& i_counts);
 
   // The per-letter times as one stored text ("sum:count" for A..Z, comma-separated) and back.
@@ -70,6 +75,9 @@ class TypingStats {
 
  private:
   void Key(InputSource i_source, double i_now);
+  // Whether the counts are ones a game can reach: each in its range, and none beyond what the
+  // letters typed allow.
+  static bool Reachable(const Counts& i_counts);
 
   Counts _counts;
   double _wordStart = -1;  // when the line's word began; below 0 while the line is empty

@@ -26,6 +26,8 @@ struct PlatformEvent {
     Resume,       // the app comes back
     Quit,
     Expose,  // the window's pixels were lost or its size changed: the frame must be shown again
+    FocusLost,    // the window no longer gets the keyboard (the player switched to another one)
+    FocusGained,  // it gets the keyboard again
   } type = Type::Quit;
   using Key = KeyCode;  // the keys the game sees (platform/Input.h)
   Key key = Key::None;

@@ -32,6 +32,8 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*i_pause*/) {}
+  // The window lost (false) or got back (true) the keyboard focus.
+  virtual void OnApplicationFocus(bool /*i_focus*/) {}
   virtual void OnApplicationQuit() {}
 
   GameObject* gameObject() const { return _gameObject; }

@@ -277,6 +277,13 @@ void Engine::NotifyPause(bool i_pause) {
     if (Component* c = r.Get(); c && c->_awoken && c->IsActiveAndEnabled()) c->OnApplicationPause(i_pause);
 }
 
+void Engine::NotifyFocus(bool i_focus) {
+  std::vector<Ref<Component>> live;
+  CollectLive(live);
+  for (auto& r : live)
+    if (Component* c = r.Get(); c && c->_awoken && c->IsActiveAndEnabled()) c->OnApplicationFocus(i_focus);
+}
+
 void Engine::NotifyQuit() {
   if (_quitNotified) return;
   _quitNotified = true;
@@ -305,6 +312,8 @@ void Engine::HandleEvent(const PlatformEvent& e) {
     case PlatformEvent::Type::Quit: _quitRequested = true; break;
     case PlatformEvent::Type::Wheel: _wheelThisFrame += e.wheel; break;
     case PlatformEvent::Type::Expose: _presentRequested = true; break;
+    case PlatformEvent::Type::FocusLost: NotifyFocus(false); break;
+    case PlatformEvent::Type::FocusGained: NotifyFocus(true); break;
     case PlatformEvent::Type::PointerDown:
     case PlatformEvent::Type::PointerUp:
     case PlatformEvent::Type::PointerMove: DispatchPointer(e); break;
@@ -462,6 +471,8 @@ void Engine::RunFrame(bool i_look) {
       _lastLookChanged = false;
     }
   }
+  // 8.
+  _scheduler.RunAfterPresent();
 }
 
 bool Engine::Screenshot(const std::string& i_file) {

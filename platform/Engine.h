@@ -6,7 +6,8 @@
 //   4. Update over a snapshot of the started components;
 //   5. due delayed calls, sequence steps and next-frame calls (the scheduler's tick);
 //   6. the destroy flush;
-//   7. build the draw list and hand it to the backend when it differs from the one shown last.
+//   7. build the draw list and hand it to the backend when it differs from the one shown last;
+//   8. the calls put off until the picture is out (Scheduler::AfterPresent).
 #pragma once
 
 #include <cstdint>
@@ -159,6 +160,7 @@ class Engine {
   void RunUpdates();
   void FlushDestroyed();
   void NotifyPause(bool i_pause);
+  void NotifyFocus(bool i_focus);
   void CollectLive(std::vector<Ref<Component>>& o_out) const;
 
   std::unique_ptr<Backend> _backend;

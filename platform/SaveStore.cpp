@@ -768,13 +768,23 @@ bool SaveStore::Load(const std::string& i_key, bool i_default, const SaveSetting
 }
 
 std::int32_t SaveStore::Load(const std::string& i_key, std::int32_t i_default, const SaveSettings& i_settings) {
-  const auto v = Read(i_key, Kind::Int, i_settings);
-  return v ? std::get<std::int32_t>(*v) : i_default;
+  return LoadInt(i_key, i_settings).value_or(i_default);
 }
 
 float SaveStore::Load(const std::string& i_key, float i_default, const SaveSettings& i_settings) {
+  return LoadFloat(i_key, i_settings).value_or(i_default);
+}
+
+std::optional<std::int32_t> SaveStore::LoadInt(const std::string& i_key, const SaveSettings& i_settings) {
+  const auto v = Read(i_key, Kind::Int, i_settings);
+  if (!v) return std::nullopt;
+  return std::get<std::int32_t>(*v);
+}
+
+std::optional<float> SaveStore::LoadFloat(const std::string& i_key, const SaveSettings& i_settings) {
   const auto v = Read(i_key, Kind::Float, i_settings);
-  return v ? std::get<float>(*v) : i_default;
+  if (!v) return std::nullopt;
+  return std::get<float>(*v);
 }
 
 std::string SaveStore::LoadString(const std::string& i_key, const std::string& i_default, const SaveSettings& i_settings) {

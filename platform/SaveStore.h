@@ -55,6 +55,11 @@ class SaveStore {
   static std::int32_t Load(const std::string& i_key, std::int32_t i_default, const SaveSettings& i_settings);
   static float Load(const std::string& i_key, float i_default, const SaveSettings& i_settings);
   static std::string LoadString(const std::string& i_key, const std::string& i_default, const SaveSettings& i_settings);
+  // The stored value; none when the file or key is missing or the value is no such number (a
+  // value of another type or one that cannot be read: one log line, as Load). For the callers
+  // to whom an unreadable value is no value at all, not a zero.
+  static std::optional<std::int32_t> LoadInt(const std::string& i_key, const SaveSettings& i_settings);
+  static std::optional<float> LoadFloat(const std::string& i_key, const SaveSettings& i_settings);
 
   // No side effect on the disk beyond moving a damaged file aside: never creates a file.
   static bool KeyExists(const std::string& i_key, const SaveSettings& i_settings);

@@ -46,6 +46,20 @@ void Scheduler::NextFrameOfEngine(WithoutEngine i_without, std::function<void()>
   else if (i_without == WithoutEngine::RunNow) i_call();
 }
 
+void Scheduler::AfterPresent(std::function<void()> i_call) { _afterPresent.push_back(std::move(i_call)); }
+
+void Scheduler::AfterPresentOfEngine(WithoutEngine i_without, std::function<void()> i_call) {
+  if (Engine::Exists()) Engine::Get().GetScheduler().AfterPresent(std::move(i_call));
+  else if (i_without == WithoutEngine::RunNow) i_call();
+}
+
+void Scheduler::RunAfterPresent() {
+  // Taken out first: a call that asks for another gets it at the end of the next frame.
+  std::vector<std::function<void()>> calls;
+  calls.swap(_afterPresent);
+  for (auto& call : calls) call();
+}
+
 SequenceHandle Scheduler::Start(Component* i_owner, Sequence i_sequence) {
   Running r;
   r.id = _nextId++;
@@ -191,6 +205,7 @@ std::vector<std::string> Scheduler::PendingNames(const Component* i_owner) const
 void Scheduler::Clear() {
   _calls.clear();
   _nextFrame.clear();
+  _afterPresent.clear();
   _running.clear();
   _started.clear();
 }

@@ -54,6 +54,13 @@ class Scheduler {
   enum class WithoutEngine { RunNow, Drop };
   // NextFrame on the running engine's scheduler.
   static void NextFrameOfEngine(WithoutEngine i_without, std::function<void()> i_call);
+  // Runs a call once at the end of the frame running now (or of the next one, between frames),
+  // after its picture went to the backend: work that must not hold a frame's picture up, such as
+  // a save. Calls run in the order they were asked for; they have no owner, as NextFrame's.
+  void AfterPresent(std::function<void()> i_call);
+  static void AfterPresentOfEngine(WithoutEngine i_without, std::function<void()> i_call);
+  // The engine, once the frame's picture is out.
+  void RunAfterPresent();
   SequenceHandle Start(Component* i_owner, Sequence i_sequence);
   void Stop(SequenceHandle i_handle);
   // Runs every call and sequence step due at i_now, then the next-frame calls; once per frame.
@@ -96,6 +103,7 @@ class Scheduler {
 
   std::vector<Call> _calls;
   std::vector<Later> _nextFrame;
+  std::vector<std::function<void()>> _afterPresent;
   std::vector<Running> _running;
   std::vector<Running> _started;  // sequences started during a tick, merged after it
   bool _ticking = false;

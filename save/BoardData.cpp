@@ -1,6 +1,7 @@
 #include "save/BoardData.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "board/CellManager.h"
@@ -36,8 +37,10 @@ bool BoardData::IsSaved() {
   if (!SaveStore::Load("saved", false, s)) return false;
   // Every game that ends adds a record; a snapshot taken before the last record was added belongs
   // to a game that has ended since (its clearing failed): it is never resumed, and is cleared now.
+  // A count that cannot be read tells nothing either way, as a snapshot without one.
   const RecordData* records = InitManager::GetRecordData();
-  if (records && SaveStore::KeyExists("records", s) && SaveStore::Load("records", std::int32_t{0}, s) < records->Count()) {
+  if (const std::optional<std::int32_t> taken = records ? SaveStore::LoadInt("records", s) : std::nullopt;
+      taken && *taken < records->Count()) {
     Debug::Log("Board Data is Stale");
     Delete();
     return false;
@@ -87,15 +90,29 @@ bool BoardData::LoadInfo() {
   snapshot.comboSum = SaveStore::Load("combosum", std::int32_t{0}, s);
   snapshot.itemGauge = SaveStore::Load("itemgauge", 0.0f, s);
   // How the game was typed (absent from snapshots of before they were kept: counted from zero).
+  // A count that is there but cannot be read is no zero: the game's counts are lost.
   TypingStats::Counts& typing = snapshot.typing;
-  typing.lettersTyped = SaveStore::Load("typedchar", std::int32_t{0}, s);
-  typing.lettersAccepted = SaveStore::Load("acceptchar", std::int32_t{0}, s);
-  typing.wrongSubmits = SaveStore::Load("misscount", std::int32_t{0}, s);
-  typing.backspaces = SaveStore::Load("backcount", std::int32_t{0}, s);
-  typing.missTime = SaveStore::Load("misstime", 0.0f, s);
-  typing.sources = SaveStore::Load("inputs", std::int32_t{0}, s);
+  bool unreadable = false;
+  const auto count = [&](const char* i_key) {
+    if (const std::optional<std::int32_t> v = SaveStore::LoadInt(i_key, s)) return *v;
+    unreadable = unreadable || SaveStore::KeyExists(i_key, s);
+    return std::int32_t{0};
+  };
+  typing.lettersTyped = count("typedchar");
+  typing.lettersAccepted = count("acceptchar");
+  typing.wrongSubmits = count("misscount");
+  typing.backspaces = count("backcount");
+  if (const std::optional<float> v = SaveStore::LoadFloat("misstime", s)) typing.missTime = *v;
+  else unreadable = unreadable || SaveStore::KeyExists("misstime", s);
+  typing.sources = count("inputs");
+  typing.lost = SaveStore::Load("typinglost", false, s);
   if (SaveStore::KeyExists("lettertime", s) && !TypingStats::LettersFromText(SaveStore::LoadString("lettertime", "", s), typing))
     Debug::Log("Board Data : lettertime unreadable, letter times counted from now");
+  if (unreadable) {
+    Debug::Log("Board Data : typing counts unreadable, counted from now");
+    typing = TypingStats::Counts{};
+    typing.lost = true;
+  }
   game->ResumeInfo(snapshot);
   return true;
 }
@@ -136,6 +153,11 @@ bool BoardData::Save() {
   if (!game) return false;
   const GameSnapshot snapshot = game->TakeSnapshot();
   const SaveSettings& s = _header.Use();
+  const auto n = static_cast<std::int32_t>(snapshot.blocks.size());
+  // A new game's snapshot taken in its start countdown has no blocks: it keeps none of those an
+  // earlier file left either, or they would come back as this game's board, in colours its level
+  // may not have. (A resumed game's own blocks, not back yet, stay as stored.)
+  const std::vector<std::string> staleBlocks = n == 0 && !snapshot.blocksStored ? BlockKeys() : std::vector<std::string>{};
   SaveStore::Transaction tx(s);
   _header.SaveHeader();
   SaveStore::Save("saved", true, s);
@@ -156,8 +178,8 @@ bool BoardData::Save() {
   SaveStore::Save("misstime", typing.missTime, s);
   SaveStore::Save("inputs", typing.sources, s);
   SaveStore::Save("lettertime", TypingStats::LettersToText(typing), s);
-  // An empty board writes no block entries: those of the file stay as they are.
-  const auto n = static_cast<std::int32_t>(snapshot.blocks.size());
+  SaveStore::Save("typinglost", typing.lost, s);
+  for (const auto& key : staleBlocks) SaveStore::Remove(key, s);
   if (n >= 1) {
     SaveStore::Save("count", n, s);
     for (std::int32_t i = 0; i < n; ++i)
@@ -166,6 +188,13 @@ bool BoardData::Save() {
   const bool ok = tx.Commit();
   if (ok) Debug::Log("Board Data is Saved");
   return ok;
+}
+
+std::vector<std::string> BoardData::BlockKeys() {
+  std::vector<std::string> keys;
+  for (const auto& e : SaveStore::Entries(_header.Use()))
+    if (e.key == "count" || IsIndexedKey(e.key, kBlockPrefixes)) keys.push_back(e.key);
+  return keys;
 }
 
 void BoardData::SaveWordBlock(std::int32_t i_index, const GameSnapshot::Block& i_block) {
@@ -180,11 +209,9 @@ void BoardData::SaveWordBlock(std::int32_t i_index, const GameSnapshot::Block& i
 
 bool BoardData::Delete() {
   const SaveSettings& s = _header.Use();
-  // The block entries go with the snapshot, so no later snapshot of another game (one saved
-  // with an empty board) can bring them back.
-  std::vector<std::string> blockKeys;
-  for (const auto& e : SaveStore::Entries(s))
-    if (e.key == "count" || IsIndexedKey(e.key, kBlockPrefixes)) blockKeys.push_back(e.key);
+  // The block entries go with the snapshot, so no later snapshot of another game can bring
+  // them back.
+  const std::vector<std::string> blockKeys = BlockKeys();
   SaveStore::Transaction tx(s);
   _header.SaveHeader();
   SaveStore::Save("saved", false, s);

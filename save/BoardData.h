@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/GameSnapshot.h"
 #include "save/DataHeader.h"
@@ -29,6 +30,8 @@ class BoardData {
   GameSnapshot::Block LoadWordBlock(std::int32_t i_index);
   // The first stored key whose value lies outside what a game can hold; empty when all are sound.
   std::string DamagedKey();
+  // The stored block count and every block entry ("wx_3" …), as the file holds them now.
+  std::vector<std::string> BlockKeys();
   void SaveWordBlock(std::int32_t i_index, const GameSnapshot::Block& i_block);
 };
 

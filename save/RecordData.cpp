@@ -54,7 +54,15 @@ bool RecordData::Load() {
   const SaveSettings& s = _header.Use();
   const std::int32_t count = SaveStore::Load("count", std::int32_t{0}, s);
   Debug::Log("RecordData : " + std::to_string(count));
-  const std::int32_t held = std::min(count, IndexedEntriesBound(s, {"score_", "charTotal_", "time_", "date_"}));
+  // Every save writes the count with the records it covers, so a count below zero or above the
+  // records the file holds was never written by a game: the next record would go to an index no
+  // load reads (or past the end of the numbers).
+  const std::int32_t present = IndexedEntriesBound(s, {"score_", "charTotal_", "time_", "date_"});
+  if (!InRange(count, 0, present)) {
+    SaveStore::SetAside(s, "count out of range");
+    return false;
+  }
+  const std::int32_t held = count;
   for (std::int32_t i = 0; i < held; ++i) {
     RecordItem item;
     item._rank = i + 1;

@@ -25,8 +25,8 @@ void UIGameMenuPanel::ResumeGame() {
 void UIGameMenuPanel::OnClickGameExit() {
   SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
   if (GameManager* game = GameManager::Instance()) {
-    // The same test the core makes when the app goes away: only an unfinished game is kept.
-    if (game->_isGameStart && !game->_isGameOver && game->_boardData) game->_boardData->Save();
+    // As when the app goes away: only an unfinished game is kept.
+    game->SaveSnapshot();
     if (auto* f = FirebaseManager::Instance())
       f->LogEvent("game_exit", {{FirebaseManager::ParameterScore(), static_cast<std::int64_t>(game->_score)},
                                 {"game_time", static_cast<double>(game->_gameTimeMax - game->_gameTime)}});

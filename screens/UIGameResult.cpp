@@ -104,6 +104,8 @@ void UIGameResult::StoreFinishedGame() {
 void UIGameResult::SaveValue() {
   UserData* user = InitManager::GetUserData();
   if (!user) return;
+  // The bot's show is no game of the player's: it beats no best.
+  if (const GameManager* game = GameManager::Instance(); game && game->_isDemoGame) return;
   user->SetCharCount(_newCharCount);
   user->SetCharPerMin(_newCharPerMin);
   user->SetScore(_newScore);

@@ -293,7 +293,7 @@ var WordfuseLib = {
 
     listen: function() {
       // Types as PlatformEvent::Type counts them.
-      var DOWN = 0, UP = 1, MOVE = 2, WHEEL = 3, TEXT = 4, KEY = 5;
+      var DOWN = 0, UP = 1, MOVE = 2, WHEEL = 3, TEXT = 4, KEY = 5, FOCUS_LOST = 10, FOCUS_GAINED = 11;
       window.addEventListener('pointerdown', function(e) {
         WF.wakeAudio();
         if (!e.isPrimary || WF.pointerId !== null) return;
@@ -338,6 +338,9 @@ var WordfuseLib = {
       // Pinch and double-tap zoom stop here; the page's style stops the rest.
       document.addEventListener('gesturestart', function(e) { e.preventDefault(); });
       document.addEventListener('dblclick', function(e) { e.preventDefault(); });
+      // Another window taking the keyboard pauses the game, as on the desktop.
+      window.addEventListener('blur', function() { WF.push(FOCUS_LOST, {}); });
+      window.addEventListener('focus', function() { WF.push(FOCUS_GAINED, {}); });
       window.addEventListener('resize', function() { WF.layout(); });
       WF.layout();
     },

@@ -352,6 +352,10 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
           SetPaused(true, o_events);
         } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
           SetPaused(false, o_events);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          PlatformEvent event;
+          event.type = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? Type::FocusLost : Type::FocusGained;
+          o_events.push_back(std::move(event));
         }
         // The window system may have thrown the pixels away, or the canvas sits elsewhere now:
         // the same frame has to be drawn again.

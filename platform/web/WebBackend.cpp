@@ -70,7 +70,10 @@ void WebBackend::Poll(std::vector<PlatformEvent>& o_events) {
   for (;;) {
     const int type = wf_js_next_event(numbers, text, kTextCapacity);
     if (type < 0) return;
-    if (type > static_cast<int>(PlatformEvent::Type::Quit)) continue;
+    // The kinds a page sends: those up to Quit and the window's keyboard focus.
+    if (type > static_cast<int>(PlatformEvent::Type::Quit) && type != static_cast<int>(PlatformEvent::Type::FocusLost) &&
+        type != static_cast<int>(PlatformEvent::Type::FocusGained))
+      continue;
     PlatformEvent event = PlatformEvent::Of(static_cast<PlatformEvent::Type>(type));
     event.pos = {numbers[0], numbers[1]};
     event.wheel = numbers[2];

@@ -17,7 +17,9 @@
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "core/GameManager.h"
+#include "core/InitManager.h"
 #include "platform/Log.h"
+#include "platform/SaveStore.h"
 #include "screens/UIInputPanel.h"
 #include "tests/support/TestEngine.h"
 
@@ -194,6 +196,54 @@ TEST_F(AutoplayInGame, WithoutAttractModeInputDoesNotStopIt) {
   const std::int32_t chars = GameManager::Instance()->_totalChar;
   Frames(60 * 5);
   EXPECT_GT(GameManager::Instance()->_totalChar, chars);
+}
+
+TEST_F(AutoplayInGame, InAttractModeItsGamesLeaveThePlayersRecordsBestsScoresAndUnfinishedGameAlone) {
+  // The player's unfinished game, kept from an earlier visit to the game screen.
+  Frames(1);
+  _engine->LoadSceneNow("Game");
+  Frames(1);
+  GameManager::Instance()->_totalChar = 77;
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  const SaveSettings board{"board.dat"};
+  ASSERT_TRUE(SaveStore::Load("saved", false, board));
+  _engine->LoadSceneNow("Title");
+  Frames(1);
+  Debug::Clear();
+
+  Autoplay* bot = BuildAutoplay(600, 1, 5);
+  bot->SetAttractMode(true);
+  UntilTheBotTypes();
+  GameManager* g = GameManager::Instance();
+  ASSERT_NE(g, nullptr);
+  EXPECT_LT(g->_totalChar, 77) << "the bot's show starts afresh: the player's game waits for the player";
+  // The show sent to the background saves nothing over the player's game (the bot resumes it).
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::Pause));
+  for (int i = 0; i < 60 * 120 && g->_score == 0; ++i) Frames(1);
+  ASSERT_GT(g->_score, 0);
+  Frames(60 * 6);  // past a save's five seconds of play
+  g->_gameTimeMax = g->_gameTime;
+  for (int i = 0; i < 60 * 10 && bot->GamesPlayed() == 0; ++i) Frames(1);
+  ASSERT_EQ(bot->GamesPlayed(), 1) << "the show ended and the bot went on to the next";
+  Frames(2);
+
+  EXPECT_EQ(InitManager::GetRecordData()->Count(), 0) << "no record";
+  EXPECT_FALSE(std::filesystem::exists(_saveDir / "rec.dat"));
+  EXPECT_EQ(InitManager::GetUserData()->Score(), 0) << "no best";
+  EXPECT_FALSE(std::filesystem::exists(_saveDir / "usr.dat"));
+  EXPECT_FALSE(Debug::Contains("Reported score successfully") || Debug::Contains("Failed to report score"))
+      << "no score for the leaderboard";
+  EXPECT_TRUE(SaveStore::Load("saved", false, board)) << "the player's snapshot stands";
+  EXPECT_EQ(SaveStore::Load("totalchar", 0, board), 77);
+
+  // The player takes over: the next visit to the game screen is the player's own game.
+  _engine->Inject(TextInput().event);
+  Frames(1);
+  ASSERT_TRUE(bot->IsLeft());
+  _engine->LoadSceneNow("Game");
+  Frames(1);
+  EXPECT_FALSE(GameManager::Instance()->_isDemoGame);
+  EXPECT_EQ(GameManager::Instance()->_totalChar, 77) << "resumed";
 }
 
 TEST_F(AutoplayInGame, TheScriptCommandPlaysAWholeGameAndReportsIt) {

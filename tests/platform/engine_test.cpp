@@ -23,6 +23,7 @@ class Recorder : public Component {
   void OnDestroy() override { Note("OnDestroy"); }
   void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
   void OnApplicationQuit() override { Note("Quit"); }
+  void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
   void Note(const char* what) {
     if (g_calls) g_calls->push_back(_tag + ":" + what);
   }
@@ -164,6 +165,20 @@ TEST_F(EngineModel, PauseResumeAndQuitReachShownComponents) {
   EXPECT_EQ(Count("r:Pause"), 1);
   EXPECT_EQ(Count("r:Resume"), 1);
   EXPECT_EQ(Count("r:Quit"), 1) << "quit is told once";
+}
+
+TEST_F(EngineModel, TheWindowsKeyboardFocusReachesShownComponents) {
+  GameObject::Create("o")->AddComponent<Recorder>();
+  GameObject* hidden = GameObject::Create("hidden");
+  hidden->AddComponent<Recorder>()->_tag = "hidden";
+  hidden->SetActive(false);
+  _engine->Inject(PlatformEvent::Of(PlatformEvent::Type::FocusLost));
+  Frames(1);
+  _engine->Deliver(PlatformEvent::Of(PlatformEvent::Type::FocusGained));
+  EXPECT_EQ(Count("r:Blur"), 1);
+  EXPECT_EQ(Count("r:Focus"), 1);
+  EXPECT_EQ(Count("hidden:Blur") + Count("hidden:Focus"), 0);
+  EXPECT_EQ(Count("r:Pause") + Count("r:Resume"), 0) << "the app itself stays in the foreground";
 }
 
 TEST_F(EngineModel, FindObjectOfTypeSkipsHiddenAndDestroyed) {

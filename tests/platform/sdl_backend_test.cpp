@@ -84,6 +84,27 @@ TEST_F(SdlBackendTest, TheWindowDrawsWithTheSoftwareRendererUnlessAskedOtherwise
   EXPECT_TRUE(backend.Screenshot(shot.string()));
 }
 
+// Another window taking the keyboard, and the window getting it back, reach the game as focus
+// events; the app itself stays in the foreground (no pause).
+TEST_F(SdlBackendTest, TheWindowsKeyboardFocusComesAsFocusEvents) {
+  SdlBackend backend;
+  ASSERT_TRUE(backend.IsOpen());
+  std::vector<PlatformEvent> events;
+  backend.Poll(events);  // whatever the window's opening reported
+  events.clear();
+  for (const SDL_WindowEventID id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  backend.Poll(events);
+  std::vector<PlatformEvent::Type> types;
+  for (const PlatformEvent& e : events)
+    if (e.type != PlatformEvent::Type::Expose) types.push_back(e.type);
+  EXPECT_EQ(types, (std::vector<PlatformEvent::Type>{PlatformEvent::Type::FocusLost, PlatformEvent::Type::FocusGained}));
+}
+
 // Frames presented over the engine's own lists, and through the backend's copies after them:
 // the window shows each frame exactly as it is drawn whole, whichever way it came.
 TEST_F(SdlBackendTest, FramesPresentedEitherWayShowWhatTheyShowDrawnWhole) {

@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "platform/SaveStore.h"
+#include "save/RecordData.h"
 #include "save/SettingData.h"
 #include "tests/support/TestEngine.h"
 
@@ -115,6 +116,11 @@ TEST_F(DamagedValues, AValueOutsideItsRangeSetsTheFileAsideAndTheGameStartsFresh
       {"rec.dat", "score_0", std::int32_t{-1}, true},
       {"rec.dat", "charTotal_0", std::int32_t{-3}, true},
       {"rec.dat", "time_0", 0.0f, false},
+      // The file holds one record: its count says so, or the file is damaged.
+      {"rec.dat", "count", std::int32_t{-1}, true},
+      {"rec.dat", "count", std::int32_t{2}, true},
+      {"rec.dat", "count", std::int32_t{2000000000}, true},
+      {"rec.dat", "count", std::int32_t{1}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Describe(c));
@@ -158,6 +164,24 @@ TEST_F(DamagedValues, AValueOutsideItsRangeSetsTheFileAsideAndTheGameStartsFresh
     _engine.reset();
     SaveStore::CloseAll();
   }
+}
+
+TEST_F(DamagedValues, ARecordCountBelowZeroCostsNoLaterRecord) {
+  const SaveSettings rec{"rec.dat"};
+  ASSERT_TRUE(SaveStore::Save("fileVer", 0.1f, rec));
+  ASSERT_TRUE(SaveStore::Save("count", std::int32_t{-1}, rec));
+  SaveStore::CloseAll();
+  RecordData records;
+  EXPECT_FALSE(records.Load());
+  EXPECT_TRUE(Debug::Contains("Save File Damaged : rec.dat : count out of range"));
+  EXPECT_TRUE(Aside("rec.dat"));
+  records.AddNewData(223, 500, 300);
+  SaveStore::CloseAll();
+  RecordData back;
+  ASSERT_TRUE(back.Load());
+  ASSERT_EQ(back.Count(), 1) << "the next game's record is kept";
+  EXPECT_EQ(back.Get(0)->_score, 223);
+  EXPECT_EQ(SaveStore::Load("count", std::int32_t{0}, rec), 1);
 }
 
 TEST_F(DamagedValues, ASpeedIsAlwaysANumber) {

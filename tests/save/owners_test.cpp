@@ -190,10 +190,11 @@ TEST_F(Records, TheDateIsTheLocalDayWithoutLeadingZeros) {
   }
 }
 
-TEST_F(Records, AHandWrittenFileIsSortedAndABogusCountIsNotBelieved) {
+TEST_F(Records, AHandWrittenFileIsSortedAndRanked) {
+  // (A count other than the records the file holds damages it: see DamagedValues.)
   const SaveSettings f = File("rec.dat");
   SaveStore::Save("fileVer", 0.1f, f);
-  SaveStore::Save("count", std::int32_t{2000000000}, f);  // far more than the file holds
+  SaveStore::Save("count", std::int32_t{3}, f);
   const std::int32_t scores[] = {5, 40, 12};
   for (int i = 0; i < 3; ++i) {
     SaveStore::Save("score_" + std::to_string(i), scores[i], f);
