@@ -340,7 +340,7 @@ void DrawListBuilder::AddQuad(const Paint& i_paint, Rect i_local, Rect i_uv) {
 void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
   Text::Placement& p = t._curPlacement;
   const Vec2 rectSize = rt ? rt->_size : Vec2{}, rectPivot = rt ? rt->_pivot : Vec2{};
-  if (p.valid && p.measurer == &_backend && p.text == t._text && p.fontSize == t._fontSize && p.minSize == t._minSize &&
+  if (p.valid && p.measurer == &_backend && p.text == t._text && p.fontSize == t._fontSize && p.font == t._font && p.minSize == t._minSize &&
       p.maxLines == t._maxLines && p.rich == t._richText && p.bestFit == t._bestFit && p.keepEndInView == t._keepEndInView &&
       p.hasRect == (rt != nullptr) && p.alignment == t._alignment && p.rectSize == rectSize && p.rectPivot == rectPivot)
     return;
@@ -348,6 +348,7 @@ void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
   p.measurer = &_backend;
   p.text = t._text;
   p.fontSize = t._fontSize;
+  p.font = t._font;
   p.minSize = t._minSize;
   p.maxLines = t._maxLines;
   p.rich = t._richText;
@@ -375,12 +376,12 @@ void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
   float total = 0;
   for (const auto& line : lines) {
     Laid l;
-    const TextSize empty = _backend.MeasureText("", size);
+    const TextSize empty = _backend.MeasureText("", size, t._font);
     l.height = empty.height;
     l.ascent = empty.ascent;
     for (auto run : line) {
       if (factor != 1) run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * factor)));
-      const TextSize ts = _backend.MeasureText(run.text, run.size);
+      const TextSize ts = _backend.MeasureText(run.text, run.size, t._font);
       l.width += ts.width;
       l.height = std::max(l.height, ts.height);
       l.ascent = std::max(l.ascent, ts.ascent);
@@ -427,6 +428,7 @@ void DrawListBuilder::AddText(const Text& t, const RectTransform* rt, const Affi
     item.kind = DrawItem::Kind::Text;
     item.text.text = run.text;
     item.text.fontSize = run.size;
+    item.text.font = t._font;
     item.text.scale = scale;
     item.text.pos = Camera::WorldToCanvas({w.x, w.y, 0});
     item.text.color = t._color;

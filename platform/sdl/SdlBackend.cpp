@@ -454,7 +454,9 @@ bool SdlBackend::Screenshot(const std::string& i_file) {
   return RenderToPng(_lastFrame, _text, i_file);
 }
 
-TextSize SdlBackend::MeasureText(std::string_view i_utf8, int i_fontSize) { return _text.Measure(i_utf8, i_fontSize); }
+TextSize SdlBackend::MeasureText(std::string_view i_utf8, int i_fontSize, FontFace i_font) {
+  return _text.Measure(i_utf8, i_fontSize, i_font);
+}
 
 int SdlBackend::ScreenWidth() {
   int width = 0, height = 0;
