@@ -1,5 +1,6 @@
 #include "board/WordBlock.h"
 
+#include "board/BlockWordFit.h"
 #include "board/Cell.h"
 #include "board/CellManager.h"
 #include "core/GameConfig.h"
@@ -25,6 +26,8 @@ void WordBlock::SetWord(WordRef i_word) {
   _word = std::move(i_word);
   const std::string shown = _word ? _word->_word : std::string();
   if (Text* t = _textWord.Get()) t->SetText(shown);
+  // Every block's word at the one size the dealable words fit.
+  if (BlockWordFit* fit = BlockWordFit::Instance()) fit->ApplyTo(*this);
   Debug::Log("SetWord : " + shown + ", test : " + (_textWord ? _textWord->GetText() : std::string()));
 }
 
