@@ -410,6 +410,34 @@ void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
   p.cutAtLeft = layout.cutAtLeft;
 }
 
+DrawListBuilder::LabelBox DrawListBuilder::Describe(const Text& t) {
+  LabelBox out;
+  const GameObject* object = t.gameObject();
+  if (!object || t._text.empty()) return out;
+  const RectTransform* rt = object->GetComponent<RectTransform>();
+  Place(t, rt);
+  const Text::Placement& p = t._curPlacement;
+  const Affine m = object->WorldMatrix();
+  float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;
+  if (std::fabs(scale - 1) < kOwnSizeScale) scale = 1;  // as AddText draws it
+  float left = 0, top = 0, right = 0, bottom = 0;
+  for (std::size_t i = 0; i < p.runCount; ++i) {
+    const Text::PlacedRun& run = p.runs[i];
+    const Vec2 w = m.Apply(Vec2{run.x, run.top});
+    const Vec2 at = Camera::WorldToCanvas({w.x, w.y, 0});
+    const TextSize size = _backend.MeasureText(run.text, run.size, t._font);
+    const float l = at.x, tp = at.y, r = at.x + size.width * scale, b = at.y + size.height * scale;
+    if (i == 0) {
+      left = l, top = tp, right = r, bottom = b;
+    } else {
+      left = std::min(left, l), top = std::min(top, tp), right = std::max(right, r), bottom = std::max(bottom, b);
+    }
+  }
+  out.lines = static_cast<int>(t.GetLayout().lines.size());
+  if (p.runCount > 0) out.canvas = {left, top, right - left, bottom - top};
+  return out;
+}
+
 void DrawListBuilder::AddText(const Text& t, const RectTransform* rt, const Affine& m) {
   if (t._text.empty() || t._color.a <= 0) return;
   Place(t, rt);
