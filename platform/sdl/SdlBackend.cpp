@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/WindowSize.h"
 #include "platform/render/Offscreen.h"
 
 namespace wf {
@@ -86,6 +87,16 @@ void SdlBackend::OpenWindow() {
     return;
   }
   _videoOk = true;
+  if (_options.windowWidth <= 0 || _options.windowHeight <= 0) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+      Debug::Log(std::string("Display Size Unknown : ") + SDL_GetError());
+      usable = SDL_Rect{0, 0, 0, 0};
+    }
+    const WindowSize size = DefaultWindowSize(usable.w, usable.h);
+    _options.windowWidth = size.width;
+    _options.windowHeight = size.height;
+  }
   _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, _options.windowWidth), std::max(1, _options.windowHeight),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
