@@ -33,7 +33,7 @@ struct BlockLayout {
     BlockLayout out;
     out.word = {-w, -h + 30, i_face.x, 30};
     out.item = {w - 30, -h + 2, 28, 28};
-    out.mark = {w - 34, h - 36, 40, 40};
+    out.mark = {w - 35, h - 36, 42, 42};
     // The face picture (128 pixels) draws the shape and its shadow in pixels 9 to 47 of its
     // top-left corner (tools/make_pictures.cpp, markShape).
     out.shape = {-w + i_face.x * 9.0f / 128, h - i_face.y * 47.0f / 128, i_face.x * 38.0f / 128, i_face.y * 38.0f / 128};

@@ -221,7 +221,7 @@ void WordBlock::ShowMark(ChainStep i_step, bool i_isExact) {
   Color c = _colorMark[k];
   c.a *= i_isExact ? 1.0f : 0.75f;
   mark->_color = c;
-  const float scale = i_isExact ? 1.0f : 0.8f;
+  const float scale = i_isExact ? 1.0f : 0.88f;
   mark->gameObject()->_localScale = {scale, scale, 1};
   mark->gameObject()->SetActive(true);
 }
