@@ -16,7 +16,7 @@
 namespace wf {
 
 class WordBlock;
-struct WordInfo;
+class WordInfo;
 
 struct WordFit {
   FontFace font = FontFace::Bold;
