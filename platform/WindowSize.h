@@ -1,6 +1,6 @@
 // The size a window opens at when none is asked for: portrait at the canvas's 720:1280, as tall
 // as the display comfortably allows (85 % of its usable height, clear of panels and the title
-// bar), never narrower than the display, and 450 × 800 where the display is no larger than that.
+// bar), never wider than the display, and 450 × 800 where the display is no larger than that.
 #pragma once
 
 namespace wf {
