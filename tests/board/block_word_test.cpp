@@ -215,6 +215,20 @@ TEST_F(BlockWord, EveryBlockOnTheBoardTakesTheNewSizeWhenTheListChanges) {
   _game->RestartGame();
   Frames(1);
   EXPECT_EQ(BlockWordFit::Instance()->Current().size, shortSize) << "the base list alone again";
+
+  // A game resumed at level 12 opens the lists of the levels before it: the blocks of its board
+  // show the eight-letter words' size.
+  _game->ResumeLevel(12);
+  _board->_initTime = 0.001f;
+  Frames(2);
+  ASSERT_FALSE(_game->_listBlock.empty());
+  const WordFit resumed = BlockWordFit::Instance()->Current();
+  EXPECT_LT(resumed.size, fit.size);
+  EXPECT_EQ(resumed.font, FontFace::CondensedBold);
+  for (const Ref<WordBlock>& ref : _game->_listBlock)
+    if (const WordBlock* b = ref.Get()) {
+      EXPECT_EQ(b->_textWord->_fontSize, resumed.size) << b->_textWord->GetText();
+    }
 }
 
 // The fit's rule on its own: the regular face while the widest word fits it at a comfortable
