@@ -20,7 +20,7 @@ struct CommandLine {
   std::string saveDir;
   std::string dataDir;
   std::string date;  // YYYY-MM-DD
-  int windowWidth = 450, windowHeight = 800;
+  int windowWidth = 0, windowHeight = 0;  // --window; 0: sized to the display (platform/WindowSize.h)
   bool acceleratedRenderer = false;  // --renderer accelerated: the window draws through the GPU
   long frames = -1;             // without a script: frames to run (-1: headless 600, a window until closed)
   bool autoplay = false;        // the bot plays (attract mode in a window)

@@ -4,6 +4,7 @@
 #include "app/GameHudBuild.h"
 #include "app/GamePanelsBuild.h"
 #include "app/TypingPanelBuild.h"
+#include "board/BlockWordFit.h"
 #include "board/BoardPanel.h"
 #include "board/CellManager.h"
 #include "board/EffectBase.h"
@@ -70,24 +71,24 @@ void RegisterTemplates() {
     Image* face = ui::MakeImage("Back", root, {}, size, Color::White(), "Pictures/block_red");
     Image* select = ui::MakeImage("Select", face->gameObject(), {}, {size.x + 8, size.y + 8}, Color::White(),
                                   "Pictures/select_red");
-    Image* item = ui::MakeImage("Item", face->gameObject(), {size.x * 0.5f - 17, -size.y * 0.5f + 17, 0}, {34, 34},
-                                Color::White(), "Pictures/item_boomarea");
-    // The word is drawn over the item icon, so a word on two lines keeps every letter in sight.
-    // It shrinks no further than 25: a cap height of 18 canvas pixels in the bold face (0.73 of
-    // the size), next to 20 for a short word at the full 28. A longer word goes on two lines.
-    // The word may use the face up to its rounded corners: a four-letter word with a W (SNOW,
-    // WHOM) then still fits on one line at the smallest size.
-    Text* word = ui::MakeText("Word", face->gameObject(), {0, -2, 0}, {size.x - 4, size.y - 20}, "", 28);
-    word->_bestFit = true;
-    word->_minSize = 23;
-    word->_maxLines = 2;
+    // The face in three bands: the colour's shape mark (top-left, in the face picture) and the
+    // look-ahead mark (top-right) above the word, the item icon below it, so neither ever lies
+    // over a letter. The word's band holds one line at the largest size the word fit gives.
+    const BlockLayout layout = BlockLayout::For(size);
+    Image* item = ui::MakeImage("Item", face->gameObject(), {layout.item.x + layout.item.width / 2, layout.item.y + layout.item.height / 2, 0},
+                                {layout.item.width, layout.item.height}, Color::White(), "Pictures/item_boomarea");
+    // One line, never broken: the word fit (board/BlockWordFit) sets the size and face that the
+    // widest dealable word fits across the band at, the same for every block on the board.
+    Text* word = ui::MakeText("Word", face->gameObject(), {0, layout.word.y + layout.word.height / 2, 0},
+                              {layout.word.width, layout.word.height}, "", BlockLayout::kMaxWordSize);
+    word->_maxLines = 1;
     word->_outline = true;
     word->_outlineWidth = 2;
     word->_outlineColor = Color(0.05f, 0.05f, 0.1f, 0.85f);
-    // The look-ahead mark sits on the face's top-right corner, clear of the colour's shape mark
-    // (top-left) and the item (bottom-right).
-    Image* mark = ui::MakeImage("ImageMark", face->gameObject(), {size.x * 0.5f - 24, size.y * 0.5f - 24, 0}, {50, 50},
-                                Color::White(), "Pictures/mark_start");
+    // The look-ahead mark hangs a little past the face's top-right corner (over the gap between
+    // blocks, short of the neighbours' marks), on a dark disc of its own so it reads on every colour.
+    Image* mark = ui::MakeImage("ImageMark", face->gameObject(), {layout.mark.x + layout.mark.width / 2, layout.mark.y + layout.mark.height / 2, 0},
+                                {layout.mark.width, layout.mark.height}, Color::White(), "Pictures/mark_start");
     Image* twinkle = ui::MakeImage("Twinkle", face->gameObject(), {}, {size.x + 14, size.y + 14}, Color(1, 0.95f, 0.6f, 0.55f),
                                    "Pictures/eff_select");
     twinkle->gameObject()->SetActive(false);
@@ -152,6 +153,10 @@ void BuildGameScene() {
   cells->_prefEffBreakStone = "Prefabs/EffBreakStone";
 
   auto* game = managers->AddComponent<GameManager>();
+  auto* wordFit = managers->AddComponent<BlockWordFit>();
+  const BlockLayout blockLayout = BlockLayout::For({GameLayout::CellWidth() - 4, GameLayout::CellHeight() - 4});
+  wordFit->_width = blockLayout.word.width - 4;  // the outline, both sides
+  wordFit->_maxSize = BlockLayout::kMaxWordSize;
   game->_cellManager = cells;
   game->_prefBlock = "Prefabs/WordBlock";
   game->_rtRoot = blocks;

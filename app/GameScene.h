@@ -2,6 +2,8 @@
 // templates it creates its cells, blocks and effects from.
 #pragma once
 
+#include "platform/Math.h"
+
 namespace wf {
 
 void RegisterGameScene();
@@ -15,6 +17,28 @@ struct GameLayout {
   static constexpr int kRows = 6;
   static constexpr float CellWidth() { return kBoardWidth / kColumns; }
   static constexpr float CellHeight() { return kBoardHeight / kRows; }
+};
+
+// Where the parts of a block's face lie, in the face's local units (origin at its centre, y up;
+// each rectangle by its lower-left corner). Three bands: the marks above the word, the word, the
+// item icon below it; no part lies over another.
+struct BlockLayout {
+  static constexpr int kMaxWordSize = 25;  // its line (30 units high) fills the word's band
+  Rect word;   // the word's line
+  Rect item;   // the item icon, bottom-right
+  Rect mark;   // the look-ahead mark, top-right, a little past the face's corner
+  Rect shape;  // the colour's shape mark, drawn in the face picture's top-left corner
+  static constexpr BlockLayout For(Vec2 i_face) {
+    const float w = i_face.x / 2, h = i_face.y / 2;
+    BlockLayout out;
+    out.word = {-w, -h + 30, i_face.x, 30};
+    out.item = {w - 30, -h + 2, 28, 28};
+    out.mark = {w - 35, h - 36, 42, 42};
+    // The face picture (128 pixels) draws the shape and its shadow in pixels 9 to 47 of its
+    // top-left corner (tools/make_pictures.cpp, markShape).
+    out.shape = {-w + i_face.x * 9.0f / 128, h - i_face.y * 47.0f / 128, i_face.x * 38.0f / 128, i_face.y * 38.0f / 128};
+    return out;
+  }
 };
 
 }  // namespace wf

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/DrawListBuilder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -68,7 +69,8 @@ double Shortest(float i_value) {
 }
 
 // One entry of the "ui" answer per object, drawing order; objects on their way out are left out.
-void DescribeTree(const GameObject* o, std::string& io_path, bool i_shown, const Button* i_focused, nlohmann::json& io_out) {
+void DescribeTree(const GameObject* o, std::string& io_path, bool i_shown, const Button* i_focused, DrawListBuilder& io_labels,
+                  nlohmann::json& io_out) {
   if (o->IsDestroying()) return;
   const std::size_t before = io_path.size();
   if (!io_path.empty()) io_path += '/';
@@ -87,6 +89,10 @@ void DescribeTree(const GameObject* o, std::string& io_path, bool i_shown, const
       hasText = true;
       entry["text"] = t->_text;
       entry["size"] = t->_fontSize;
+      // Laid out as drawn: a word that wraps, runs past its block or sits under an icon shows here.
+      const DrawListBuilder::LabelBox laid = io_labels.Describe(*t);
+      entry["lines"] = laid.lines;
+      entry["box"] = {Tenth(laid.canvas.x), Tenth(laid.canvas.y), Tenth(laid.canvas.width), Tenth(laid.canvas.height)};
     } else if (const auto* img = dynamic_cast<const Image*>(comp); img && !hasImage) {
       hasImage = true;
       entry["picture"] = img->_sprite;
@@ -103,7 +109,7 @@ void DescribeTree(const GameObject* o, std::string& io_path, bool i_shown, const
     }
   }
   io_out.push_back(std::move(entry));
-  for (std::size_t i = 0; i < o->ChildCount(); ++i) DescribeTree(o->Child(i), io_path, shown, i_focused, io_out);
+  for (std::size_t i = 0; i < o->ChildCount(); ++i) DescribeTree(o->Child(i), io_path, shown, i_focused, io_labels, io_out);
   io_path.resize(before);
 }
 
@@ -292,8 +298,9 @@ void ScriptRunner::AddBuiltins() {
     const Button* focused = r.GetEngine().FocusedButton();
     nlohmann::json list = nlohmann::json::array();
     std::string path;
+    DrawListBuilder labels(r.GetEngine().GetBackend());
     for (GameObject* root : r.GetEngine().Roots())
-      if (root->GetComponent<RectTransform>()) DescribeTree(root, path, true, focused, list);
+      if (root->GetComponent<RectTransform>()) DescribeTree(root, path, true, focused, labels, list);
     r.Emit({{"ui", std::move(list)}});
     return "";
   });

@@ -1,5 +1,6 @@
 #include "board/WordBlock.h"
 
+#include "board/BlockWordFit.h"
 #include "board/Cell.h"
 #include "board/CellManager.h"
 #include "core/GameConfig.h"
@@ -25,6 +26,8 @@ void WordBlock::SetWord(WordRef i_word) {
   _word = std::move(i_word);
   const std::string shown = _word ? _word->_word : std::string();
   if (Text* t = _textWord.Get()) t->SetText(shown);
+  // Every block's word at the one size the dealable words fit.
+  if (BlockWordFit* fit = BlockWordFit::Instance()) fit->ApplyTo(*this);
   Debug::Log("SetWord : " + shown + ", test : " + (_textWord ? _textWord->GetText() : std::string()));
 }
 
@@ -218,7 +221,7 @@ void WordBlock::ShowMark(ChainStep i_step, bool i_isExact) {
   Color c = _colorMark[k];
   c.a *= i_isExact ? 1.0f : 0.75f;
   mark->_color = c;
-  const float scale = i_isExact ? 1.0f : 0.8f;
+  const float scale = i_isExact ? 1.0f : 0.88f;
   mark->gameObject()->_localScale = {scale, scale, 1};
   mark->gameObject()->SetActive(true);
 }

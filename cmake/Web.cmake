@@ -68,10 +68,12 @@ target_link_options(wordfuse PRIVATE
 set_property(TARGET wordfuse APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/web/WordfuseLib.js" "${CMAKE_SOURCE_DIR}/web/WordfusePre.js")
 
-# The page and the files it fetches beside the program: the font (loaded as a font face, so it is
-# not in the data package too) and the icon.
+# The page and the files it fetches beside the program: the two faces (loaded as font faces, so
+# they are not in the data package too) and the icon.
 add_custom_command(TARGET wordfuse POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "${WF_SITE}/index.html"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/DejaVuSans-Bold.ttf" "${WF_SITE}/DejaVuSans-Bold.ttf"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/DejaVuSansCondensed-Bold.ttf"
+          "${WF_SITE}/DejaVuSansCondensed-Bold.ttf"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/LICENSE-DejaVu.txt" "${WF_SITE}/LICENSE-DejaVu.txt"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_64.png" "${WF_SITE}/icon.png")

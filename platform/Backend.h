@@ -82,8 +82,8 @@ class Backend {
   // Writes what the last presented frame shows to a PNG (software renderer); false on failure.
   virtual bool Screenshot(const std::string& i_file) = 0;
 
-  // Text measured with the bundled font at a pixel size.
-  virtual TextSize MeasureText(std::string_view i_utf8, int i_fontSize) = 0;
+  // Text measured with one of the bundled faces at a pixel size.
+  virtual TextSize MeasureText(std::string_view i_utf8, int i_fontSize, FontFace i_font = FontFace::Bold) = 0;
 
   // Audio. A clip is a file path resolved by the resources; headless runs track playing time
   // from the clip's length on the virtual clock.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FontFace.h"
 #include "InlineVector.h"
 #include "Math.h"
 
@@ -35,6 +36,7 @@ struct DrawMesh {
 struct DrawText {
   std::string text;  // one run of UTF-8 text on one line, no markup
   int fontSize = 0;  // the size the font is rasterised at (canvas pixels)
+  FontFace font = FontFace::Bold;
   float scale = 1;   // further scale of the rasterised run (animated labels)
   Vec2 pos;          // top-left corner of the run's line box, canvas pixels
   Color color;

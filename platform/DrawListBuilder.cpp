@@ -340,7 +340,7 @@ void DrawListBuilder::AddQuad(const Paint& i_paint, Rect i_local, Rect i_uv) {
 void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
   Text::Placement& p = t._curPlacement;
   const Vec2 rectSize = rt ? rt->_size : Vec2{}, rectPivot = rt ? rt->_pivot : Vec2{};
-  if (p.valid && p.measurer == &_backend && p.text == t._text && p.fontSize == t._fontSize && p.minSize == t._minSize &&
+  if (p.valid && p.measurer == &_backend && p.text == t._text && p.fontSize == t._fontSize && p.font == t._font && p.minSize == t._minSize &&
       p.maxLines == t._maxLines && p.rich == t._richText && p.bestFit == t._bestFit && p.keepEndInView == t._keepEndInView &&
       p.hasRect == (rt != nullptr) && p.alignment == t._alignment && p.rectSize == rectSize && p.rectPivot == rectPivot)
     return;
@@ -348,6 +348,7 @@ void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
   p.measurer = &_backend;
   p.text = t._text;
   p.fontSize = t._fontSize;
+  p.font = t._font;
   p.minSize = t._minSize;
   p.maxLines = t._maxLines;
   p.rich = t._richText;
@@ -375,12 +376,12 @@ void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
   float total = 0;
   for (const auto& line : lines) {
     Laid l;
-    const TextSize empty = _backend.MeasureText("", size);
+    const TextSize empty = _backend.MeasureText("", size, t._font);
     l.height = empty.height;
     l.ascent = empty.ascent;
     for (auto run : line) {
       if (factor != 1) run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * factor)));
-      const TextSize ts = _backend.MeasureText(run.text, run.size);
+      const TextSize ts = _backend.MeasureText(run.text, run.size, t._font);
       l.width += ts.width;
       l.height = std::max(l.height, ts.height);
       l.ascent = std::max(l.ascent, ts.ascent);
@@ -409,6 +410,34 @@ void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
   p.cutAtLeft = layout.cutAtLeft;
 }
 
+DrawListBuilder::LabelBox DrawListBuilder::Describe(const Text& t) {
+  LabelBox out;
+  const GameObject* object = t.gameObject();
+  if (!object || t._text.empty()) return out;
+  const RectTransform* rt = object->GetComponent<RectTransform>();
+  Place(t, rt);
+  const Text::Placement& p = t._curPlacement;
+  const Affine m = object->WorldMatrix();
+  float scale = m.Scale().x * kCanvasUnitsPerWorldUnit;
+  if (std::fabs(scale - 1) < kOwnSizeScale) scale = 1;  // as AddText draws it
+  float left = 0, top = 0, right = 0, bottom = 0;
+  for (std::size_t i = 0; i < p.runCount; ++i) {
+    const Text::PlacedRun& run = p.runs[i];
+    const Vec2 w = m.Apply(Vec2{run.x, run.top});
+    const Vec2 at = Camera::WorldToCanvas({w.x, w.y, 0});
+    const TextSize size = _backend.MeasureText(run.text, run.size, t._font);
+    const float l = at.x, tp = at.y, r = at.x + size.width * scale, b = at.y + size.height * scale;
+    if (i == 0) {
+      left = l, top = tp, right = r, bottom = b;
+    } else {
+      left = std::min(left, l), top = std::min(top, tp), right = std::max(right, r), bottom = std::max(bottom, b);
+    }
+  }
+  out.lines = static_cast<int>(t.GetLayout().lines.size());
+  if (p.runCount > 0) out.canvas = {left, top, right - left, bottom - top};
+  return out;
+}
+
 void DrawListBuilder::AddText(const Text& t, const RectTransform* rt, const Affine& m) {
   if (t._text.empty() || t._color.a <= 0) return;
   Place(t, rt);
@@ -427,6 +456,7 @@ void DrawListBuilder::AddText(const Text& t, const RectTransform* rt, const Affi
     item.kind = DrawItem::Kind::Text;
     item.text.text = run.text;
     item.text.fontSize = run.size;
+    item.text.font = t._font;
     item.text.scale = scale;
     item.text.pos = Camera::WorldToCanvas({w.x, w.y, 0});
     item.text.color = t._color;

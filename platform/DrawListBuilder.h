@@ -34,6 +34,15 @@ class DrawListBuilder {
   // Ends the frame and answers its list; the builder's own list is spent afterwards.
   DrawList Take();
 
+  // How a label is laid out, as a frame draws it: the lines it is on and the canvas box its runs
+  // cover (canvas pixels, top-left corner and size; each run its measured width by its line's
+  // height). An empty label is on no line and covers nothing.
+  struct LabelBox {
+    int lines = 0;
+    Rect canvas;
+  };
+  LabelBox Describe(const Text& i_text);
+
  private:
   // The clip a scrolling viewport puts on everything under it; off outside any viewport.
   struct Clip {

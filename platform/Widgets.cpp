@@ -112,21 +112,21 @@ std::vector<std::vector<TextRun>> Text::Parse(const std::string& i_text, int i_b
 
 namespace {
 
-float MeasureWidth(std::string_view i_text, int i_size) {
+float MeasureWidth(std::string_view i_text, int i_size, FontFace i_font) {
   if (!Engine::Exists()) return 0;
-  return Engine::Get().GetBackend().MeasureText(i_text, i_size).width;
+  return Engine::Get().GetBackend().MeasureText(i_text, i_size, i_font).width;
 }
 
-float LineWidth(const std::vector<TextRun>& i_line, float i_factor) {
+float LineWidth(const std::vector<TextRun>& i_line, float i_factor, FontFace i_font) {
   float w = 0;
   for (const auto& run : i_line)
-    w += MeasureWidth(run.text, std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * i_factor))));
+    w += MeasureWidth(run.text, std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * i_factor))), i_font);
   return w;
 }
 
-float Widest(const std::vector<std::vector<TextRun>>& i_lines, float i_factor) {
+float Widest(const std::vector<std::vector<TextRun>>& i_lines, float i_factor, FontFace i_font) {
   float widest = 0;
-  for (const auto& l : i_lines) widest = std::max(widest, LineWidth(l, i_factor));
+  for (const auto& l : i_lines) widest = std::max(widest, LineWidth(l, i_factor, i_font));
   return widest;
 }
 
@@ -135,22 +135,22 @@ bool IsContinuation(char i_byte) { return (static_cast<unsigned char>(i_byte) & 
 // Where a tail of the text wider than the bound starts, found by measuring ever longer tails
 // (doubling), so only about as much as passes the bound is measured; 0 when the whole text is
 // no wider. o_width: the width of the tail from there.
-std::size_t TailPast(std::string_view i_text, int i_size, float i_bound, float& o_width) {
+std::size_t TailPast(std::string_view i_text, int i_size, FontFace i_font, float i_bound, float& o_width) {
   for (std::size_t take = 32;; take *= 2) {
     if (take >= i_text.size()) {
-      o_width = MeasureWidth(i_text, i_size);
+      o_width = MeasureWidth(i_text, i_size, i_font);
       return 0;
     }
     std::size_t start = i_text.size() - take;
     while (start > 0 && IsContinuation(i_text[start])) --start;
-    o_width = MeasureWidth(i_text.substr(start), i_size);
+    o_width = MeasureWidth(i_text.substr(start), i_size, i_font);
     if (o_width > i_bound) return start;
   }
 }
 
 // The one line of a single run in two, where the wider half is narrowest: at a space when the
 // line has one (the space goes), else between any two characters.
-std::vector<std::vector<TextRun>> BreakInTwo(const TextRun& i_run, float i_factor) {
+std::vector<std::vector<TextRun>> BreakInTwo(const TextRun& i_run, float i_factor, FontFace i_font) {
   const std::string& s = i_run.text;
   const bool atSpaces = s.find(' ') != std::string::npos;
   const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(i_run.size) * i_factor)));
@@ -159,8 +159,8 @@ std::vector<std::vector<TextRun>> BreakInTwo(const TextRun& i_run, float i_facto
   for (std::size_t i = 1; i < s.size(); ++i) {
     if (atSpaces ? s[i] != ' ' : IsContinuation(s[i])) continue;
     const std::size_t restAt = atSpaces ? i + 1 : i;
-    const float w = std::max(MeasureWidth(std::string_view(s).substr(0, i), size),
-                             MeasureWidth(std::string_view(s).substr(restAt), size));
+    const float w = std::max(MeasureWidth(std::string_view(s).substr(0, i), size, i_font),
+                             MeasureWidth(std::string_view(s).substr(restAt), size, i_font));
     if (best == 0 || w < bestWidth) {
       best = i;
       bestWidth = w;
@@ -177,6 +177,10 @@ bool IsPlainLine(const std::string& i_text, bool i_rich) {
 
 }  // namespace
 
+float Text::MeasureWidth(std::string_view i_text, int i_size, FontFace i_font) {
+  return wf::MeasureWidth(i_text, i_size, i_font);
+}
+
 Text::Layout Text::Fit() const {
   Layout out;
   out.size = _fontSize;
@@ -185,20 +189,20 @@ Text::Layout Text::Fit() const {
   if (!_bestFit || _fontSize <= _minSize || !rt || !Engine::Exists()) return out;
   const auto factor = [this](int i_size) { return static_cast<float>(i_size) / static_cast<float>(_fontSize); };
   for (int size = _fontSize; size > _minSize; --size)
-    if (Widest(out.lines, factor(size)) <= rt->_size.x) {
+    if (Widest(out.lines, factor(size), _font) <= rt->_size.x) {
       out.size = size;
       return out;
     }
   out.size = _minSize;
-  if (Widest(out.lines, factor(_minSize)) <= rt->_size.x) return out;
+  if (Widest(out.lines, factor(_minSize), _font) <= rt->_size.x) return out;
   if (_maxLines < 2 || out.lines.size() != 1 || out.lines[0].size() != 1) return out;
   // Too long for one line at the smallest size that still reads well: two lines, as large as
   // they fit across and one above the other.
   for (int size = _fontSize; size >= _minSize; --size) {
-    auto broken = BreakInTwo(out.lines[0][0], factor(size));
-    const float lineHeight = Engine::Get().GetBackend().MeasureText("", size).height;
+    auto broken = BreakInTwo(out.lines[0][0], factor(size), _font);
+    const float lineHeight = Engine::Get().GetBackend().MeasureText("", size, _font).height;
     if (size == _minSize ||
-        (Widest(broken, factor(size)) <= rt->_size.x && lineHeight * static_cast<float>(broken.size()) <= rt->_size.y)) {
+        (Widest(broken, factor(size), _font) <= rt->_size.x && lineHeight * static_cast<float>(broken.size()) <= rt->_size.y)) {
       out.size = size;
       out.lines = std::move(broken);
       return out;
@@ -215,7 +219,7 @@ Text::Layout Text::GetLayout() const {
     out.size = _fontSize;
     if (_text.empty()) return out;
     float width = 0;
-    const std::size_t start = TailPast(_text, _fontSize, rt->_size.x, width);
+    const std::size_t start = TailPast(_text, _fontSize, _font, rt->_size.x, width);
     out.lines.push_back({TextRun{_text.substr(start), _fontSize}});
     out.cutAtLeft = width > rt->_size.x;
     return out;
@@ -223,7 +227,7 @@ Text::Layout Text::GetLayout() const {
   if (!_bestFit) return Fit();
   const Vec2 box = rt ? rt->_size : Vec2{-1, -1};
   if (_fitText != _text || _fitBox.x != box.x || _fitBox.y != box.y || _fitFontSize != _fontSize || _fitMinSize != _minSize ||
-      _fitMaxLines != _maxLines || _fitRich != _richText || _fitFontSize == 0) {
+      _fitMaxLines != _maxLines || _fitRich != _richText || _fitFont != _font || _fitFontSize == 0) {
     _curFit = Fit();
     _fitText = _text;
     _fitBox = box;
@@ -231,19 +235,20 @@ Text::Layout Text::GetLayout() const {
     _fitMinSize = _minSize;
     _fitMaxLines = _maxLines;
     _fitRich = _richText;
+    _fitFont = _font;
   }
   return _curFit;
 }
 
 int Text::EffectiveSize() const { return GetLayout().size; }
 
-float Text::PreferredWidth() const { return Widest(Parse(_text, _fontSize, _richText), 1); }
+float Text::PreferredWidth() const { return Widest(Parse(_text, _fontSize, _richText), 1, _font); }
 
 float Text::PreferredWidthWithin(float i_bound) const {
   if (!IsPlainLine(_text, _richText)) return PreferredWidth();
   if (_text.empty()) return 0;
   float width = 0;
-  TailPast(_text, _fontSize, i_bound, width);
+  TailPast(_text, _fontSize, _font, i_bound, width);
   return width;
 }
 
@@ -252,8 +257,8 @@ float Text::PreferredHeight() const {
   const auto lines = Parse(_text, _fontSize, _richText);
   float h = 0;
   for (const auto& l : lines) {
-    float lh = Engine::Get().GetBackend().MeasureText("", _fontSize).height;
-    for (const auto& run : l) lh = std::max(lh, Engine::Get().GetBackend().MeasureText(run.text, run.size).height);
+    float lh = Engine::Get().GetBackend().MeasureText("", _fontSize, _font).height;
+    for (const auto& run : l) lh = std::max(lh, Engine::Get().GetBackend().MeasureText(run.text, run.size, _font).height);
     h += lh;
   }
   return h;

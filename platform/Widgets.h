@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Component.h"
 #include "Event.h"
+#include "FontFace.h"
 #include "Math.h"
 
 namespace wf {
@@ -59,6 +61,7 @@ class Text : public Component {
  public:
   std::string _text;
   int _fontSize = 32;
+  FontFace _font = FontFace::Bold;
   Color _color = Color::White();
   TextAnchor _alignment = TextAnchor::MiddleCenter;
   bool _outline = false;
@@ -88,6 +91,8 @@ class Text : public Component {
 
   // The runs of one line, markup read: "a<size=20>b</size>" is "a" at _fontSize and "b" at 20.
   static std::vector<std::vector<TextRun>> Parse(const std::string& i_text, int i_baseSize, bool i_rich);
+  // The width of a run at a size in a face, as every label is measured (0 without an engine).
+  static float MeasureWidth(std::string_view i_text, int i_size, FontFace i_font);
   // The size actually used after best fit.
   int EffectiveSize() const;
 
@@ -118,6 +123,7 @@ class Text : public Component {
     const void* measurer = nullptr;  // the backend that measured
     std::string text;
     int fontSize = 0, minSize = 0, maxLines = 0;
+    FontFace font = FontFace::Bold;
     bool rich = false, bestFit = false, keepEndInView = false, hasRect = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     Vec2 rectSize, rectPivot;
@@ -132,6 +138,7 @@ class Text : public Component {
   mutable std::string _fitText;
   mutable Vec2 _fitBox{-1, -1};
   mutable int _fitFontSize = 0, _fitMinSize = 0, _fitMaxLines = 0;
+  mutable FontFace _fitFont = FontFace::Bold;
   mutable bool _fitRich = false;
 };
 

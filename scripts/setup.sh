@@ -10,6 +10,8 @@ WF_PACKAGES=(cmake g++ make pkg-config
   libsqlite3-dev nlohmann-json3-dev)
 # What the tests, the fuzzers, the soak and the install checks need besides (scripts/test).
 WF_TEST_PACKAGES=(clang libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils appstream)
+# Where the bundled faces come from (tools/copy_fonts.sh copies them into data/Fonts).
+WF_FONT_PACKAGES=(fonts-dejavu-core fonts-dejavu-extra)
 # What making and checking the .deb needs besides (scripts/package).
 WF_PACKAGE_PACKAGES=(dpkg-dev file fakeroot lintian desktop-file-utils appstream)
 

@@ -1033,15 +1033,29 @@ Canvas makeIconClose() {
 
 // ------------------------------------------------------- look-ahead marks --
 
-// While the player types, one of these sits on a block's top-right corner
-// and says what submitting its word would do. The game tints them, so they
-// are near-white; a dark outline lets them read on every block colour and
-// in grey, and their shapes differ, not only their tints.
-void markInk(Canvas& cv, const Sdf& s, bool withShadow = true) {
-    const Sdf outline = offset(s, 2.6);
-    if (withShadow) shadow(cv, outline, {0, 1.5}, 2.5, 0.35);
-    paint(cv, outline, rgb(24, 22, 34, 0.92));
-    paint(cv, s, [](V2 p, double) { return mix(rgb(255, 255, 255), rgb(222, 226, 236), smoothstep(10, 58, p.y)); });
+// While the player types, one of these hangs on a block's top-right corner
+// and says what submitting its word would do. Each is a symbol on a dark
+// disc of its own with a light rim: the game tints the whole picture (start
+// white, link green, ignite gold, new chain red), the disc stays dark under
+// any tint, so the tinted symbol reads on every block colour (an orange
+// flame on a red block included) and in grey; the shapes differ, not only
+// their tints. Drawn on 96 pixels for 42 canvas units (sharp in a large
+// window too).
+constexpr double kMarkSide = 96;
+const V2 kMarkCentre{48, 48};
+
+void markBacking(Canvas& cv) {
+    const Sdf disc = [](V2 p) { return sdCircle(p, kMarkCentre, 45.0); };
+    shadow(cv, disc, {0, 1.0}, 2.0, 0.45);
+    paint(cv, disc, rgb(20, 20, 30, 0.94));
+    // The rim takes the tint: a ring of the mark's colour round the dark disc.
+    paint(cv, shell(disc, -2.5, 2.2), rgb(255, 255, 255, 0.9));
+}
+
+// The symbol itself, near-white (tinted by the game), with a soft dark edge against the disc.
+void markInk(Canvas& cv, const Sdf& s) {
+    paint(cv, offset(s, 1.8), rgb(8, 8, 14, 0.8));
+    paint(cv, s, [](V2 p, double) { return mix(rgb(255, 255, 255), rgb(226, 230, 240), smoothstep(14, 82, p.y)); });
 }
 
 // A smooth closed curve through the given points (Catmull-Rom), as a polygon.
@@ -1059,58 +1073,85 @@ std::vector<V2> closedSpline(const std::vector<V2>& pts, int steps) {
     return out;
 }
 
+// The designs below are drawn on the old 64-pixel grid and scaled up to the disc.
+V2 markGrid(V2 p) { return (p - kMarkCentre) * (64.0 / 94.0) + V2{32, 32}; }
+Sdf onMarkGrid(Sdf s) {
+    return [s](V2 p) { return s(markGrid(p)) * (94.0 / 64.0); };
+}
+
 // Starts a chain: an open ring.
 Canvas makeMarkStart() {
-    Canvas cv(64, 64);
-    markInk(cv, shell([](V2 p) { return sdCircle(p, {32, 32}, 18.0); }, 0.0, 5.0));
+    Canvas cv(static_cast<int>(kMarkSide), static_cast<int>(kMarkSide));
+    markBacking(cv);
+    markInk(cv, shell([](V2 p) { return sdCircle(p, kMarkCentre, 25.0); }, 0.0, 7.5));
     return cv;
 }
 
 // Links to the chain: two links of a chain, one through the other.
 Canvas makeMarkLink() {
-    Canvas cv(64, 64);
+    Canvas cv(static_cast<int>(kMarkSide), static_cast<int>(kMarkSide));
+    markBacking(cv);
     auto loop = [](V2 a, V2 b) {
-        return [a, b](V2 p) { return std::abs(sdSegment(p, a, b) - 8.5) - 3.4; };
+        return onMarkGrid([a, b](V2 p) { return std::abs(sdSegment(p, a, b) - 7.0) - 2.9; });
     };
-    // Both links lie along the line x + y = 64 and cross twice, either side of it; their ends
-    // are close enough that only their dark edges meet on that line, so drawing the upper one
-    // again on one side of it leaves no seam.
-    const Sdf lower = loop({17, 47}, {30, 34}), upper = loop({34, 30}, {47, 17});
-    // One shadow under both, so none falls across the line where the upper link is drawn again.
-    shadow(cv, offset(unite(upper, lower), 2.6), {0, 1.5}, 2.5, 0.35);
-    markInk(cv, upper, false);
-    markInk(cv, lower, false);
-    // The upper link passes over the lower one at their lower-right crossing.
-    // It is drawn whole on a layer of its own and laid on only on that side, so the cut is one
-    // soft edge, not an outline and a fill each half covering the pixels along it.
-    Canvas again(64, 64);
-    markInk(again, upper, false);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const double side = clamp01(0.5 - (64 - (x + 0.5) - (y + 0.5)) / std::sqrt(2.0));
-            const Col c = again.px[static_cast<size_t>(y * 64 + x)];
+    // Both links lie along the diagonal through the centre and cross twice, either side of it.
+    const Sdf lower = loop({20, 44}, {30, 34}), upper = loop({34, 30}, {44, 20});
+    markInk(cv, upper);
+    markInk(cv, lower);
+    // The upper link passes over the lower one at their lower-right crossing: drawn again on a
+    // layer of its own and laid on only on that side, so the cut is one soft edge.
+    Canvas again(cv.w, cv.h);
+    markInk(again, upper);
+    for (int y = 0; y < cv.h; ++y)
+        for (int x = 0; x < cv.w; ++x) {
+            const double side = clamp01(0.5 - (kMarkSide - (x + 0.5) - (y + 0.5)) / std::sqrt(2.0));
+            const Col c = again.px[static_cast<size_t>(y * cv.w + x)];
             if (c.a > 0 && side > 0) cv.blend(x, y, {c.r / c.a, c.g / c.a, c.b / c.a, c.a}, side);
         }
     return cv;
 }
 
-// Ignites the chain: a flame with a tongue either side of its tip and a
-// calmer heart.
+// Ignites the chain: a flame with a tongue either side of its tip and a calmer heart.
 Canvas makeMarkIgnite() {
-    Canvas cv(64, 64);
-    const auto body = closedSpline({{32, 58}, {22, 56}, {14, 48}, {12, 37}, {14, 28}, {18, 18}, {22, 27}, {25, 18},
-                                    {29, 10}, {34, 3}, {38, 12}, {41, 20}, {46, 14}, {49, 25}, {51, 36}, {49, 47}, {42, 55}},
+    Canvas cv(static_cast<int>(kMarkSide), static_cast<int>(kMarkSide));
+    markBacking(cv);
+    // The old flame, a little smaller so its tip stays on the disc.
+    auto fit = [](std::vector<V2> pts) {
+        for (V2& p : pts) p = (p - V2{32, 31}) * 0.82 + V2{32, 32};
+        return pts;
+    };
+    const auto body = closedSpline(fit({{32, 58}, {22, 56}, {14, 48}, {12, 37}, {14, 28}, {18, 18}, {22, 27}, {25, 18},
+                                        {29, 10}, {34, 3}, {38, 12}, {41, 20}, {46, 14}, {49, 25}, {51, 36}, {49, 47}, {42, 55}}),
                                    8);
-    markInk(cv, [body](V2 p) { return sdPolygon(p, body); });
-    const auto heart = closedSpline({{32, 54}, {25, 51}, {23, 44}, {26, 36}, {31, 27}, {35, 35}, {40, 43}, {38, 51}}, 8);
-    paint(cv, [heart](V2 p) { return sdPolygon(p, heart); }, rgb(192, 198, 212), 1.2);
+    markInk(cv, onMarkGrid([body](V2 p) { return sdPolygon(p, body); }));
+    const auto heart = closedSpline(fit({{32, 54}, {25, 51}, {23, 44}, {26, 36}, {31, 27}, {35, 35}, {40, 43}, {38, 51}}), 8);
+    paint(cv, onMarkGrid([heart](V2 p) { return sdPolygon(p, heart); }), rgb(150, 156, 172), 1.2);
     return cv;
 }
 
-// Breaks the chain and starts a new one: a cross.
+// Starts a new chain (the old one is dropped, or cleared when it had ignited): a ring that
+// turns back on itself, an arrow round to a fresh start, not a cross that reads as "wrong".
 Canvas makeMarkBreak() {
-    Canvas cv(64, 64);
-    markInk(cv, [](V2 p) { return std::min(sdSegment(p, {19, 19}, {45, 45}), sdSegment(p, {45, 19}, {19, 45})) - 6.0; });
+    Canvas cv(static_cast<int>(kMarkSide), static_cast<int>(kMarkSide));
+    markBacking(cv);
+    const V2 c = kMarkCentre;
+    const double r = 23.0, half = 6.5;
+    // The arc runs clockwise on screen from a0 round to a1, leaving a gap at the top right.
+    const double a0 = -kPi / 2 + 0.55, a1 = -kPi / 2 + 2 * kPi - 0.95;
+    const Sdf arc = [c, r, half, a0, a1](V2 p) {
+        const V2 d = p - c;
+        double a = std::atan2(d.y, d.x);
+        while (a < a0) a += 2 * kPi;
+        while (a >= a0 + 2 * kPi) a -= 2 * kPi;
+        if (a <= a1) return std::abs(len(d) - r) - half;
+        const V2 e0 = polar(c, r, a0), e1 = polar(c, r, a1);
+        return std::min(len(p - e0), len(p - e1)) - half;
+    };
+    // The head at the arc's end, pointing on along the turn.
+    const V2 end = polar(c, r, a1);
+    const V2 radial{std::cos(a1), std::sin(a1)}, along{-std::sin(a1), std::cos(a1)};
+    const std::vector<V2> head{end + along * 16.0, end + radial * 15.0 - along * 3.0, end - radial * 15.0 - along * 3.0};
+    markInk(cv, unite(arc, [head](V2 p) { return sdPolygon(p, head) - 1.0; }));
     return cv;
 }
 
@@ -1439,18 +1480,18 @@ Canvas makeSheet(const std::vector<Picture>& pics) {
         if (i == 6) sheet.draw(find("eff_timebonus"), cx, row2);
         cx += 128 + pad;
     }
-    // A look-ahead mark is 44 of the block's 96 canvas units, in its top-right corner, tinted:
-    // start white, link green, ignite gold, break red.
+    // A look-ahead mark is 42 of the block's 96 canvas units, hanging a little past its top-right
+    // corner, tinted: start white, link green, ignite gold, new chain red.
     const char* marks[] = {"mark_start", "mark_link", "mark_ignite", "mark_break"};
     const Col markTints[] = {rgb(255, 255, 255), rgb(105, 240, 174), rgb(255, 215, 64), rgb(255, 82, 82)};
     const int row3 = row2 + 128 + pad, row4 = row3 + 128 + pad;
-    const int markSize = 59;
+    const int markSize = 56;
     cx = pad;
     for (int i = 0; i < 7; ++i) {
         const std::string n = kColours[i].name;
         sheet.draw(find("cell"), cx, row3);
         sheet.draw(find("block_" + n), cx, row3);
-        sheet.draw(resized(tinted(find(marks[i % 4]), markTints[i % 4]), markSize, markSize), cx + 128 - markSize, row3);
+        sheet.draw(resized(tinted(find(marks[i % 4]), markTints[i % 4]), markSize, markSize), cx + 81, std::max(0, row3 - 8));
         sheet.draw(greyed(find("block_" + n)), cx, row4);
         cx += 128 + pad;
     }

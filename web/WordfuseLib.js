@@ -15,8 +15,8 @@ var WordfuseLib = {
     runs: null,      // text textures (a Map), least recently used first
     runCanvas: null,
     runContext: null,
-    metrics: {},     // by pixel size: {height, ascent}
-    advances: {},    // by pixel size: letter → whole-pixel advance
+    metrics: {},     // by face and pixel size: {height, ascent}
+    advances: {},    // by face and pixel size: letter → whole-pixel advance
     redraw: false,
     events: [],
     pointerId: null,
@@ -27,7 +27,8 @@ var WordfuseLib = {
     saveDirty: false,
     syncing: false,
     syncWaiters: [],
-    fontFamily: 'WordfuseSans',
+    // By face (platform/FontFace.h): regular bold, condensed bold.
+    fontFamilies: ['WordfuseSans', 'WordfuseSansCondensed'],
     maxRuns: 512,
 
     init: function() {
@@ -118,22 +119,29 @@ var WordfuseLib = {
       return pic;
     },
 
-    fontCss: function(size) { return size + 'px ' + WF.fontFamily; },
+    // A face the page could not load draws in the regular one, as the desktop falls back.
+    fontCss: function(face, size) {
+      var loaded = Module['fontsLoaded'];
+      if (face !== 0 && loaded && !loaded[face]) face = 0;
+      return size + 'px ' + (WF.fontFamilies[face] || WF.fontFamilies[0]);
+    },
 
     // Line height and ascent as the desktop's font library reports them: whole pixels, rounded up.
-    lineMetrics: function(size) {
-      var m = WF.metrics[size];
+    lineMetrics: function(face, size) {
+      var key = face + ':' + size;
+      var m = WF.metrics[key];
       if (m) return m;
-      var font = Module['fontMetrics'];
+      var all = Module['fontMetrics'];
+      var font = all && (all[face] || all[0]);
       if (font) {
         m = {ascent: Math.ceil(font.ascent * size - 1e-4), height: Math.ceil((font.ascent + font.descent) * size - 1e-4)};
       } else {
         var ctx = WF.context2d();
-        ctx.font = WF.fontCss(size);
+        ctx.font = WF.fontCss(face, size);
         var t = ctx.measureText('Hg');
         m = {ascent: Math.ceil(t.fontBoundingBoxAscent), height: Math.ceil(t.fontBoundingBoxAscent + t.fontBoundingBoxDescent)};
       }
-      WF.metrics[size] = m;
+      WF.metrics[key] = m;
       return m;
     },
 
@@ -142,13 +150,14 @@ var WordfuseLib = {
     },
 
     // A run's width as the desktop measures it: each letter's advance in whole pixels.
-    measure: function(text, size) {
-      var widths = WF.advances[size] || (WF.advances[size] = {});
+    measure: function(text, face, size) {
+      var key = face + ':' + size;
+      var widths = WF.advances[key] || (WF.advances[key] = {});
       var ctx = null, total = 0;
       for (var ch of text) {
         var w = widths[ch];
         if (w === undefined) {
-          if (!ctx) { ctx = WF.context2d(); ctx.font = WF.fontCss(size); }
+          if (!ctx) { ctx = WF.context2d(); ctx.font = WF.fontCss(face, size); }
           w = widths[ch] = Math.round(ctx.measureText(ch).width);
         }
         total += w;
@@ -156,17 +165,17 @@ var WordfuseLib = {
       return total;
     },
 
-    run: function(text, size, outline) {
-      var key = size + '\u001f' + outline + '\u001f' + text;
+    run: function(text, face, size, outline) {
+      var key = face + '\u001f' + size + '\u001f' + outline + '\u001f' + text;
       var run = WF.runs.get(key);
       if (run) { WF.runs.delete(key); WF.runs.set(key, run); return run; }
-      var m = WF.lineMetrics(size);
-      var w = WF.measure(text, size) + 2 * outline + 2;
+      var m = WF.lineMetrics(face, size);
+      var w = WF.measure(text, face, size) + 2 * outline + 2;
       var h = m.height + 2 * outline;
       var c = WF.runCanvas, ctx = WF.runContext;
       c.width = Math.max(1, w); c.height = Math.max(1, h);
       ctx.clearRect(0, 0, c.width, c.height);
-      ctx.font = WF.fontCss(size);
+      ctx.font = WF.fontCss(face, size);
       ctx.textBaseline = 'alphabetic';
       ctx.fillStyle = '#fff';
       ctx.strokeStyle = '#fff';
@@ -541,7 +550,7 @@ var WordfuseLib = {
   },
 
   wf_js_text__deps: ['$WF'],
-  wf_js_text: function(text, size, k, x, y, r, g, b, a, outline, or, og, ob, oa, outlineWidth) {
+  wf_js_text: function(text, face, size, k, x, y, r, g, b, a, outline, or, og, ob, oa, outlineWidth) {
     if (!WF.gl) return;
     var s = WF.scale();
     var str = UTF8ToString(text);
@@ -554,9 +563,9 @@ var WordfuseLib = {
     }
     if (outline) {
       var o = Math.max(1, Math.round(outlineWidth * s));
-      blit(WF.run(str, raster, o), o, or, og, ob, oa);
+      blit(WF.run(str, face, raster, o), o, or, og, ob, oa);
     }
-    blit(WF.run(str, raster, 0), 0, r, g, b, a);
+    blit(WF.run(str, face, raster, 0), 0, r, g, b, a);
   },
 
   wf_js_take_redraw__deps: ['$WF'],
@@ -582,10 +591,10 @@ var WordfuseLib = {
   },
 
   wf_js_measure__deps: ['$WF'],
-  wf_js_measure: function(text, size, out) {
-    var m = WF.lineMetrics(size);
+  wf_js_measure: function(text, face, size, out) {
+    var m = WF.lineMetrics(face, size);
     var f = out >> 2;
-    HEAPF32[f] = WF.measure(UTF8ToString(text), size);
+    HEAPF32[f] = WF.measure(UTF8ToString(text), face, size);
     HEAPF32[f + 1] = m.height;
     HEAPF32[f + 2] = m.ascent;
   },

@@ -25,21 +25,30 @@ Module['preRun'].push(function() {
     if (err) console.warn('wordfuse: saves not read back: ' + err);
     removeRunDependency('wordfuse-saves');
   });
-  addRunDependency('wordfuse-font');
-  var url = Module['fontUrl'] || 'DejaVuSans-Bold.ttf';
-  fetch(url).then(function(response) {
-    if (!response.ok) throw new Error(url + ': ' + response.status);
-    return response.arrayBuffer();
-  }).then(function(bytes) {
-    Module['fontMetrics'] = fontMetrics(new DataView(bytes));
-    return new FontFace('WordfuseSans', bytes).load();
-  }).then(function(loaded) {
-    document.fonts.add(loaded);
-    removeRunDependency('wordfuse-font');
-  }, function(err) {
-    // The browser's own sans then measures and draws: the game still runs.
-    console.warn('wordfuse: font not loaded: ' + err);
-    removeRunDependency('wordfuse-font');
+  // The faces in the order of platform/FontFace.h: each is fetched beside the program and added
+  // as a font face; one that fails leaves the browser drawing it in the regular face.
+  var faces = [{family: 'WordfuseSans', url: Module['fontUrl'] || 'DejaVuSans-Bold.ttf'},
+               {family: 'WordfuseSansCondensed', url: Module['condensedFontUrl'] || 'DejaVuSansCondensed-Bold.ttf'}];
+  Module['fontMetrics'] = [];
+  Module['fontsLoaded'] = [];
+  faces.forEach(function(face, index) {
+    var dependency = 'wordfuse-font-' + index;
+    addRunDependency(dependency);
+    fetch(face.url).then(function(response) {
+      if (!response.ok) throw new Error(face.url + ': ' + response.status);
+      return response.arrayBuffer();
+    }).then(function(bytes) {
+      Module['fontMetrics'][index] = fontMetrics(new DataView(bytes));
+      return new FontFace(face.family, bytes).load();
+    }).then(function(loaded) {
+      document.fonts.add(loaded);
+      Module['fontsLoaded'][index] = true;
+      removeRunDependency(dependency);
+    }, function(err) {
+      // The browser's own sans (or the regular face) then measures and draws: the game still runs.
+      console.warn('wordfuse: font not loaded: ' + err);
+      removeRunDependency(dependency);
+    });
   });
 });
 

@@ -37,7 +37,9 @@ void HeadlessBackend::Present(const DrawList& i_frame) { _lastFrame = i_frame; }
 
 bool HeadlessBackend::Screenshot(const std::string& i_file) { return RenderToPng(_lastFrame, _text, i_file); }
 
-TextSize HeadlessBackend::MeasureText(std::string_view i_utf8, int i_fontSize) { return _text.Measure(i_utf8, i_fontSize); }
+TextSize HeadlessBackend::MeasureText(std::string_view i_utf8, int i_fontSize, FontFace i_font) {
+  return _text.Measure(i_utf8, i_fontSize, i_font);
+}
 
 double HeadlessBackend::ClipLength(const std::string& i_clipPath) {
   auto found = _clipLengths.find(i_clipPath);

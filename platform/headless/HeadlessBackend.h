@@ -27,7 +27,7 @@ class HeadlessBackend : public Backend {
   void Present(const DrawList& i_frame) override;
   bool Screenshot(const std::string& i_file) override;
 
-  TextSize MeasureText(std::string_view i_utf8, int i_fontSize) override;
+  TextSize MeasureText(std::string_view i_utf8, int i_fontSize, FontFace i_font = FontFace::Bold) override;
 
   VoiceId PlayVoice(const std::string& i_clipPath, float i_volume, bool i_loop) override;
   void StopVoice(VoiceId i_voice) override;

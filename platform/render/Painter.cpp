@@ -956,9 +956,9 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport,
     const RunPlace place = PlaceRun(t, i_viewport);
     if (place.rasterSize <= 0) return out;
     RunTokens runs;
-    const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0, _software, &runs.fill);
+    const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0, _software, &runs.fill, t.font);
     const TextRenderer::Run outline = place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx,
-                                                                             _software, &runs.outline)
+                                                                             _software, &runs.outline, t.font)
                                                           : TextRenderer::Run{};
     if (o_runs) *o_runs = runs;
     const float k = t.scale, off = static_cast<float>(place.outlinePx);
@@ -1112,9 +1112,10 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
     }
   };
   // Both lookups come before drawing: the second cannot evict the first (it was just used).
-  const TextRenderer::Run outline = outlinePx > 0 ? _text.RunTexture(_renderer, i_text.text, rasterSize, outlinePx, _software)
-                                                  : TextRenderer::Run{};
-  const TextRenderer::Run fill = _text.RunTexture(_renderer, i_text.text, rasterSize, 0, _software);
+  const TextRenderer::Run outline =
+      outlinePx > 0 ? _text.RunTexture(_renderer, i_text.text, rasterSize, outlinePx, _software, nullptr, i_text.font)
+                    : TextRenderer::Run{};
+  const TextRenderer::Run fill = _text.RunTexture(_renderer, i_text.text, rasterSize, 0, _software, nullptr, i_text.font);
   blit(outline, i_text.outlineColor, static_cast<float>(outlinePx));
   blit(fill, i_text.color, 0);
 }

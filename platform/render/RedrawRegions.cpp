@@ -59,7 +59,7 @@ bool SamePixels(const DrawItem& i_a, const ItemBox& i_boxA, const DrawItem& i_b,
     return a.picture == b.picture && a.color == b.color && a.flash == b.flash && a.indices == b.indices;
   }
   const DrawText &a = i_a.text, &b = i_b.text;
-  return a.text == b.text && a.fontSize == b.fontSize && a.scale == b.scale && a.color == b.color && a.outline == b.outline &&
+  return a.text == b.text && a.fontSize == b.fontSize && a.font == b.font && a.scale == b.scale && a.color == b.color && a.outline == b.outline &&
          a.outlineColor == b.outlineColor && a.outlineWidth == b.outlineWidth;
 }
 

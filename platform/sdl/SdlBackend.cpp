@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/WindowSize.h"
 #include "platform/render/Offscreen.h"
 
 namespace wf {
@@ -86,6 +87,16 @@ void SdlBackend::OpenWindow() {
     return;
   }
   _videoOk = true;
+  if (_options.windowWidth <= 0 || _options.windowHeight <= 0) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+      Debug::Log(std::string("Display Size Unknown : ") + SDL_GetError());
+      usable = SDL_Rect{0, 0, 0, 0};
+    }
+    const WindowSize size = DefaultWindowSize(usable.w, usable.h);
+    _options.windowWidth = size.width;
+    _options.windowHeight = size.height;
+  }
   _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, _options.windowWidth), std::max(1, _options.windowHeight),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -458,7 +469,9 @@ bool SdlBackend::Screenshot(const std::string& i_file) {
   return RenderToPng(_lastFrame, _text, i_file);
 }
 
-TextSize SdlBackend::MeasureText(std::string_view i_utf8, int i_fontSize) { return _text.Measure(i_utf8, i_fontSize); }
+TextSize SdlBackend::MeasureText(std::string_view i_utf8, int i_fontSize, FontFace i_font) {
+  return _text.Measure(i_utf8, i_fontSize, i_font);
+}
 
 int SdlBackend::ScreenWidth() {
   int width = 0, height = 0;

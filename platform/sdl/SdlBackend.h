@@ -25,8 +25,10 @@ namespace wf {
 enum class SdlRenderer { Software, Accelerated };
 
 struct SdlBackendOptions {
-  int windowWidth = 450;  // window coordinates; a high-density screen has more pixels
-  int windowHeight = 800;
+  // Window coordinates (a high-density screen has more pixels); 0: sized to the display's usable
+  // area by DefaultWindowSize.
+  int windowWidth = 0;
+  int windowHeight = 0;
   SdlRenderer renderer = SdlRenderer::Software;
   bool vsync = true;  // accelerated only: the software renderer is paced by the frame loop
   std::string title = "Wordfuse";
@@ -71,7 +73,7 @@ class SdlBackend : public Backend {
   bool PresentChangedOutput() const override { return _presentChanged; }
   bool Screenshot(const std::string& i_file) override;
 
-  TextSize MeasureText(std::string_view i_utf8, int i_fontSize) override;
+  TextSize MeasureText(std::string_view i_utf8, int i_fontSize, FontFace i_font = FontFace::Bold) override;
 
   VoiceId PlayVoice(const std::string& i_clipPath, float i_volume, bool i_loop) override;
   void StopVoice(VoiceId i_voice) override;

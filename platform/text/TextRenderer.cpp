@@ -42,10 +42,13 @@ std::size_t TextRenderer::KeyHash::operator()(const KeyView& i_key) const {
   mix(std::hash<const void*>()(i_key.renderer));
   mix(static_cast<std::size_t>(i_key.size));
   mix(static_cast<std::size_t>(i_key.outline));
+  mix(static_cast<std::size_t>(i_key.font));
   return h;
 }
 
-TextRenderer::TextRenderer(std::filesystem::path i_fontFile) : _fontFile(std::move(i_fontFile)) {
+TextRenderer::TextRenderer(std::filesystem::path i_fontFile, std::filesystem::path i_condensedFile) {
+  _faces[static_cast<int>(FontFace::Bold)].file = std::move(i_fontFile);
+  _faces[static_cast<int>(FontFace::CondensedBold)].file = std::move(i_condensedFile);
   // TTF_Init counts its users, so every renderer can pair it with its own TTF_Quit. It needs
   // no video subsystem: measuring works in a headless run.
   _ttfOk = TTF_Init() == 0;
@@ -65,39 +68,48 @@ TextRenderer::~TextRenderer() {
   if (_ttfOk) TTF_Quit();
 }
 
-bool TextRenderer::LoadFontFile() {
-  if (_fontTried) return _fontOk;
-  _fontTried = true;
-  if (_fontFile.empty()) _fontFile = Resources::Root() / "Fonts" / "DejaVuSans-Bold.ttf";
+bool TextRenderer::LoadFontFile(FontFace i_font) {
+  FaceFile& face = _faces[static_cast<int>(i_font)];
+  if (face.tried) return face.ok;
+  face.tried = true;
+  if (face.file.empty())
+    face.file = Resources::Root() / "Fonts" /
+                (i_font == FontFace::CondensedBold ? "DejaVuSansCondensed-Bold.ttf" : "DejaVuSans-Bold.ttf");
   if (_ttfOk) {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(_fontFile, error);
+    const std::uintmax_t size = std::filesystem::file_size(face.file, error);
     if (!error && size > 0 && size <= kFontFileLimit) {
-      std::ifstream in(_fontFile, std::ios::binary);
-      _fontBytes.resize(static_cast<std::size_t>(size));
-      if (in.read(_fontBytes.data(), static_cast<std::streamsize>(size))) {
+      std::ifstream in(face.file, std::ios::binary);
+      face.bytes.resize(static_cast<std::size_t>(size));
+      if (in.read(face.bytes.data(), static_cast<std::streamsize>(size))) {
         // Opening one size proves the bytes are a font FreeType can use.
-        SDL_RWops* rw = SDL_RWFromConstMem(_fontBytes.data(), static_cast<int>(_fontBytes.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
         TTF_Font* probe = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
         if (probe) {
-          _fontOk = true;
-          _fonts[{16, 0}] = FontSlot{probe, ++_useClock};
+          face.ok = true;
+          _fonts[FontKey{i_font, 16, 0}] = FontSlot{probe, ++_useClock};
         }
       }
     }
   }
-  if (!_fontOk) {
-    _fontBytes.clear();
-    Debug::Log("Font Load Failed : " + _fontFile.string());
+  if (!face.ok) {
+    face.bytes.clear();
+    Debug::Log("Font Load Failed : " + face.file.string());
   }
-  return _fontOk;
+  return face.ok;
 }
 
-bool TextRenderer::FontAvailable() { return LoadFontFile(); }
+bool TextRenderer::FontAvailable(FontFace i_font) { return LoadFontFile(i_font); }
 
-TTF_Font* TextRenderer::Font(int i_size, int i_outlinePx) {
-  if (i_size <= 0 || !LoadFontFile()) return nullptr;
-  const std::pair<int, int> key{i_size, std::max(0, i_outlinePx)};
+FontFace TextRenderer::Usable(FontFace i_font) {
+  if (i_font != FontFace::Bold && !LoadFontFile(i_font)) return FontFace::Bold;
+  return i_font;
+}
+
+TTF_Font* TextRenderer::Font(FontFace i_font, int i_size, int i_outlinePx) {
+  i_font = Usable(i_font);
+  if (i_size <= 0 || !LoadFontFile(i_font)) return nullptr;
+  const FontKey key{i_font, i_size, std::max(0, i_outlinePx)};
   auto found = _fonts.find(key);
   if (found != _fonts.end()) {
     found->second.lastUse = ++_useClock;
@@ -110,7 +122,8 @@ TTF_Font* TextRenderer::Font(int i_size, int i_outlinePx) {
     if (oldest->second.font) TTF_CloseFont(oldest->second.font);
     _fonts.erase(oldest);
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(_fontBytes.data(), static_cast<int>(_fontBytes.size()));
+  const std::string& bytes = _faces[static_cast<int>(i_font)].bytes;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, i_size) : nullptr;
   if (!font) {
     // Remembered as a failure, so a size FreeType refuses logs once.
@@ -118,16 +131,16 @@ TTF_Font* TextRenderer::Font(int i_size, int i_outlinePx) {
     _fonts[key] = FontSlot{nullptr, ++_useClock};
     return nullptr;
   }
-  // Each (size, outline) pair has its own font object, so the outline never leaks into plain runs.
-  if (key.second > 0) TTF_SetFontOutline(font, key.second);
+  // Each (face, size, outline) has its own font object, so the outline never leaks into plain runs.
+  if (key.outline > 0) TTF_SetFontOutline(font, key.outline);
   _fonts[key] = FontSlot{font, ++_useClock};
   return font;
 }
 
-TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
+TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size, FontFace i_font) {
   TextSize result;
   if (i_size <= 0) return result;
-  TTF_Font* font = Font(i_size, 0);
+  TTF_Font* font = Font(i_font, i_size, 0);
   if (!font) {
     const float size = static_cast<float>(i_size);
     result.width = kEstimateAdvance * size * static_cast<float>(CodePoints(i_utf8));
@@ -139,7 +152,7 @@ TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
   result.height = static_cast<float>(TTF_FontHeight(font));
   result.ascent = static_cast<float>(TTF_FontAscent(font));
   if (i_utf8.empty()) return result;
-  if (auto it = _measured.find(MeasuredView{i_size, i_utf8}); it != _measured.end()) return it->second;
+  if (auto it = _measured.find(MeasuredView{i_size, i_font, i_utf8}); it != _measured.end()) return it->second;
   std::string text(i_utf8);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0) {
@@ -148,27 +161,27 @@ TextSize TextRenderer::Measure(std::string_view i_utf8, int i_size) {
     result.width = kEstimateAdvance * static_cast<float>(i_size) * static_cast<float>(CodePoints(i_utf8));
   }
   if (_measured.size() >= kMaxMeasured) _measured.clear();
-  _measured.emplace(Measured{i_size, std::move(text)}, result);
+  _measured.emplace(Measured{i_size, i_font, std::move(text)}, result);
   return result;
 }
 
 TextRenderer::Run TextRenderer::RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx,
-                                           bool i_pixels, Token* o_token) {
+                                           bool i_pixels, Token* o_token, FontFace i_font) {
   if (o_token) *o_token = Token{};
   if (!i_renderer || i_utf8.empty() || i_size <= 0) return {};
   const int outline = std::max(0, i_outlinePx);
-  auto found = _index.find(KeyView{i_renderer, i_utf8, i_size, outline});
+  auto found = _index.find(KeyView{i_renderer, i_utf8, i_size, outline, i_font});
   if (found != _index.end()) {
     _lru.splice(_lru.begin(), _lru, found->second);
     found->second->lastFrame = _frame;
     if (o_token) *o_token = Token{&*found->second, _drops};
     return found->second->run;
   }
-  Key key{i_renderer, std::string(i_utf8), i_size, outline};
+  Key key{i_renderer, std::string(i_utf8), i_size, outline, i_font};
 
   Run run;
   std::unique_ptr<TurnedSource> pixels;
-  if (TTF_Font* font = Font(i_size, key.outline)) {
+  if (TTF_Font* font = Font(i_font, i_size, key.outline)) {
     // Rasterised white and tinted when drawn, so one texture serves every colour and fade.
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface) {

@@ -1,6 +1,7 @@
-// Text with the bundled font: measuring runs (no display needed) and rasterising them into
+// Text with the bundled faces: measuring runs (no display needed) and rasterising them into
 // white textures that the painter tints, cached per renderer so a steady frame renders nothing.
-// Both backends measure with it, so wrapped and fitted text lays out the same in each.
+// Both backends measure with it, so wrapped and fitted text lays out the same in each. Every
+// cache is keyed by the face: the same text at the same size is another run in another face.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "platform/Backend.h"
+#include "platform/FontFace.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -38,15 +40,16 @@ class TextRenderer {
   };
 
   // An empty font file means the bundled one under the data folder, looked up at first use
-  // (the data folder may be set after the backend is made).
-  explicit TextRenderer(std::filesystem::path i_fontFile = {});
+  // (the data folder may be set after the backend is made). A face whose file cannot be read
+  // measures and draws with the regular bold one, so a label still shows.
+  explicit TextRenderer(std::filesystem::path i_fontFile = {}, std::filesystem::path i_condensedFile = {});
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   // Width, line height and ascent of a run at a pixel size. Without the font, a rough
   // estimate (0.55 × size per code point) keeps layout going.
-  TextSize Measure(std::string_view i_utf8, int i_size);
+  TextSize Measure(std::string_view i_utf8, int i_size, FontFace i_font = FontFace::Bold);
 
   // The run rasterised at i_size pixels, or its outline when i_outlinePx > 0. The texture
   // belongs to i_renderer and stays valid until it is evicted by later calls or released.
@@ -58,7 +61,7 @@ class TextRenderer {
     std::uint64_t drops = 0;  // the cache's drops when it was taken
   };
   Run RunTexture(SDL_Renderer* i_renderer, std::string_view i_utf8, int i_size, int i_outlinePx, bool i_pixels = false,
-                 Token* o_token = nullptr);
+                 Token* o_token = nullptr, FontFace i_font = FontFace::Bold);
   // Marks the run a token was taken for used now, as finding it again would, and tells whether
   // it could: false once the cache has let any run go since (the run may be gone), and the run
   // must be asked for again.
@@ -72,7 +75,7 @@ class TextRenderer {
   void NextFrame();
   static constexpr std::uint64_t kKeepFrames = 120;
 
-  bool FontAvailable();
+  bool FontAvailable(FontFace i_font = FontFace::Bold);
   std::size_t CachedTextures() const { return _lru.size(); }
   std::size_t CachedTextureBytes() const { return _textureBytes; }  // their pixels, 4 bytes each
   std::size_t OpenFonts() const { return _fonts.size(); }
@@ -86,6 +89,7 @@ class TextRenderer {
     std::string text;
     int size = 0;
     int outline = 0;
+    FontFace font = FontFace::Bold;
     bool operator==(const Key&) const = default;
   };
   // A key to look up with, the run's text not copied: the painter asks for every run of every
@@ -95,22 +99,23 @@ class TextRenderer {
     std::string_view text;
     int size = 0;
     int outline = 0;
+    FontFace font = FontFace::Bold;
   };
   struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(const Key& i_key) const {
-      return (*this)(KeyView{i_key.renderer, i_key.text, i_key.size, i_key.outline});
+      return (*this)(KeyView{i_key.renderer, i_key.text, i_key.size, i_key.outline, i_key.font});
     }
     std::size_t operator()(const KeyView& i_key) const;
   };
   struct KeyEqual {
     using is_transparent = void;
-    static KeyView View(const Key& i_key) { return {i_key.renderer, i_key.text, i_key.size, i_key.outline}; }
+    static KeyView View(const Key& i_key) { return {i_key.renderer, i_key.text, i_key.size, i_key.outline, i_key.font}; }
     static const KeyView& View(const KeyView& i_key) { return i_key; }
     template <class A, class B>
     bool operator()(const A& i_a, const B& i_b) const {
       const KeyView a = View(i_a), b = View(i_b);
-      return a.renderer == b.renderer && a.text == b.text && a.size == b.size && a.outline == b.outline;
+      return a.renderer == b.renderer && a.text == b.text && a.size == b.size && a.outline == b.outline && a.font == b.font;
     }
   };
   struct Entry {
@@ -125,42 +130,57 @@ class TextRenderer {
     std::uint64_t lastUse = 0;
   };
 
-  bool LoadFontFile();
-  TTF_Font* Font(int i_size, int i_outlinePx);
+  // One face's file, read whole at first use.
+  struct FaceFile {
+    std::filesystem::path file;
+    std::string bytes;  // the whole file, so fonts for new sizes open from memory
+    bool tried = false;
+    bool ok = false;
+  };
+  bool LoadFontFile(FontFace i_font);
+  // The face that draws i_font: itself, or the regular one when its file cannot be read.
+  FontFace Usable(FontFace i_font);
+  TTF_Font* Font(FontFace i_font, int i_size, int i_outlinePx);
 
-  std::filesystem::path _fontFile;
-  std::string _fontBytes;  // the whole file, so fonts for new sizes open from memory
-  bool _fontTried = false;
-  bool _fontOk = false;
+  FaceFile _faces[kFontFaceCount];
   bool _ttfOk = false;
-  std::map<std::pair<int, int>, FontSlot> _fonts;  // (size, outline) → font
+  struct FontKey {
+    FontFace font = FontFace::Bold;
+    int size = 0;
+    int outline = 0;
+    auto operator<=>(const FontKey&) const = default;
+  };
+  std::map<FontKey, FontSlot> _fonts;
   std::uint64_t _useClock = 0;
 
   // Runs measured before, by size and text, looked up without copying the text (cleared when
   // large).
   struct Measured {
     int size = 0;
+    FontFace font = FontFace::Bold;
     std::string text;
   };
   struct MeasuredView {
     int size = 0;
+    FontFace font = FontFace::Bold;
     std::string_view text;
   };
   struct MeasuredHash {
     using is_transparent = void;
-    std::size_t operator()(const Measured& i_key) const { return (*this)(MeasuredView{i_key.size, i_key.text}); }
+    std::size_t operator()(const Measured& i_key) const { return (*this)(MeasuredView{i_key.size, i_key.font, i_key.text}); }
     std::size_t operator()(const MeasuredView& i_key) const {
-      return std::hash<std::string_view>()(i_key.text) ^ (static_cast<std::size_t>(i_key.size) * 0x9e3779b97f4a7c15ull);
+      return std::hash<std::string_view>()(i_key.text) ^
+             ((static_cast<std::size_t>(i_key.size) * 2 + static_cast<std::size_t>(i_key.font)) * 0x9e3779b97f4a7c15ull);
     }
   };
   struct MeasuredEqual {
     using is_transparent = void;
-    static MeasuredView View(const Measured& i_key) { return {i_key.size, i_key.text}; }
+    static MeasuredView View(const Measured& i_key) { return {i_key.size, i_key.font, i_key.text}; }
     static const MeasuredView& View(const MeasuredView& i_key) { return i_key; }
     template <class A, class B>
     bool operator()(const A& i_a, const B& i_b) const {
       const MeasuredView a = View(i_a), b = View(i_b);
-      return a.size == b.size && a.text == b.text;
+      return a.size == b.size && a.font == b.font && a.text == b.text;
     }
   };
   std::unordered_map<Measured, TextSize, MeasuredHash, MeasuredEqual> _measured;

@@ -15,11 +15,11 @@ void wf_js_end();
 void wf_js_clip(int i_on, float i_x, float i_y, float i_w, float i_h);
 int wf_js_mesh(const char* i_picture, const float* i_vertices, int i_vertexCount, const int* i_indices, int i_indexCount,
                float i_r, float i_g, float i_b, float i_a, int i_flash);
-void wf_js_text(const char* i_text, int i_size, float i_scale, float i_x, float i_y, float i_r, float i_g, float i_b,
+void wf_js_text(const char* i_text, int i_font, int i_size, float i_scale, float i_x, float i_y, float i_r, float i_g, float i_b,
                 float i_a, int i_outline, float i_or, float i_og, float i_ob, float i_oa, float i_outlineWidth);
 int wf_js_take_redraw();
 int wf_js_screenshot(const char* i_file);
-void wf_js_measure(const char* i_text, int i_size, float* o_size);
+void wf_js_measure(const char* i_text, int i_font, int i_size, float* o_size);
 int wf_js_play(const char* i_path, float i_volume, int i_loop);
 void wf_js_stop(int i_voice);
 void wf_js_volume(int i_voice, float i_volume);
@@ -138,7 +138,7 @@ void WebBackend::Draw(const DrawList& i_frame) {
     } else {
       const DrawText& t = item.text;
       if (t.text.empty() || t.fontSize <= 0 || !(t.scale > 0)) continue;
-      wf_js_text(t.text.c_str(), t.fontSize, t.scale, t.pos.x, t.pos.y, t.color.r, t.color.g, t.color.b, t.color.a,
+      wf_js_text(t.text.c_str(), static_cast<int>(t.font), t.fontSize, t.scale, t.pos.x, t.pos.y, t.color.r, t.color.g, t.color.b, t.color.a,
                  t.outline && t.outlineWidth > 0 ? 1 : 0, t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
                  t.outlineColor.a, t.outlineWidth);
     }
@@ -153,16 +153,19 @@ bool WebBackend::Screenshot(const std::string& i_file) {
   return ok;
 }
 
-TextSize WebBackend::MeasureText(std::string_view i_utf8, int i_fontSize) {
+TextSize WebBackend::MeasureText(std::string_view i_utf8, int i_fontSize, FontFace i_font) {
   TextSize result;
   if (i_fontSize <= 0) return result;
-  std::string key = std::to_string(i_fontSize);
+  // Keyed by face as well: the same text at the same size is narrower condensed.
+  std::string key = std::to_string(static_cast<int>(i_font));
+  key += '\x1f';
+  key += std::to_string(i_fontSize);
   key += '\x1f';
   key += i_utf8;
   if (auto it = _measured.find(key); it != _measured.end()) return it->second;
   const std::string text(i_utf8);
   float size[3] = {};
-  wf_js_measure(text.c_str(), i_fontSize, size);
+  wf_js_measure(text.c_str(), static_cast<int>(i_font), i_fontSize, size);
   result.width = size[0];
   result.height = size[1];
   result.ascent = size[2];

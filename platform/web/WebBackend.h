@@ -25,7 +25,7 @@ class WebBackend : public Backend {
   // Writes the canvas as it shows the last frame to a PNG in the page's file system.
   bool Screenshot(const std::string& i_file) override;
 
-  TextSize MeasureText(std::string_view i_utf8, int i_fontSize) override;
+  TextSize MeasureText(std::string_view i_utf8, int i_fontSize, FontFace i_font = FontFace::Bold) override;
 
   VoiceId PlayVoice(const std::string& i_clipPath, float i_volume, bool i_loop) override;
   void StopVoice(VoiceId i_voice) override;

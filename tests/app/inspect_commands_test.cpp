@@ -11,6 +11,11 @@
 
 #include "app/App.h"
 #include "app/ScriptRunner.h"
+#include "board/Cell.h"
+#include "board/WordBlock.h"
+#include "core/GameManager.h"
+#include "platform/UiBuild.h"
+#include "platform/Widgets.h"
 #include "platform/SaveStore.h"
 #include "tests/support/SkipTutorial.h"
 #include "tests/support/TestEngine.h"
@@ -104,6 +109,64 @@ TEST_F(InspectCommands, ScreenshotSaysWhetherThePictureReachedTheFile) {
   EXPECT_GT(fs::file_size(ok), 1000u);
   EXPECT_EQ(_lines[1]["written"], false) << "a full disk is no success";
   EXPECT_EQ(_lines[2]["written"], false);
+}
+
+// The ui answer says how each label is laid out: the lines it is on and the canvas box its runs
+// cover, so a script sees a word that wraps, runs past its block or sits under an icon.
+TEST_F(InspectCommands, UiGivesEachLabelsLinesAndBox) {
+  // A label on two lines beside the board, and a block with a long word and an item (beside two
+  // of its colour, so the board is not dealt afresh).
+  test::SkipTutorial(*_engine);  // the blocks grow only in a running game
+  ui::MakeText("TwoLines", ui::MakeCanvas("ProbeCanvas"), ui::FromTopLeft(200, 1000), {300, 100}, "UP\nDOWN", 30);
+  ASSERT_EQ(Script("seconds 4.2\nclear-board\nplace 3 1 2 TOMORROW 1\nplace 2 1 2 CAT\nplace 4 1 2 DOG\nframes 90\nui"), 0);
+  const json& ui = _lines.back()["ui"];
+  auto entry = [&ui](const std::string& i_suffix, const std::string& i_text) -> const json* {
+    for (const json& e : ui) {
+      const std::string path = e["path"];
+      if (path.size() >= i_suffix.size() && path.compare(path.size() - i_suffix.size(), i_suffix.size(), i_suffix) == 0 &&
+          (i_text.empty() || e.value("text", std::string()) == i_text))
+        return &e;
+    }
+    return nullptr;
+  };
+  Backend& backend = _engine->GetBackend();
+
+  const json* lines2 = entry("ProbeCanvas/TwoLines", "UP\nDOWN");
+  ASSERT_NE(lines2, nullptr);
+  EXPECT_EQ((*lines2)["lines"], 2);
+  const json& box2 = (*lines2)["box"];
+  ASSERT_EQ(box2.size(), 4u);
+  EXPECT_NEAR(box2[2].get<double>(), backend.MeasureText("DOWN", 30).width, 0.1) << "as wide as its wider line";
+  EXPECT_NEAR(box2[3].get<double>(), 2 * backend.MeasureText("", 30).height, 0.1) << "two lines high";
+  EXPECT_NEAR(box2[0].get<double>() + box2[2].get<double>() / 2, 200, 0.1) << "centred where the label is";
+
+  // The block's own face and icon come before its word in the answer (tree order).
+  std::size_t at = 0;
+  while (at < ui.size() && ui[at].value("text", std::string()) != "TOMORROW") ++at;
+  ASSERT_LT(at, ui.size());
+  const json* word = &ui[at];
+  const json *back = nullptr, *item = nullptr;
+  for (std::size_t i = at; i-- > 0 && !back;) {
+    const std::string path = ui[i]["path"];
+    if (!item && path.size() >= 5 && path.compare(path.size() - 5, 5, "/Item") == 0) item = &ui[i];
+    if (path.size() >= 15 && path.compare(path.size() - 15, 15, "/WordBlock/Back") == 0) back = &ui[i];
+  }
+  ASSERT_TRUE(back && item);
+  EXPECT_EQ((*word)["lines"], 1);
+  const json& box = (*word)["box"];
+  const double left = box[0], top = box[1], width = box[2], height = box[3];
+  const Text* label = nullptr;
+  for (const Ref<WordBlock>& b : GameManager::Instance()->_listBlock)
+    if (b && b->_textWord->GetText() == "TOMORROW") label = b->_textWord.Get();
+  ASSERT_NE(label, nullptr);
+  EXPECT_NEAR(width, backend.MeasureText("TOMORROW", label->_fontSize, label->_font).width, 0.1);
+  EXPECT_NEAR(height, backend.MeasureText("", label->_fontSize, label->_font).height, 0.1);
+  const double cx = (*back)["pos"][0], cy = (*back)["pos"][1];
+  EXPECT_NEAR(left + width / 2, cx, 0.6) << "centred on its block";
+  EXPECT_LE(width, 96) << "inside the face";
+  // The item icon (28 units, the face's bottom-right corner) lies below the word's box.
+  EXPECT_GE((*item)["pos"][1].get<double>() - 14, top + height - 0.1);
+  EXPECT_GE(top, cy - 48);
 }
 
 TEST_F(InspectCommands, PlaceRefusesAnOccupiedCellAndAStoneCell) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "platform/WindowSize.h"
 #include "platform/render/Offscreen.h"
 #include "tests/support/GameBoard.h"
 
@@ -189,9 +189,9 @@ TEST_F(ColourMarksTest, TheSameMarkInAnotherCellReadsAlike) {
   }
 }
 
-// Each mark is big enough to read at the default window's scale.
+// Each mark is big enough to read at the smallest window the game opens by itself.
 TEST_F(ColourMarksTest, EveryMarkIsBigEnoughToReadInTheDefaultWindow) {
-  const double screenPerCanvas = CommandLine().windowWidth / static_cast<double>(kCanvasWidth);
+  const double screenPerCanvas = kSmallWindow.width / static_cast<double>(kCanvasWidth);
   const SurfacePtr s = Draw();
   ASSERT_TRUE(s);
   const std::vector<Probe> probes = ReadAll(s.get());

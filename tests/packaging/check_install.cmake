@@ -11,6 +11,7 @@ if(NOT rc EQUAL 0)
 endif()
 file(REAL_PATH ${WORK_DIR}/prefix prefix)
 foreach(f games/wordfuse share/wordfuse/Tables/LevelInfo.csv share/wordfuse/Fonts/DejaVuSans-Bold.ttf
+          share/wordfuse/Fonts/DejaVuSansCondensed-Bold.ttf
           share/applications/wordfuse.desktop share/metainfo/io.github.wordfuse.metainfo.xml
           share/icons/hicolor/48x48/apps/wordfuse.png share/icons/hicolor/512x512/apps/wordfuse.png
           share/doc/wordfuse/copyright share/doc/wordfuse/changelog.gz share/man/man6/wordfuse.6.gz)

@@ -16,9 +16,9 @@ namespace {
 // The headless backend, counting the bytes of text it is asked to measure.
 class CountingBackend : public HeadlessBackend {
  public:
-  TextSize MeasureText(std::string_view i_utf8, int i_fontSize) override {
+  TextSize MeasureText(std::string_view i_utf8, int i_fontSize, FontFace i_font = FontFace::Bold) override {
     _measured += i_utf8.size();
-    return HeadlessBackend::MeasureText(i_utf8, i_fontSize);
+    return HeadlessBackend::MeasureText(i_utf8, i_fontSize, i_font);
   }
   std::size_t _measured = 0;
 };
