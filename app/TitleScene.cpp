@@ -140,6 +140,14 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
   const std::array<std::string, 2> icons{setting->_sprBGM[0], setting->_sprSFX[0]};
   for (std::size_t i = 0; i < 2; ++i) {
     const float y = kRowY[i];
+    // The row is a keyboard stop of its own, under the slider (which takes the presses on it);
+    // it shows its focus as the lit band below, not as a ring.
+    Button* rowButton = ui::MakeRect(std::string("ButtonRow") + (i == 0 ? "Music" : "Effects"), root, PanelPoint(360, y),
+                                     {kPanelWidth - 40, kRowHeight})
+                            ->gameObject()
+                            ->AddComponent<Button>();
+    rowButton->_showsRing = false;
+    setting->_buttonRow[i] = rowButton;
     // The mark of the row the arrow keys move: a lit band behind it.
     Image* focus = ui::MakeImage("ObjRowFocus" + std::to_string(i), root, PanelPoint(360, y), {kPanelWidth - 40, kRowHeight},
                                  Color(1, 0.84f, 0.31f, 0.13f), "Pictures/white");
@@ -193,14 +201,14 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
                                 Color::Hex(0x3f8fe0));
   close->_onClick.AddFor(setting, [setting] { setting->OnClickClose(); });
 
-  ui::MakeText("KeysHint", root, PanelPoint(360, kPanelHintY), {kPanelWidth - 40, 34}, "Up/Down: row   Left/Right: volume", 24,
+  ui::MakeText("KeysHint", root, PanelPoint(360, kPanelHintY), {kPanelWidth - 40, 34}, "Up/Down: move   Left/Right: volume", 24,
                kDim);
 
-  // The panel keeps the keys while it is up: Enter closes, Escape closes, the arrows move the
-  // volumes (Tab still goes over the buttons).
+  // The panel keeps the keys while it is up: it opens on the music row, so Left and Right move
+  // the music at once; Up, Down and Tab go over the volume rows and the buttons, Escape closes.
   auto* scope = root->AddComponent<FocusScope>();
-  scope->_defaultButton = close;
-  scope->_arrowsMoveFocus = false;
+  scope->_defaultButton = setting->_buttonRow[0].Get();
+  scope->_sideArrowsMoveFocus = false;
   scope->_onBack.AddFor(setting, [setting] { setting->OnClickClose(); });
 
   root->SetActive(false);

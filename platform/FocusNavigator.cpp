@@ -135,7 +135,6 @@ bool FocusNavigator::TakeKey(const PlatformEvent& i_key, const std::vector<GameO
     case Key::Enter: {
       Button* b = _curFocus.Get();
       if (!b) return false;
-      _isKeyboardMode = true;
       b->Press();
       return true;
     }
@@ -144,11 +143,11 @@ bool FocusNavigator::TakeKey(const PlatformEvent& i_key, const std::vector<GameO
     case Key::Down:
     case Key::Left:
     case Key::Right: {
-      if (i_key.key != Key::Tab && scope && !scope->_arrowsMoveFocus) return false;
+      const bool side = i_key.key == Key::Left || i_key.key == Key::Right;
+      if (i_key.key != Key::Tab && scope && (!scope->_arrowsMoveFocus || (side && !scope->_sideArrowsMoveFocus))) return false;
       const bool back = i_key.key == Key::Tab ? i_key.shift : (i_key.key == Key::Up || i_key.key == Key::Left);
       if (Candidates(i_roots, scope).empty()) return false;
       Move(i_roots, scope, back ? -1 : 1);
-      _isKeyboardMode = true;
       return true;
     }
     default: return false;
@@ -159,12 +158,11 @@ void FocusNavigator::OnTextTyped(const std::vector<GameObject*>& i_roots) {
   Sync(i_roots);
   if (_curScope.Get()) return;
   _curFocus.Reset();
-  _isKeyboardMode = false;
 }
 
 void FocusNavigator::AppendRing(DrawList& io_list) const {
   const Button* b = _curFocus.Get();
-  if (!_isKeyboardMode || !b) return;
+  if (!b || !b->_showsRing) return;
   const CanvasBox box = BoxOf(b);
   // An octagon outline: straight edges with cut corners reads as rounded at this width. The
   // outer cut is longer so the diagonal edges keep the ring's width.

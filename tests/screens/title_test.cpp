@@ -335,8 +335,8 @@ TEST_F(TitleTest, ThePanelCoversTheScreenAndKeepsTheKeysToItself) {
   EXPECT_TRUE(panel->GetComponent<Image>()->_raycastTarget) << "presses that miss the panel go nowhere";
   auto* scope = panel->GetComponent<FocusScope>();
   ASSERT_NE(scope, nullptr);
-  EXPECT_EQ(scope->_defaultButton.Get(), Find("ButtonSettingClose")->GetComponent<Button>());
-  EXPECT_FALSE(scope->_arrowsMoveFocus);
+  EXPECT_EQ(scope->_defaultButton.Get(), Find("ButtonRowMusic")->GetComponent<Button>()) << "Left/Right work at once";
+  EXPECT_FALSE(scope->_sideArrowsMoveFocus) << "Left and Right are the volume's";
   scope->_onBack.Raise();
   Frames(30);
   EXPECT_FALSE(Find("UITitleSetting", false)) << "the back key closes the panel";
