@@ -351,5 +351,82 @@ TEST_F(TitleTest, TheVersionShowsOnThePanel) {
   EXPECT_FALSE(Application::Version().empty());
 }
 
+// A client that records what the title asks of it and answers sign-ins when the test says so.
+class AskedServices final : public GameServicesClient {
+ public:
+  void SetDebugLogging(bool) override {}
+  bool IsSignedIn() const override { return _signedIn; }
+  void SignIn(std::function<void(bool)> i_done) override { _pending.push_back(std::move(i_done)); }
+  void ReportScore(std::int64_t, std::string, std::function<void(bool)>) override {}
+  void ShowLeaderboard() override { _shown.push_back("<the client's pick>"); }
+  void ShowLeaderboard(const std::string& i_board) override { _shown.push_back(i_board); }
+  void CloseLeaderboard() override {}
+  bool IsLeaderboardShown() const override { return !_shown.empty(); }
+  void Answer(bool i_success) {
+    auto pending = std::move(_pending);
+    _pending.clear();
+    _signedIn = _signedIn || i_success;
+    for (auto& done : pending) done(i_success);
+  }
+  bool _signedIn = false;
+  std::vector<std::function<void(bool)>> _pending;
+  std::vector<std::string> _shown;
+};
+
+TEST_F(TitleTest, RankingOpensTheScoreBoardSigningInFirstWhenSignedOut) {
+  struct Case {
+    const char* what;
+    bool signedIn;
+    bool signInSucceeds;
+  };
+  const std::vector<std::string> scoreBoard{"CgkI_wordfuse_score"};
+  for (const Case c : {Case{"signed in", true, true}, Case{"signed out", false, true}, Case{"sign-in failing", false, false}}) {
+    SCOPED_TRACE(c.what);
+    AskedServices services;
+    services._signedIn = c.signedIn;
+    services.Activate();
+    OpenTitle();
+    services.Answer(false);  // the title's own sign-in on opening, failed: still signed out
+    services._signedIn = c.signedIn;
+    Press("ButtonRanking");
+    if (!c.signedIn) {
+      ASSERT_EQ(services._pending.size(), 1u) << "a sign-in first";
+      EXPECT_TRUE(services._shown.empty()) << "the board waits for the sign-in's answer";
+      services.Answer(c.signInSucceeds);
+    }
+    EXPECT_TRUE(services._pending.empty());
+    EXPECT_EQ(services._shown, scoreBoard) << "the score board, once";
+    Frames(3);
+    EXPECT_EQ(services._shown, scoreBoard);
+    EXPECT_EQ(CountLog("SoundPlay : 100"), 1);
+    Debug::Clear();
+  }
+}
+
+TEST_F(TitleTest, ASignInAnsweredAfterTheTitleWentOpensNoBoard) {
+  AskedServices services;
+  services.Activate();
+  OpenTitle();
+  services.Answer(false);
+  Press("ButtonRanking");
+  SceneManager::Register("Elsewhere", [] { GameObject::Create("Stand-in"); });
+  _engine->LoadSceneNow("Elsewhere");
+  Frames(1);
+  services.Answer(true);
+  EXPECT_TRUE(services._shown.empty());
+}
+
+TEST_F(TitleTest, TheLocalBoardOpensNamedBeforeAnyScoreOnce) {
+  LocalGameServices::Instance().SignOut();
+  Debug::Clear();
+  Press("ButtonRanking");
+  Frames(2);
+  ASSERT_TRUE(LocalGameServices::Instance().IsLeaderboardShown());
+  EXPECT_EQ(CountLog("[GameServices] Showing the leaderboard 'CgkI_wordfuse_score'"), 1) << "asked for once";
+  EXPECT_EQ(CountLog("[GameServices] Signing in"), 1);
+  GameObject* board = Find("LeaderboardScreen")->FindDescendant("Board");
+  EXPECT_EQ(board->GetComponent<Text>()->GetText(), "Best final scores");
+}
+
 }  // namespace
 }  // namespace wf
