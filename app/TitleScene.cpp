@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
 #include "screens/UITitle.h"
@@ -36,7 +37,10 @@ constexpr float kIconSize = 128;
 constexpr float kIconStep = 170;
 constexpr float kCaptionGap = 92;  // from the icon's centre to its caption's
 
-constexpr float kHintY = 1200;
+// The desktop's QUIT, small and quiet under the icon row, with the keys' hint below it.
+constexpr float kQuitY = 1142;
+constexpr Vec2 kQuitSize{220, 76};
+constexpr float kHintY = 1200, kHintWithQuitY = 1234;
 
 // The settings panel (canvas y of each part).
 constexpr float kPanelTop = 200, kPanelBottom = 1150;
@@ -251,10 +255,20 @@ void BuildTitleScene() {
     b->_onClick.AddFor(title, [title, click = icons[i].click] { (title->*click)(); });
   }
 
-  ui::MakeText("KeysHint", canvas, ui::FromTopLeft(360, kHintY), {680, 36}, "Tab: move   Enter: press", 24, kDim);
+  // A browser's page is left, not quit: only the desktop has the button.
+  Button* quit = nullptr;
+  if (Application::CanQuit()) {
+    quit = MakeBigButton("ButtonAppQuit", canvas, ui::FromTopLeft(360, kQuitY), kQuitSize, "QUIT", 34, Color::Hex(0x4a5370));
+    quit->_onClick.AddFor(title, [title] { title->OnClickAppQuit(); });
+    title->_buttonAppQuit = quit;
+  }
+
+  ui::MakeText("KeysHint", canvas, ui::FromTopLeft(360, quit ? kHintWithQuitY : kHintY), {680, 36},
+               "Tab: move   Enter: press", 24, kDim);
 
   auto* scope = canvas->AddComponent<FocusScope>();
   scope->_defaultButton = start;
+  if (quit) scope->_onBack.AddFor(title, [title] { title->OnBackKey(); });
 
   title->_objPanelSetting = BuildSettingPanel(canvas)->gameObject();
 }

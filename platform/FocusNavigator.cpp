@@ -101,6 +101,13 @@ Button* FocusNavigator::PickDefault(const std::vector<GameObject*>& i_roots, con
 
 Button* FocusNavigator::Focused() const { return _curFocus.Get(); }
 
+bool FocusNavigator::FocusOn(Button* i_button, const std::vector<GameObject*>& i_roots) {
+  Sync(i_roots);
+  if (!IsReachable(i_button, _curScope.Get())) return false;
+  _curFocus = i_button;
+  return true;
+}
+
 void FocusNavigator::Sync(const std::vector<GameObject*>& i_roots) {
   FocusScope* top = TopmostScope(i_roots);
   // A scope that went leaves its reference empty: the flag tells that from "never had one".

@@ -39,6 +39,8 @@ class FocusNavigator {
   void OnTextTyped(const std::vector<GameObject*>& i_roots);
 
   Button* Focused() const;
+  // Gives the focus to a button the keyboard could reach now; any other is refused (false).
+  bool FocusOn(Button* i_button, const std::vector<GameObject*>& i_roots);
   // Adds the ring around the focused button to the end of a frame. It shows whenever a button
   // holds the focus, however the focus got there: Enter presses what the ring is around, so a
   // button focused by its panel opening must be seen to be (a button that marks its own focus

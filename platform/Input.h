@@ -29,6 +29,8 @@ class Input {
   static Button* ButtonAt(Vec2 i_canvas);
   // The button that holds the keyboard focus (Enter would press it); none without an engine.
   static Button* FocusedButton();
+  // Moves the keyboard focus to a button it could reach now (false: refused, the focus stays).
+  static bool FocusOn(Button* i_button);
 
   // Raised as keyboard input arrives, in arrival order, before the frame's updates.
   static Event<const std::string&>& TextTyped();

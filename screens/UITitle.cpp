@@ -1,6 +1,9 @@
 #include "screens/UITitle.h"
 
 #include "core/InitManager.h"
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/services/GameServices.h"
 #include "save/SocialManager.h"
 #include "screens/SceneChanger.h"
@@ -52,6 +55,16 @@ void UITitle::OnClickSetting() {
 }
 
 void UITitle::OnClickThropy() { SoundUtil::PlayClick(); }
+
+void UITitle::OnClickAppQuit() {
+  SoundUtil::PlayClick();
+  Debug::Log("UITitle : quit");
+  Application::Quit();
+}
+
+void UITitle::OnBackKey() {
+  if (Button* quit = _buttonAppQuit.Get()) Input::FocusOn(quit);
+}
 
 void UITitle::RequestBannser() { AdsOperatorMain::RequestBanner(); }
 

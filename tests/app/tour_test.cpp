@@ -320,5 +320,15 @@ TEST_F(Tour, RankingOpensTheNamedScoreBoardOnceWithTheServicesWorkingOrFailing) 
   }
 }
 
+// QUIT from a script ends the run there: no frame runs after the press.
+TEST_F(Tour, QuitOnTheTitleEndsTheRun) {
+  StartApp();
+  const long before = Last("frames 3", "frame").get<long>();
+  const std::vector<json> lines = Run("click ButtonAppQuit\nframes 1\nframes 30");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1]["frame"].get<long>(), before);
+  EXPECT_EQ(lines[2]["frame"].get<long>(), before);
+}
+
 }  // namespace
 }  // namespace wf

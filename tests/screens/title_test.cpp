@@ -11,6 +11,7 @@
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalGameServices.h"
 #include "screens/SceneChanger.h"
 #include "screens/UITitle.h"
@@ -426,6 +427,64 @@ TEST_F(TitleTest, TheLocalBoardOpensNamedBeforeAnyScoreOnce) {
   EXPECT_EQ(CountLog("[GameServices] Signing in"), 1);
   GameObject* board = Find("LeaderboardScreen")->FindDescendant("Board");
   EXPECT_EQ(board->GetComponent<Text>()->GetText(), "Best final scores");
+}
+
+TEST_F(TitleTest, QuitEndsTheRunAsClosingTheWindowDoes) {
+  GameObject* quit = Find("ButtonAppQuit", false);
+  ASSERT_NE(quit, nullptr) << "the desktop title has its way out";
+  EXPECT_EQ(Find("UITitle")->GetComponent<UITitle>()->_buttonAppQuit.Get(), quit->GetComponent<Button>());
+  Frames(2);
+  EXPECT_FALSE(_engine->QuitRequested());
+  Debug::Clear();
+  Press("ButtonAppQuit");
+  EXPECT_TRUE(_engine->QuitRequested()) << "the loop ends after this frame, then the quit notifications run";
+  EXPECT_EQ(CountLog("SoundPlay : 100"), 1);
+}
+
+TEST_F(TitleTest, EscapeOnTheTitleFocusesQuitWithoutQuitting) {
+  ASSERT_EQ(_engine->FocusedButton(), Find("ButtonGameStart")->GetComponent<Button>());
+  for (int press = 0; press < 2; ++press) {
+    Key(PlatformEvent::Key::Escape);
+    EXPECT_EQ(_engine->FocusedButton(), Find("ButtonAppQuit")->GetComponent<Button>()) << "press " << press;
+    EXPECT_FALSE(_engine->QuitRequested());
+  }
+  Key(PlatformEvent::Key::Enter);
+  EXPECT_TRUE(_engine->QuitRequested());
+
+  // With the settings open, Escape closes them and the focus goes back to START.
+  NewRun();
+  OpenTitle();
+  OpenSettings();
+  Key(PlatformEvent::Key::Escape);
+  Frames(30);
+  EXPECT_FALSE(Find("UITitleSetting", false));
+  EXPECT_EQ(_engine->FocusedButton(), Find("ButtonGameStart")->GetComponent<Button>());
+  EXPECT_FALSE(_engine->QuitRequested());
+}
+
+TEST_F(TitleTest, TheTitlesPartsLieInsideTheCanvasWithoutOverlapping) {
+  std::vector<std::pair<std::string, Rect>> parts;
+  for (const char* name : {"LogoPlate", "Tagline", "ButtonGameStart", "ButtonRecord", "ButtonRanking", "ButtonSetting",
+                           "ButtonThropy", "ButtonAppQuit", "KeysHint"}) {
+    GameObject* o = Find(name, false);
+    ASSERT_NE(o, nullptr) << name;
+    parts.emplace_back(name, o->GetComponent<RectTransform>()->CanvasBounds());
+  }
+  for (GameObject* r : _engine->Roots()) {
+    std::vector<GameObject*> found;
+    Collect(r, "Caption", false, found);
+    for (GameObject* o : found) parts.emplace_back("Caption " + o->GetComponent<Text>()->GetText(), o->GetComponent<RectTransform>()->CanvasBounds());
+  }
+  ASSERT_EQ(parts.size(), 13u) << "four icon captions";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Rect& a = parts[i].second;
+    EXPECT_TRUE(a.x >= 0 && a.y >= LocalAdNetwork::kBannerHeight && a.xMax() <= 720 && a.yMax() <= 1280) << parts[i].first;
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      const Rect& b = parts[j].second;
+      const bool apart = a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+      EXPECT_TRUE(apart) << parts[i].first << " and " << parts[j].first;
+    }
+  }
 }
 
 }  // namespace
