@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/BannerTipsBuild.h"
 #include "app/GameCommands.h"
 #include "app/GameHudBuild.h"
 #include "app/GamePanelsBuild.h"
@@ -124,6 +125,7 @@ void RegisterTemplates() {
 }
 
 void BuildGameScene() {
+  EnsureBannerTips();
   GameObject* canvas = ui::MakeCanvas("Canvas");
   ui::MakeImage("Background", canvas, {}, {720, 1280}, Color::Hex(0x171b29));
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/BannerTipsBuild.h"
 #include "platform/Scene.h"
 #include "platform/ScrollRect.h"
 #include "platform/UiBuild.h"
@@ -84,6 +85,7 @@ void RegisterRecordItem() {
 
 void BuildRecordScene() {
   using namespace ui;
+  EnsureBannerTips();
   GameObject* canvas = MakeCanvas("Canvas");
   MakeImage("Background", canvas, {}, {720, 1280}, Color::Hex(0x171b29));
 

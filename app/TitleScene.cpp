@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "app/BannerTipsBuild.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
@@ -220,6 +221,7 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
 }
 
 void BuildTitleScene() {
+  EnsureBannerTips();
   GameObject* canvas = ui::MakeCanvas("Canvas");
   ui::MakeImage("Background", canvas, {}, {720, 1280}, kBackground);
   // A glow behind the logo and the start button lifts them off the dark.
