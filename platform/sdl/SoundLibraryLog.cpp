@@ -19,6 +19,7 @@ using AlsaSetHandler = int (*)(AlsaErrorHandler i_handler);
 struct Held {
   std::mutex lock;
   std::vector<std::string> lines;
+  std::size_t kept = 0;  // since the capture began
   std::size_t dropped = 0;
   std::atomic<bool> any{false};
 };
@@ -58,8 +59,12 @@ void SoundLibraryLog::Hold(std::string i_line) {
   if (i_line.size() > kMaxLineBytes) i_line.resize(kMaxLineBytes);
   Held& held = Store();
   const std::lock_guard<std::mutex> guard(held.lock);
-  if (held.lines.size() < kMaxHeld) held.lines.push_back(std::move(i_line));
-  else ++held.dropped;
+  if (held.kept < kMaxHeld) {
+    held.lines.push_back(std::move(i_line));
+    ++held.kept;
+  } else {
+    ++held.dropped;
+  }
   held.any.store(true);
 }
 
@@ -69,7 +74,7 @@ std::vector<std::string> SoundLibraryLog::Take() {
   const std::lock_guard<std::mutex> guard(held.lock);
   std::vector<std::string> out;
   out.swap(held.lines);
-  if (held.dropped > 0) out.push_back("(" + std::to_string(held.dropped) + " more lines of the sound libraries dropped)");
+  if (held.dropped > 0) out.push_back("(sound library lines dropped: " + std::to_string(held.dropped) + ")");
   held.dropped = 0;
   held.any.store(false);
   return out;
@@ -78,6 +83,11 @@ std::vector<std::string> SoundLibraryLog::Take() {
 void SoundLibraryLog::Capture() {
   if (g_captured) return;
   g_captured = true;
+  {
+    Held& held = Store();
+    const std::lock_guard<std::mutex> guard(held.lock);
+    held.kept = 0;
+  }
   SDL_LogGetOutputFunction(&g_sdlDefault, &g_sdlDefaultData);
   SDL_LogSetOutputFunction(OnSdlLog, nullptr);
   // Only a library already in the process: SDL's ALSA driver brings it, nothing else loads it.

@@ -4,7 +4,8 @@
 //
 // ALSA is reached only if the process has it loaded already (SDL's own dependency): nothing is
 // linked or loaded for it. Lines may arrive on any thread (the device opens on a thread of its
-// own); at most kMaxHeld wait, the rest are counted.
+// own). A capture keeps at most kMaxHeld lines in all (ALSA says some eighty when no card
+// exists), the rest are counted.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +16,11 @@ namespace wf {
 
 class SoundLibraryLog {
  public:
-  static constexpr std::size_t kMaxHeld = 64;
+  static constexpr std::size_t kMaxHeld = 160;
   static constexpr std::size_t kMaxLineBytes = 400;
 
-  // Takes over both outputs (again after Restore); call before the audio subsystem starts.
+  // Takes over both outputs (again after Restore) and starts the count of kept lines again; call
+  // before the audio subsystem starts.
   static void Capture();
   // Gives both outputs back to the libraries' defaults.
   static void Restore();

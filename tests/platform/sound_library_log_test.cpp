@@ -34,18 +34,28 @@ TEST_F(SoundLibraryLogTest, SdlsLogIsHeldOnlyWhileCaptured) {
   EXPECT_TRUE(SoundLibraryLog::Take().empty());
 }
 
-TEST_F(SoundLibraryLogTest, WhatWaitsIsBoundedAndTheRestCounted) {
-  for (std::size_t i = 0; i < SoundLibraryLog::kMaxHeld + 5; ++i) SoundLibraryLog::Hold("line " + std::to_string(i));
+TEST_F(SoundLibraryLogTest, WhatACaptureKeepsIsBoundedAndTheRestCounted) {
+  SoundLibraryLog::Capture();
   SoundLibraryLog::Hold(std::string(SoundLibraryLog::kMaxLineBytes * 3, 'x'));
-  const std::vector<std::string> lines = SoundLibraryLog::Take();
-  ASSERT_EQ(lines.size(), SoundLibraryLog::kMaxHeld + 1);
-  EXPECT_EQ(lines.front(), "line 0");
-  EXPECT_EQ(lines[SoundLibraryLog::kMaxHeld - 1], "line " + std::to_string(SoundLibraryLog::kMaxHeld - 1));
-  EXPECT_EQ(lines.back(), "(6 more lines of the sound libraries dropped)");
-  SoundLibraryLog::Hold(std::string(SoundLibraryLog::kMaxLineBytes * 3, 'x'));
-  const std::vector<std::string> long_ = SoundLibraryLog::Take();
-  ASSERT_EQ(long_.size(), 1u) << "the count starts again";
-  EXPECT_EQ(long_[0].size(), SoundLibraryLog::kMaxLineBytes);
+  const std::vector<std::string> first = SoundLibraryLog::Take();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].size(), SoundLibraryLog::kMaxLineBytes) << "a line is cut to its bound";
+  // Taken in batches or not, the capture keeps kMaxHeld lines in all.
+  for (std::size_t i = 1; i < SoundLibraryLog::kMaxHeld / 2; ++i) SoundLibraryLog::Hold("line " + std::to_string(i));
+  EXPECT_EQ(SoundLibraryLog::Take().size(), SoundLibraryLog::kMaxHeld / 2 - 1);
+  for (std::size_t i = SoundLibraryLog::kMaxHeld / 2; i < SoundLibraryLog::kMaxHeld + 5; ++i)
+    SoundLibraryLog::Hold("line " + std::to_string(i));
+  const std::vector<std::string> rest = SoundLibraryLog::Take();
+  ASSERT_EQ(rest.size(), SoundLibraryLog::kMaxHeld - SoundLibraryLog::kMaxHeld / 2 + 1);
+  EXPECT_EQ(rest[rest.size() - 2], "line " + std::to_string(SoundLibraryLog::kMaxHeld - 1));
+  EXPECT_EQ(rest.back(), "(sound library lines dropped: 5)");
+  SoundLibraryLog::Hold("later");
+  EXPECT_EQ(SoundLibraryLog::Take(), std::vector<std::string>{"(sound library lines dropped: 1)"});
+  // A new capture keeps lines again.
+  SoundLibraryLog::Restore();
+  SoundLibraryLog::Capture();
+  SoundLibraryLog::Hold("again");
+  EXPECT_EQ(SoundLibraryLog::Take(), std::vector<std::string>{"again"});
 }
 
 }  // namespace
