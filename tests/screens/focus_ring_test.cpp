@@ -31,8 +31,8 @@ std::vector<Rect> Rings(Engine& i_engine) {
       top = std::min(top, v.pos.y);
       bottom = std::max(bottom, v.pos.y);
     }
-    const float out_ = FocusNavigator::kRingGap + FocusNavigator::kRingWidth;
-    out.push_back({left + out_, top + out_, right - left - 2 * out_, bottom - top - 2 * out_});
+    const float margin = FocusNavigator::kRingGap + FocusNavigator::kRingWidth;
+    out.push_back({left + margin, top + margin, right - left - 2 * margin, bottom - top - 2 * margin});
   }
   return out;
 }
@@ -102,8 +102,14 @@ TEST_F(TitleFocus, TheSettingsShowOneHighlightAtATime) {
   };
   using K = PlatformEvent::Key;
   const Step steps[] = {
-      {K::None, 0, ""},          {K::Down, 1, ""}, {K::Down, -1, "ButtonChainMarks"}, {K::Tab, -1, "ButtonResetRecord"},
-      {K::Down, -1, "ButtonSettingClose"}, {K::Tab, 0, ""}, {K::Up, -1, "ButtonSettingClose"}, {K::Left, -1, "ButtonSettingClose"},
+      {K::None, 0, ""},
+      {K::Down, 1, ""},
+      {K::Down, -1, "ButtonChainMarks"},
+      {K::Tab, -1, "ButtonResetRecord"},
+      {K::Down, -1, "ButtonSettingClose"},
+      {K::Tab, 0, ""},
+      {K::Up, -1, "ButtonSettingClose"},
+      {K::Left, -1, "ButtonSettingClose"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << "after key " << static_cast<int>(s.key));
