@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/BannerTipsBuild.h"
 #include "app/GameCommands.h"
 #include "app/GameHudBuild.h"
 #include "app/GamePanelsBuild.h"
@@ -125,6 +126,7 @@ void RegisterTemplates() {
 }
 
 void BuildGameScene() {
+  EnsureBannerTips();
   GameObject* canvas = ui::MakeCanvas("Canvas");
   ui::MakeImage("Background", canvas, {}, {720, 1280}, Color::Hex(0x171b29));
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/BannerTipsBuild.h"
 #include "platform/Scene.h"
 #include "platform/ScrollRect.h"
 #include "platform/UiBuild.h"
@@ -22,6 +23,11 @@ constexpr Column kRankColumn{58, 100};
 constexpr Column kScoreColumn{218, 196};
 constexpr Column kDateColumn{412, 168};
 constexpr Column kSpeedColumn{588, 160};
+
+// The filter button at the header's right end.
+constexpr float kFilterX = 626;
+constexpr Vec2 kFilterSize{148, 72};
+constexpr float kFilterPadding = 12;  // the button picture's rounded edge
 
 constexpr Color kTextColor = Color::Hex(0xe8ecf4);
 constexpr Color kDimTextColor = Color::Hex(0x8d96ab);
@@ -79,6 +85,7 @@ void RegisterRecordItem() {
 
 void BuildRecordScene() {
   using namespace ui;
+  EnsureBannerTips();
   GameObject* canvas = MakeCanvas("Canvas");
   MakeImage("Background", canvas, {}, {720, 1280}, Color::Hex(0x171b29));
 
@@ -92,9 +99,16 @@ void BuildRecordScene() {
   MakeImage("Icon", back->gameObject(), {}, {56, 56}, Color::White(), "Pictures/icon_back");
 
   // The filter: all records, or those typed one way.
-  Button* filter = MakeButton("ButtonFilter", canvas, FromTopLeft(636, 110), {136, 72}, "ALL", 24, Color::Hex(0x3a4560),
+  Button* filter = MakeButton("ButtonFilter", canvas, FromTopLeft(kFilterX, 110), kFilterSize, "ALL", 24, Color::Hex(0x3a4560),
                               "Pictures/button");
   filter->gameObject()->GetComponent<Image>()->_slice = 22;
+  // The longest choice (KEYBOARD) shrinks to fit inside the button's rounded edges.
+  if (GameObject* label = filter->gameObject()->FindChild("Label")) {
+    label->GetComponent<RectTransform>()->SetSize({kFilterSize.x - 2 * kFilterPadding, kFilterSize.y});
+    Text* t = label->GetComponent<Text>();
+    t->_bestFit = true;
+    t->_minSize = 16;
+  }
 
   // The column captions over the list.
   const float captionY = 196;
@@ -120,9 +134,14 @@ void BuildRecordScene() {
 
   // Shown by the screen while there is no record.
   RectTransform* empty = MakeRect("ObjEmpty", listRoot->gameObject(), {0, 120, 0}, {600, 200});
+  // Both lines shrink to the panel's width: the filter's message is longer than the first one.
   Text* emptyText = MakeText("TextEmpty", empty->gameObject(), {0, 30, 0}, {600, 70}, "No records yet", 48, kTextColor);
-  MakeText("TextEmptyHint", empty->gameObject(), {0, -40, 0}, {600, 50}, "Play a game to set your first record", 28,
-           kDimTextColor);
+  emptyText->_bestFit = true;
+  emptyText->_minSize = 30;
+  Text* emptyHint = MakeText("TextEmptyHint", empty->gameObject(), {0, -40, 0}, {600, 50}, "Play a game to set your first record",
+                             28, kDimTextColor);
+  emptyHint->_bestFit = true;
+  emptyHint->_minSize = 20;
 
   auto* record = listRoot->gameObject()->AddComponent<UIRecord>();
   record->_prefPanel = "Prefabs/RecordItem";
@@ -131,6 +150,7 @@ void BuildRecordScene() {
   record->_panelHeight = L::kRowHeight;
   record->_objEmpty = empty->gameObject();
   record->_textEmpty = emptyText;
+  record->_textEmptyHint = emptyHint;
   if (GameObject* label = filter->gameObject()->FindChild("Label")) record->_textFilter = label->GetComponent<Text>();
   back->_onClick.AddFor(record, [record] { record->OnClickBack(); });
   filter->_onClick.AddFor(record, [record] { record->OnClickFilter(); });

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "app/BannerTipsBuild.h"
+#include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
 #include "screens/UITitle.h"
@@ -36,7 +38,10 @@ constexpr float kIconSize = 128;
 constexpr float kIconStep = 170;
 constexpr float kCaptionGap = 92;  // from the icon's centre to its caption's
 
-constexpr float kHintY = 1200;
+// The desktop's QUIT, small and quiet under the icon row, with the keys' hint below it.
+constexpr float kQuitY = 1142;
+constexpr Vec2 kQuitSize{220, 76};
+constexpr float kHintY = 1200, kHintWithQuitY = 1234;
 
 // The settings panel (canvas y of each part).
 constexpr float kPanelTop = 200, kPanelBottom = 1150;
@@ -140,6 +145,14 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
   const std::array<std::string, 2> icons{setting->_sprBGM[0], setting->_sprSFX[0]};
   for (std::size_t i = 0; i < 2; ++i) {
     const float y = kRowY[i];
+    // The row is a keyboard stop of its own, under the slider (which takes the presses on it);
+    // it shows its focus as the lit band below, not as a ring.
+    Button* rowButton = ui::MakeRect(std::string("ButtonRow") + (i == 0 ? "Music" : "Effects"), root, PanelPoint(360, y),
+                                     {kPanelWidth - 40, kRowHeight})
+                            ->gameObject()
+                            ->AddComponent<Button>();
+    rowButton->_showsRing = false;
+    setting->_buttonRow[i] = rowButton;
     // The mark of the row the arrow keys move: a lit band behind it.
     Image* focus = ui::MakeImage("ObjRowFocus" + std::to_string(i), root, PanelPoint(360, y), {kPanelWidth - 40, kRowHeight},
                                  Color(1, 0.84f, 0.31f, 0.13f), "Pictures/white");
@@ -193,14 +206,14 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
                                 Color::Hex(0x3f8fe0));
   close->_onClick.AddFor(setting, [setting] { setting->OnClickClose(); });
 
-  ui::MakeText("KeysHint", root, PanelPoint(360, kPanelHintY), {kPanelWidth - 40, 34}, "Up/Down: row   Left/Right: volume", 24,
+  ui::MakeText("KeysHint", root, PanelPoint(360, kPanelHintY), {kPanelWidth - 40, 34}, "Up/Down: move   Left/Right: volume", 24,
                kDim);
 
-  // The panel keeps the keys while it is up: Enter closes, Escape closes, the arrows move the
-  // volumes (Tab still goes over the buttons).
+  // The panel keeps the keys while it is up: it opens on the music row, so Left and Right move
+  // the music at once; Up, Down and Tab go over the volume rows and the buttons, Escape closes.
   auto* scope = root->AddComponent<FocusScope>();
-  scope->_defaultButton = close;
-  scope->_arrowsMoveFocus = false;
+  scope->_defaultButton = setting->_buttonRow[0].Get();
+  scope->_sideArrowsMoveFocus = false;
   scope->_onBack.AddFor(setting, [setting] { setting->OnClickClose(); });
 
   root->SetActive(false);
@@ -208,6 +221,7 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
 }
 
 void BuildTitleScene() {
+  EnsureBannerTips();
   GameObject* canvas = ui::MakeCanvas("Canvas");
   ui::MakeImage("Background", canvas, {}, {720, 1280}, kBackground);
   // A glow behind the logo and the start button lifts them off the dark.
@@ -243,10 +257,20 @@ void BuildTitleScene() {
     b->_onClick.AddFor(title, [title, click = icons[i].click] { (title->*click)(); });
   }
 
-  ui::MakeText("KeysHint", canvas, ui::FromTopLeft(360, kHintY), {680, 36}, "Tab: move   Enter: press", 24, kDim);
+  // A browser's page is left, not quit: only the desktop has the button.
+  Button* quit = nullptr;
+  if (Application::CanQuit()) {
+    quit = MakeBigButton("ButtonAppQuit", canvas, ui::FromTopLeft(360, kQuitY), kQuitSize, "QUIT", 34, Color::Hex(0x4a5370));
+    quit->_onClick.AddFor(title, [title] { title->OnClickAppQuit(); });
+    title->_buttonAppQuit = quit;
+  }
+
+  ui::MakeText("KeysHint", canvas, ui::FromTopLeft(360, quit ? kHintWithQuitY : kHintY), {680, 36},
+               "Tab: move   Enter: press", 24, kDim);
 
   auto* scope = canvas->AddComponent<FocusScope>();
   scope->_defaultButton = start;
+  if (quit) scope->_onBack.AddFor(title, [title] { title->OnBackKey(); });
 
   title->_objPanelSetting = BuildSettingPanel(canvas)->gameObject();
 }

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/services/LocalGameServices.h"
 #include "save/SocialManager.h"
 #include "services/AdsOperatorMain.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -22,6 +23,7 @@ enum Broken {
   kConfigOutOfRange = 1 << 0,   // a configuration value outside the range the game can use
   kPicturesOverLimit = 1 << 1,  // a picture list longer, or a name longer, than allowed
   kNoLeaderboard = 1 << 2,      // the leaderboard identifier is empty
+  kBoardNameUnfit = 1 << 3,     // the leaderboard screen would name the board with nothing or too much
 };
 
 bool Within(float i_v, float i_min, float i_max) { return std::isfinite(i_v) && i_v >= i_min && i_v <= i_max; }
@@ -65,6 +67,8 @@ int FuzzJsonData(const std::uint8_t* i_data, std::size_t i_size) {
   if (const AdsOperatorMain* ads = AdsOperatorMain::Instance())
     sink = sink + ads->_gameID.size() + ads->_admobID.size() + ads->_otherAdsID.size() + ads->_isTestMode;
   if (GPGSIds::leaderboard_score().empty()) broken |= kNoLeaderboard;
+  const std::string boardName = LocalGameServices::BoardName(GPGSIds::leaderboard_score());
+  if (boardName.empty() || boardName.size() > LocalGameServices::kMaxNameBytes) broken |= kBoardNameUnfit;
 
   engine.reset();
   Resources::SetRoot(oldRoot);

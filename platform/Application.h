@@ -11,6 +11,9 @@ class Application {
   static std::string Version();
   static bool IsHeadless();
   static void Quit();  // ends the run after this frame, as closing the window does
+  // Whether the player can end the app from inside it: not in a browser, where a page is left
+  // rather than quit (Quit there would stop the game and leave the page standing).
+  static bool CanQuit();
 };
 
 }  // namespace wf

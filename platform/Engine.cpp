@@ -326,7 +326,6 @@ void Engine::DispatchPointer(const PlatformEvent& e) {
   _pointerPos = e.pos;
   if (e.type == PlatformEvent::Type::PointerDown) {
     _pointerHeld = true;
-    _focus.OnPointerPressed();
     const HitTest hit = HitTest::At(Roots(), e.pos);
     if (hit._button) {
       _pressedButton = hit._button;
@@ -524,13 +523,10 @@ void Engine::BuildDrawList(DrawList& io_list) {
   _drawBuilder->Begin(io_list);
   _drawBuilder->AddTrees(roots);
   _drawBuilder->End();
-  // The focus ring lies over everything, so it is the frame's last item. Only a player on the
-  // keyboard sees it, so only then is the focus brought up to date here (keys, the pointer and
-  // FocusedButton bring it up to date themselves).
-  if (_focus.IsKeyboardMode()) {
-    _focus.Sync(roots);
-    _focus.AppendRing(io_list);
-  }
+  // The focus ring lies over everything, so it is the frame's last item; the focus is brought up
+  // to date first, so a panel that opened this frame shows its default button ringed.
+  _focus.Sync(roots);
+  _focus.AppendRing(io_list);
 }
 
 Button* Engine::FocusedButton() {

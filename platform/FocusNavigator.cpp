@@ -101,6 +101,13 @@ Button* FocusNavigator::PickDefault(const std::vector<GameObject*>& i_roots, con
 
 Button* FocusNavigator::Focused() const { return _curFocus.Get(); }
 
+bool FocusNavigator::FocusOn(Button* i_button, const std::vector<GameObject*>& i_roots) {
+  Sync(i_roots);
+  if (!IsReachable(i_button, _curScope.Get())) return false;
+  _curFocus = i_button;
+  return true;
+}
+
 void FocusNavigator::Sync(const std::vector<GameObject*>& i_roots) {
   FocusScope* top = TopmostScope(i_roots);
   // A scope that went leaves its reference empty: the flag tells that from "never had one".
@@ -135,7 +142,6 @@ bool FocusNavigator::TakeKey(const PlatformEvent& i_key, const std::vector<GameO
     case Key::Enter: {
       Button* b = _curFocus.Get();
       if (!b) return false;
-      _isKeyboardMode = true;
       b->Press();
       return true;
     }
@@ -144,11 +150,11 @@ bool FocusNavigator::TakeKey(const PlatformEvent& i_key, const std::vector<GameO
     case Key::Down:
     case Key::Left:
     case Key::Right: {
-      if (i_key.key != Key::Tab && scope && !scope->_arrowsMoveFocus) return false;
+      const bool side = i_key.key == Key::Left || i_key.key == Key::Right;
+      if (i_key.key != Key::Tab && scope && (!scope->_arrowsMoveFocus || (side && !scope->_sideArrowsMoveFocus))) return false;
       const bool back = i_key.key == Key::Tab ? i_key.shift : (i_key.key == Key::Up || i_key.key == Key::Left);
       if (Candidates(i_roots, scope).empty()) return false;
       Move(i_roots, scope, back ? -1 : 1);
-      _isKeyboardMode = true;
       return true;
     }
     default: return false;
@@ -159,12 +165,11 @@ void FocusNavigator::OnTextTyped(const std::vector<GameObject*>& i_roots) {
   Sync(i_roots);
   if (_curScope.Get()) return;
   _curFocus.Reset();
-  _isKeyboardMode = false;
 }
 
 void FocusNavigator::AppendRing(DrawList& io_list) const {
   const Button* b = _curFocus.Get();
-  if (!_isKeyboardMode || !b) return;
+  if (!b || !b->_showsRing) return;
   const CanvasBox box = BoxOf(b);
   // An octagon outline: straight edges with cut corners reads as rounded at this width. The
   // outer cut is longer so the diagonal edges keep the ring's width.

@@ -1,6 +1,6 @@
 // The keyboard focus: which shown button Tab, the arrows and Enter act on, kept inside the
-// topmost shown focus scope so a dialog keeps it to itself, and the ring that shows it while
-// the player plays by keyboard. The engine hands it every key before the game sees the key.
+// topmost shown focus scope so a dialog keeps it to itself, and the ring that shows it. The
+// engine hands it every key before the game sees the key.
 //
 // The focus moves in reading order: by the buttons' centres on the canvas, top to bottom, and
 // left to right along a row (buttons whose centres lie within half a button's height of the
@@ -34,15 +34,17 @@ class FocusNavigator {
   // not see it: Tab and the arrows that moved the focus, Enter that pressed the focused button,
   // Escape that ran the topmost scope's back handlers.
   bool TakeKey(const PlatformEvent& i_key, const std::vector<GameObject*>& i_roots);
-  // A pointer press: the player has gone back to the pointer, so the ring hides (the focus stays).
-  void OnPointerPressed() { _isKeyboardMode = false; }
   // Typed text with no scope shown: the player is typing a word, so Enter must reach the typing
   // panel instead of a button tabbed to earlier.
   void OnTextTyped(const std::vector<GameObject*>& i_roots);
 
   Button* Focused() const;
-  bool IsKeyboardMode() const { return _isKeyboardMode; }
-  // Adds the ring around the focused button to the end of a frame, while in keyboard mode.
+  // Gives the focus to a button the keyboard could reach now; any other is refused (false).
+  bool FocusOn(Button* i_button, const std::vector<GameObject*>& i_roots);
+  // Adds the ring around the focused button to the end of a frame. It shows whenever a button
+  // holds the focus, however the focus got there: Enter presses what the ring is around, so a
+  // button focused by its panel opening must be seen to be (a button that marks its own focus
+  // gets none).
   void AppendRing(DrawList& io_list) const;
 
   // The last shown, enabled focus scope in drawing order; none: nullptr.
@@ -60,7 +62,6 @@ class FocusNavigator {
   Ref<Button> _curFocus;
   Ref<FocusScope> _curScope;
   bool _isScopeShown = false;  // a scope was topmost at the last sync (it may be gone since)
-  bool _isKeyboardMode = false;
 };
 
 }  // namespace wf

@@ -27,6 +27,10 @@ class Input {
   // The button a pointer press at a canvas point would take now: none when the point meets no
   // button or a shown blocking widget lies over it (or no engine runs).
   static Button* ButtonAt(Vec2 i_canvas);
+  // The button that holds the keyboard focus (Enter would press it); none without an engine.
+  static Button* FocusedButton();
+  // Moves the keyboard focus to a button it could reach now (false: refused, the focus stays).
+  static bool FocusOn(Button* i_button);
 
   // Raised as keyboard input arrives, in arrival order, before the frame's updates.
   static Event<const std::string&>& TextTyped();

@@ -199,6 +199,7 @@ class Button : public Component {
  public:
   bool _interactable = true;
   bool _navigable = true;  // reachable by the keyboard focus (Tab, arrows, Enter)
+  bool _showsRing = true;  // false: the screen marks this button's focus its own way
   Event<> _onClick;
   Color _pressedTint{0.8f, 0.8f, 0.8f, 1};
 
@@ -219,6 +220,9 @@ class FocusScope : public Component {
  public:
   Ref<Button> _defaultButton;
   bool _arrowsMoveFocus = true;  // false: the arrows belong to something else here (a list)
+  // With the arrows moving the focus, false keeps Left and Right for the focused item (a
+  // slider's row): only Up and Down move it.
+  bool _sideArrowsMoveFocus = true;
   // The back key (Escape) while this is the topmost scope: with handlers, they run and the
   // back key is taken (Input::BackKeyDown stays false); without, the back key passes on.
   Event<> _onBack;

@@ -24,8 +24,12 @@ void UIRecord::Refresh() {
     if (_filter == InputMethod::Unknown || records->Get(i)->_inputMethod == _filter) _listShown.push_back(i);
   InitPanel();
   if (GameObject* empty = _objEmpty.Get()) empty->SetActive(_listShown.empty());
-  if (Text* t = _textEmpty.Get())
-    t->SetText(_filter == InputMethod::Unknown || n == 0 ? "No records yet" : "No records typed this way");
+  // Only a player with no record at all is sent to play; one whose records were typed another
+  // way is pointed at the filter.
+  const bool none = _filter == InputMethod::Unknown || n == 0;
+  if (Text* t = _textEmpty.Get()) t->SetText(none ? "No records yet" : "No records typed this way");
+  if (Text* t = _textEmptyHint.Get())
+    t->SetText(none ? "Play a game to set your first record" : "Press the filter to see your other records");
   if (Text* t = _textFilter.Get()) {
     switch (_filter) {
       case InputMethod::Keyboard: t->SetText("KEYBOARD"); break;

@@ -17,6 +17,7 @@ class UIRecord : public UIInfoListView {
   Ref<GameObject> _objEmpty;  // the message shown while there is no record yet
   Ref<Text> _textFilter;      // the filter button's label
   Ref<Text> _textEmpty;       // the empty message's first line
+  Ref<Text> _textEmptyHint;   // its second line: what to do about it
 
   void Awake() override;
   std::int32_t Count() const override;

@@ -1,6 +1,9 @@
 #include "screens/UITitle.h"
 
 #include "core/InitManager.h"
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/services/GameServices.h"
 #include "save/SocialManager.h"
 #include "screens/SceneChanger.h"
@@ -29,9 +32,21 @@ void UITitle::OnClickRecord() {
   if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::RECORD, kSceneDelay);
 }
 
+// The score board itself, not whatever board the client would pick. A signed-out player is
+// signed in first and sees the board once the sign-in has answered, whatever it answered: a
+// failed sign-in is ignored, and the client still shows what it can.
 void UITitle::OnClickRanking() {
   SoundUtil::PlayClick();
-  SocialManager::ShowLeaderboardUI();
+  const std::string& board = GPGSIds::leaderboard_score();
+  GameServicesClient& services = GameServicesClient::Active();
+  if (services.IsSignedIn()) {
+    services.ShowLeaderboard(board);
+    return;
+  }
+  // The answer may come after the player has left the title: then the board no longer opens.
+  services.SignIn([board, title = Ref<GameObject>(gameObject())](bool) {
+    if (const GameObject* o = title.Get(); o && !o->IsDestroying()) GameServicesClient::Active().ShowLeaderboard(board);
+  });
 }
 
 void UITitle::OnClickSetting() {
@@ -40,6 +55,16 @@ void UITitle::OnClickSetting() {
 }
 
 void UITitle::OnClickThropy() { SoundUtil::PlayClick(); }
+
+void UITitle::OnClickAppQuit() {
+  SoundUtil::PlayClick();
+  Debug::Log("UITitle : quit");
+  Application::Quit();
+}
+
+void UITitle::OnBackKey() {
+  if (Button* quit = _buttonAppQuit.Get()) Input::FocusOn(quit);
+}
 
 void UITitle::RequestBannser() { AdsOperatorMain::RequestBanner(); }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Widgets.h"
 
 namespace wf {
 
@@ -14,6 +15,7 @@ class UITitle : public Component {
 
   Ref<GameObject> _objPanelSetting;  // the settings panel
   Ref<GameObject> _objStartButton;
+  Ref<Button> _buttonAppQuit;  // the desktop's way out; none where the app cannot quit itself
 
   void Start() override;
 
@@ -23,6 +25,10 @@ class UITitle : public Component {
   void OnClickSetting();
   // The trophies have no screen yet: the button only clicks.
   void OnClickThropy();
+  // Ends the app as closing its window does (the quit notifications save what is open).
+  void OnClickAppQuit();
+  // The back key on the title: it brings the focus to the way out rather than quitting at once.
+  void OnBackKey();
   void RequestBannser();
   void ActivateStartButton();
 };

@@ -36,18 +36,16 @@ void UITitleSetting::ShowChainMarks() {
   if (Text* t = _textChainMarks.Get()) t->SetText(on ? "CHAIN MARKS: ON" : "CHAIN MARKS: OFF");
 }
 
-// The sliders answer the keyboard too: Up and Down choose the row, Left and Right move its slider.
+// The sliders answer the keyboard too: Up, Down and Tab reach a volume row, Left and Right move
+// its slider.
 void UITitleSetting::Update() {
+  const int row = FocusedRow();
   for (KeyCode key : Input::KeysThisFrame()) {
     switch (key) {
-      case KeyCode::Up:
-      case KeyCode::Down:
-        _curRow = key == KeyCode::Up ? 0 : 1;
-        ShowRowFocus();
-        break;
       case KeyCode::Left:
       case KeyCode::Right:
-        if (Slider* s = _sliderVolume[static_cast<std::size_t>(_curRow)].Get()) {
+        if (row < 0) break;
+        if (Slider* s = _sliderVolume[static_cast<std::size_t>(row)].Get()) {
           const float step = key == KeyCode::Left ? -kKeyStep : kKeyStep;
           // Tenths stay tenths: repeated steps must land on 0 and 1 exactly, not a hair off.
           s->SetValue(std::clamp(std::round((s->Value() + step) * 10) / 10, s->_minValue, s->_maxValue));
@@ -56,6 +54,7 @@ void UITitleSetting::Update() {
       default: break;
     }
   }
+  ShowRowFocus();
 }
 
 void UITitleSetting::OnSliderChangeBGM(Slider* i_slider) {
@@ -100,9 +99,20 @@ void UITitleSetting::OnClickResetRecord() {
 
 void UITitleSetting::ClosePanel() { gameObject()->SetActive(false); }
 
+int UITitleSetting::FocusedRow() const {
+  const Button* focused = Input::FocusedButton();
+  for (std::size_t i = 0; i < _buttonRow.size(); ++i)
+    if (focused && _buttonRow[i].Get() == focused) return static_cast<int>(i);
+  return -1;
+}
+
 void UITitleSetting::ShowRowFocus() {
+  const int row = FocusedRow();
   for (std::size_t i = 0; i < _objRowFocus.size(); ++i)
-    if (GameObject* mark = _objRowFocus[i].Get()) mark->SetActive(static_cast<int>(i) == _curRow);
+    if (GameObject* mark = _objRowFocus[i].Get()) {
+      const bool shown = static_cast<int>(i) == row;
+      if (mark->IsActiveSelf() != shown) mark->SetActive(shown);
+    }
 }
 
 }  // namespace wf

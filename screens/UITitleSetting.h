@@ -23,8 +23,10 @@ class UITitleSetting : public Component {
   std::array<std::string, 2> _sprSFX;        // 0: effects audible, 1: effects muted
   Ref<Text> _textVersion;
   Ref<Text> _textChainMarks;  // the chain marks switch's label
-  // The marks of the volume row the arrow keys work on; only the chosen row's is shown.
-  std::array<Ref<GameObject>, 2> _objRowFocus;
+  // The volume rows as keyboard stops: a row holding the focus shows its own mark (no ring),
+  // and Left/Right move its slider.
+  std::array<Ref<Button>, 2> _buttonRow;
+  std::array<Ref<GameObject>, 2> _objRowFocus;  // the marks; only the focused row's is shown
 
   void Start() override;
   void Update() override;
@@ -39,9 +41,10 @@ class UITitleSetting : public Component {
   void ClosePanel();
 
  private:
+  // The row holding the keyboard focus, -1 when a button holds it.
+  int FocusedRow() const;
   void ShowRowFocus();
   void ShowChainMarks();
-  int _curRow = 0;
 };
 
 }  // namespace wf

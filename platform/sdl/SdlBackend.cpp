@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/WindowSize.h"
 #include "platform/render/Offscreen.h"
+#include "platform/sdl/SoundLibraryLog.h"
 
 namespace wf {
 namespace {
@@ -40,6 +41,11 @@ PlatformEvent::Key NamedKey(SDL_Keycode i_key) {
   }
 }
 
+// What the sound libraries said, into the debug log (from the main thread only, as the log wants).
+void LogSoundLibraryLines() {
+  for (const std::string& line : SoundLibraryLog::Take()) Debug::Log(line);
+}
+
 int MixerVolume(float i_volume) { return static_cast<int>(std::lround(std::clamp(i_volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -47,6 +53,8 @@ int MixerVolume(float i_volume) { return static_cast<int>(std::lround(std::clamp
 SdlBackend::SdlBackend(SdlBackendOptions i_options) : _options(std::move(i_options)) {
   _startCounter = SDL_GetPerformanceCounter();
   _counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  // Before any subsystem starts: a player's terminal gets the game's own lines, not the libraries'.
+  SoundLibraryLog::Capture();
   OpenWindow();
   StartAudio();
 }
@@ -74,6 +82,8 @@ SdlBackend::~SdlBackend() {
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
+  LogSoundLibraryLines();
+  SoundLibraryLog::Restore();
 }
 
 void SdlBackend::OpenWindow() {
@@ -193,6 +203,7 @@ void SdlBackend::OpenAudioDevice() {
 }
 
 void SdlBackend::AdoptAudio() {
+  LogSoundLibraryLines();
   if (!_audioThread.joinable() || _audioState.load() == AudioState::Opening) return;
   _audioThread.join();
   FinishAudio();
@@ -201,6 +212,7 @@ void SdlBackend::AdoptAudio() {
 void SdlBackend::FinishAudio() {
   std::vector<PendingVoice> pending;
   pending.swap(_pendingVoices);
+  LogSoundLibraryLines();
   if (_audioState.load() != AudioState::Open) {
     Debug::Log("Audio Open Failed : " + _audioError);
     // The game plays on silent; the player is told once, in the game's words rather than SDL's.

@@ -24,8 +24,10 @@ class GameServicesClient {
   virtual bool IsSignedIn() const = 0;
   virtual void SignIn(std::function<void(bool i_success)> i_done) = 0;
   virtual void ReportScore(std::int64_t i_score, std::string i_board, std::function<void(bool i_success)> i_done) = 0;
-  // The leaderboard screen, drawn over the game.
+  // The leaderboard screen, drawn over the game: every board the client chooses to show …
   virtual void ShowLeaderboard() = 0;
+  // … or the one board of that identifier.
+  virtual void ShowLeaderboard(const std::string& i_board) = 0;
   virtual void CloseLeaderboard() = 0;
   virtual bool IsLeaderboardShown() const = 0;
 };

@@ -82,11 +82,12 @@ class LocalBannerView final : public BannerView, public std::enable_shared_from_
     if (_destroyed || net._newestBanner != _serial || net._bannerRoot) return;
     GameObject* root = MakeAdRoot("AdBanner", LocalAdNetwork::kBannerSortingOrder);
     const float w = static_cast<float>(_size._width), h = static_cast<float>(_size._height);
-    GameObject* strip = ui::MakeImage("AdStrip", root, ui::FromTopLeft(kCanvasWidth / 2, h / 2), {w, h}, Color::Hex(0xeceff1))
-                            ->gameObject();
-    const int fontSize = std::clamp(_size._height * 2 / 5, 1, 20);
-    const float labelWidth = std::min(w, 48.0f);
-    ui::MakeText("AdLabel", strip, {-w / 2 + labelWidth / 2, 0, 0}, {labelWidth, h}, "AD", fontSize, Color::Hex(0x546e7a));
+    // A network with no creative to serve paints nothing over the slot: what the game shows
+    // under it (its own strip) stays in view, with only the slot's small mark at its right end.
+    GameObject* strip = ui::MakeRect("AdStrip", root, ui::FromTopLeft(kCanvasWidth / 2, h / 2), {w, h})->gameObject();
+    const int fontSize = std::clamp(_size._height * 3 / 10, 1, 14);
+    const float labelWidth = std::min(w, 40.0f);
+    ui::MakeText("AdLabel", strip, {w / 2 - labelWidth / 2, 0, 0}, {labelWidth, h}, "AD", fontSize, Color::Hex(0x6b7590));
     net._bannerRoot = root;
   }
 

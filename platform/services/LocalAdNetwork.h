@@ -21,7 +21,9 @@ class GameObject;
 //  - a banner is a strip at the top edge, full canvas width and at most kBannerHeight canvas
 //    units tall — never taller, whatever size it is asked for, because the game's canvas keeps
 //    only its top strip free (the HUD bar starts below it, the board at y 132): a banner must
-//    never cover the board or the keyboard;
+//    never cover the board or the keyboard. Having no creative to serve, it paints no
+//    background, only a small "AD" mark at its right end, so the game's own content in the slot
+//    shows through;
 //  - an interstitial or rewarded ad covers the whole screen with a backdrop that catches every
 //    press, until the player closes it (button "AdClose"; a rewarded ad also has "AdReward").
 // Each CreateBanner makes a new view, and the earlier views stay alive for whoever still holds

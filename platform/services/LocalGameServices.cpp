@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/RunState.h"
 #include "platform/SaveStore.h"
 #include "platform/Scheduler.h"
@@ -117,6 +118,7 @@ void LocalGameServices::SignOut() {
 void LocalGameServices::Reset() {
   _signedIn = false;
   _lastBoard.clear();
+  _shownBoard.clear();
   if (GameObject* screen = _screen.Get(); screen && Engine::Exists()) screen->Destroy();
   _screen.Reset();
   _debugLogging = false;
@@ -130,7 +132,7 @@ void LocalGameServices::ReportScore(std::int64_t i_score, std::string i_board, s
   else if (!(ok = Store(i_score, i_board))) Trace("Score report failed: the leaderboard could not be saved");
   if (ok) {
     _lastBoard = i_board;
-    if (IsLeaderboardShown()) FillScreen(i_board);
+    if (IsLeaderboardShown() && (_shownBoard == i_board || _shownBoard.empty())) FillScreen(i_board);
   }
   Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::RunNow, [ok, done = std::move(i_done)] {
     if (done) done(ok);
@@ -174,18 +176,48 @@ bool LocalGameServices::IsLeaderboardShown() const {
 }
 
 void LocalGameServices::ShowLeaderboard() {
-  if (!Engine::Exists()) {
-    Trace("No engine runs: the leaderboard cannot be shown");
-    return;
-  }
   std::string board = _lastBoard;
   if (board.empty()) {
     const std::vector<std::string> stored = Boards();
     if (!stored.empty()) board = stored.front();
   }
+  Open(board);
+}
+
+void LocalGameServices::ShowLeaderboard(const std::string& i_board) { Open(i_board); }
+
+void LocalGameServices::Open(const std::string& i_board) {
+  if (!Engine::Exists()) {
+    Trace("No engine runs: the leaderboard cannot be shown");
+    return;
+  }
   if (!IsLeaderboardShown()) BuildScreen();
-  FillScreen(board);
-  Trace("Showing the leaderboard '" + board + "'");
+  FillScreen(i_board);
+  Trace("Showing the leaderboard '" + i_board + "'");
+}
+
+std::string LocalGameServices::BoardName(const std::string& i_board) {
+  const auto settings = Resources::LoadJson("GameServices");
+  if (!i_board.empty() && settings && settings->is_object()) {
+    const auto names = settings->find("leaderboard_names");
+    if (names != settings->end() && names->is_object()) {
+      const auto name = names->find(i_board);
+      if (name != names->end() && name->is_string()) {
+        const std::string& text = name->get_ref<const std::string&>();
+        if (!text.empty() && text.size() <= kMaxNameBytes) return text;
+      }
+    }
+  }
+  return kUnnamedBoard;
+}
+
+std::string LocalGameServices::ShownDate(const std::string& i_stored) {
+  int year = 0, month = 0, day = 0;
+  char tail = 0;
+  if (i_stored.size() != 10 || std::sscanf(i_stored.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3 ||
+      i_stored[4] != '-' || i_stored[7] != '-' || year < 1 || month < 1 || month > 12 || day < 1 || day > 31)
+    return i_stored;
+  return std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day);
 }
 
 void LocalGameServices::CloseLeaderboard() {
@@ -232,8 +264,9 @@ void LocalGameServices::BuildScreen() {
 void LocalGameServices::FillScreen(const std::string& i_board) {
   GameObject* root = _screen.Get();
   if (!root) return;
+  _shownBoard = i_board;
   const std::vector<LeaderboardEntry> scores = i_board.empty() ? std::vector<LeaderboardEntry>{} : Scores(i_board);
-  if (auto* label = root->FindChild("Board")->GetComponent<Text>()) label->SetText(i_board);
+  if (auto* label = root->FindChild("Board")->GetComponent<Text>()) label->SetText(BoardName(i_board));
   root->FindChild("Empty")->SetActive(scores.empty());
   GameObject* rows = root->FindChild("Rows");
   for (int i = 0; i < kShownRows; ++i) {
@@ -244,7 +277,7 @@ void LocalGameServices::FillScreen(const std::string& i_board) {
     const LeaderboardEntry& e = scores[static_cast<std::size_t>(i)];
     row->FindChild("Rank")->GetComponent<Text>()->SetText(std::to_string(i + 1));
     row->FindChild("Score")->GetComponent<Text>()->SetText(std::to_string(e.score));
-    row->FindChild("Date")->GetComponent<Text>()->SetText(e.date);
+    row->FindChild("Date")->GetComponent<Text>()->SetText(ShownDate(e.date));
   }
 }
 

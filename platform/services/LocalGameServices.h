@@ -27,7 +27,11 @@ class GameObject;
 // kMaxPerBoard. An equal score ranks below the earlier one.
 //
 // The leaderboard screen is a root object drawn over everything. It belongs to the scene it was
-// opened over: a scene load takes it away, as if closed.
+// opened over: a scene load takes it away, as if closed. Under its title it names the board
+// shown, as the backend's console would: by the name the setting data/GameServices.json gives
+// the board's identifier ("leaderboard_names": {"<identifier>": "<name>"}), else kUnnamedBoard;
+// the identifier itself is never shown. Its dates read as the game's records write theirs
+// (year/month/day, no leading zeros).
 class LocalGameServices final : public GameServicesClient {
  public:
   static constexpr const char* kFileName = "leaderboard.dat";
@@ -35,6 +39,8 @@ class LocalGameServices final : public GameServicesClient {
   static constexpr int kMaxPerBoard = 100;
   static constexpr int kShownRows = 10;
   static constexpr int kSortingOrder = 40;
+  static constexpr const char* kUnnamedBoard = "Best scores";
+  static constexpr std::size_t kMaxNameBytes = 64;  // a longer name in the setting is not used
 
   static LocalGameServices& Instance();
 
@@ -46,6 +52,8 @@ class LocalGameServices final : public GameServicesClient {
   // Shows the board last reported to in this run, else the first stored one; shown already, its
   // rows are brought up to date.
   void ShowLeaderboard() override;
+  // Shows that board, with or without scores; shown already, it switches to it.
+  void ShowLeaderboard(const std::string& i_board) override;
   void CloseLeaderboard() override;
   bool IsLeaderboardShown() const override;
 
@@ -59,16 +67,22 @@ class LocalGameServices final : public GameServicesClient {
   static std::vector<LeaderboardEntry> Scores(const std::string& i_board);
   // Every stored board, in name order.
   static std::vector<std::string> Boards();
+  // What the screen calls a board (see above).
+  static std::string BoardName(const std::string& i_board);
+  // A stored date (YYYY-MM-DD) as the screen shows it; one that does not read so is shown as it is.
+  static std::string ShownDate(const std::string& i_stored);
 
  private:
   void Trace(const std::string& i_line) const;
   bool Store(std::int64_t i_score, const std::string& i_board);
+  void Open(const std::string& i_board);
   void BuildScreen();
   void FillScreen(const std::string& i_board);
 
   bool _debugLogging = false;
   bool _signedIn = false;
   std::string _lastBoard;
+  std::string _shownBoard;  // the board on the screen while it shows
   Ref<GameObject> _screen;
 };
 

@@ -161,6 +161,40 @@ TEST_F(WindowRun, SaysOnceThatSoundIsOffWhenNoDeviceOpens) {
   EXPECT_EQ(err.find("Audio Open Failed"), std::string::npos) << err;
 }
 
+// With no sound device, the sound libraries' own complaints (ALSA writes its errors straight to
+// standard error) go to the debug log: the terminal keeps the game's own lines.
+TEST_F(WindowRun, TheSoundLibrariesErrorsGoToTheLogNotTheTerminal) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"SDL_AUDIODRIVER", "AUDIODEV"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? v : "", v != nullptr});
+  }
+  // ALSA itself, asked for a device that exists nowhere: it always says so.
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::setenv("AUDIODEV", "wordfuse-no-such-device", 1);
+  const std::string err = Run({});
+  for (const Saved& s : saved) {
+    if (s.set) ::setenv(s.name, s.value.c_str(), 1);
+    else ::unsetenv(s.name);
+  }
+  EXPECT_EQ(_status, 0);
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u) << err;
+  EXPECT_EQ(lines[0].rfind("First frame presented : ", 0), 0u) << err;
+  EXPECT_EQ(lines[1], "wordfuse: sound is off (no audio device could be opened)");
+  const std::string log = ReadAll(_dir / "wordfuse.log");
+  EXPECT_NE(log.find("ALSA lib "), std::string::npos) << log;
+  EXPECT_NE(log.find("Unknown PCM wordfuse-no-such-device"), std::string::npos) << log;
+  EXPECT_LT(log.find("ALSA lib "), log.find("Audio Open Failed")) << "in the order they were said";
+}
+
 TEST(HeadlessRun, KeepsTheLogOnStandardErrorAndWritesNoFile) {
   const fs::path dir = fs::path(::testing::TempDir()) / ("wf-headless-" + std::to_string(::getpid()));
   fs::remove_all(dir);

@@ -2,6 +2,7 @@
 // its settings, a game left through the pause menu and resumed, two games played to the end with
 // the result panel, the interstitial on the way out, the records list and back. Once with the
 // pointer (click, slide), once with the keyboard alone.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -292,6 +293,41 @@ TEST_F(Tour, EveryScreenByKeyboardAlone) {
   ASSERT_TRUE(Shown(ui, "UIRecord"));
   ui = Last("press Escape\nseconds 0.5\nui", "ui");
   EXPECT_TRUE(Shown(ui, "UITitle"));
+}
+
+// RANKING from a script, with the services working and failing: the score board opens once,
+// named, over the title; failing, the sign-in it asks for first fails and the board opens all the same.
+TEST_F(Tour, RankingOpensTheNamedScoreBoardOnceWithTheServicesWorkingOrFailing) {
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "services fail" : "services ok");
+    _runner.reset();
+    NewRun();
+    StartApp();
+    Run(std::string(failing ? "services fail\n" : "") + "frames 2");
+    Debug::Clear();
+    const json ui = Last("click ButtonRanking\nframes 3\nui", "ui");
+    ASSERT_TRUE(Shown(ui, "LeaderboardScreen/Board"));
+    EXPECT_EQ(TextOf(ui, "LeaderboardScreen/Board"), "Best final scores");
+    EXPECT_TRUE(Shown(ui, "LeaderboardScreen/Empty"));
+    const auto lines = Debug::Recent();
+    const auto count = [&lines](const std::string& i_line) { return std::count(lines.begin(), lines.end(), i_line); };
+    EXPECT_EQ(count("[GameServices] Showing the leaderboard 'CgkI_wordfuse_score'"), 1);
+    EXPECT_EQ(count("[GameServices] Signing in"), failing ? 1 : 0) << "signed out only when the first sign-in failed";
+    EXPECT_EQ(count("[GameServices] Sign-in failed: the service is unavailable"), failing ? 1 : 0);
+    EXPECT_TRUE((*Find(ui, "ButtonLeaderboardClose")).value("focused", false));
+    EXPECT_TRUE(Shown(Last("press Escape\nframes 1\nui", "ui"), "UITitle"));
+    EXPECT_FALSE(Shown(Ui(), "LeaderboardScreen"));
+  }
+}
+
+// QUIT from a script ends the run there: no frame runs after the press.
+TEST_F(Tour, QuitOnTheTitleEndsTheRun) {
+  StartApp();
+  const long before = Last("frames 3", "frame").get<long>();
+  const std::vector<json> lines = Run("click ButtonAppQuit\nframes 1\nframes 30");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1]["frame"].get<long>(), before);
+  EXPECT_EQ(lines[2]["frame"].get<long>(), before);
 }
 
 }  // namespace

@@ -315,46 +315,73 @@ TEST_F(Focus, EscapeRunsTheTopmostScopesBackHandlersOrPassesOnAsTheBackKey) {
   }
 }
 
-TEST_F(Focus, TheRingShowsOnlyWhileThePlayerUsesTheKeyboard) {
+TEST_F(Focus, TheFocusedButtonAlwaysShowsTheRing) {
   Add("Go", _canvas, 360, 400);  // 120 × 60: x 300 … 420, y 370 … 430
   Add("Other", _canvas, 360, 800);
   FocusScope* dialog = AddPanel("Dialog", 10);
-  dialog->_defaultButton = Add("Ok", dialog->gameObject(), 360, 600);
-  Frames(1);
-  ASSERT_EQ(FocusedName(), "Ok");
-  // Focused by the scope coming up, but the keyboard is not in use: no ring.
+  Add("First", dialog->gameObject(), 360, 500);
+  dialog->_defaultButton = Add("Ok", dialog->gameObject(), 360, 600);  // x 300 … 420, y 570 … 630
+  Add("Last", dialog->gameObject(), 360, 700);
   auto rings = [this] {
     const DrawList list = _engine->BuildDrawList();
-    return std::count_if(list.items.begin(), list.items.end(), IsRing);
+    return std::vector<DrawItem>(std::find_if(list.items.begin(), list.items.end(), IsRing), list.items.end());
   };
-  EXPECT_EQ(rings(), 0);
+  // Around a button, a little outside it, about the ring's width thick, and nothing over it.
+  auto expectAround = [](const DrawItem& i_ring, float i_top) {
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const DrawVertex& v : i_ring.mesh.vertices) {
+      left = std::min(left, v.pos.x);
+      right = std::max(right, v.pos.x);
+      top = std::min(top, v.pos.y);
+      bottom = std::max(bottom, v.pos.y);
+      EXPECT_FALSE(v.pos.x > 300 && v.pos.x < 420 && v.pos.y > i_top && v.pos.y < i_top + 60);
+    }
+    EXPECT_NEAR(left, 300 - FocusNavigator::kRingGap - FocusNavigator::kRingWidth, 0.01);
+    EXPECT_NEAR(right, 420 + FocusNavigator::kRingGap + FocusNavigator::kRingWidth, 0.01);
+    EXPECT_NEAR(top, i_top - FocusNavigator::kRingGap - FocusNavigator::kRingWidth, 0.01);
+    EXPECT_NEAR(bottom, i_top + 60 + FocusNavigator::kRingGap + FocusNavigator::kRingWidth, 0.01);
+  };
+  // Focused by the scope coming up, before any key: the ring is the frame's last item, round Ok.
+  ASSERT_EQ(rings().size(), 1u);
+  expectAround(rings()[0], 570);
+  ASSERT_EQ(FocusedName(), "Ok");
+  // The first Tab goes on to the next button, not back to the first.
+  EXPECT_EQ(Visit(Key::Tab, 1), (Names{"Last"}));
+  // A pointer press keeps the focus and its ring: Enter still presses what the ring is around.
+  Tap(10, 10);
+  ASSERT_EQ(rings().size(), 1u);
+  Press(Key::Enter);
+  EXPECT_EQ(_presses["Last"], 1);
+
+  // With the dialog gone there is no focus and no ring until Tab gives one.
   dialog->gameObject()->SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(rings().empty());
   Press(Key::Tab);
   ASSERT_EQ(FocusedName(), "Go");
-  const DrawList list = _engine->BuildDrawList();
-  ASSERT_FALSE(list.items.empty());
-  EXPECT_EQ(rings(), 1);
-  ASSERT_TRUE(IsRing(list.items.back()));
-  // Around the button, a little outside it, about the ring's width thick.
-  float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-  for (const DrawVertex& v : list.items.back().mesh.vertices) {
-    left = std::min(left, v.pos.x);
-    right = std::max(right, v.pos.x);
-    top = std::min(top, v.pos.y);
-    bottom = std::max(bottom, v.pos.y);
-  }
-  EXPECT_NEAR(left, 300 - FocusNavigator::kRingGap - FocusNavigator::kRingWidth, 0.01);
-  EXPECT_NEAR(right, 420 + FocusNavigator::kRingGap + FocusNavigator::kRingWidth, 0.01);
-  EXPECT_NEAR(top, 370 - FocusNavigator::kRingGap - FocusNavigator::kRingWidth, 0.01);
-  EXPECT_NEAR(bottom, 430 + FocusNavigator::kRingGap + FocusNavigator::kRingWidth, 0.01);
-  for (const DrawVertex& v : list.items.back().mesh.vertices)  // nothing over the button itself
-    EXPECT_FALSE(v.pos.x > 300 && v.pos.x < 420 && v.pos.y > 370 && v.pos.y < 430);
-  // A pointer press anywhere hides it; the focus stays, so Enter still presses it.
-  Tap(10, 10);
-  EXPECT_EQ(rings(), 0);
-  Press(Key::Enter);
-  EXPECT_EQ(_presses["Go"], 1);
-  EXPECT_EQ(rings(), 1);
+  ASSERT_EQ(rings().size(), 1u);
+  expectAround(rings()[0], 370);
+
+  // A button that marks its own focus gets no ring.
+  _canvas->FindChild("Go")->GetComponent<Button>()->_showsRing = false;
+  EXPECT_TRUE(rings().empty());
+  EXPECT_EQ(FocusedName(), "Go");
+}
+
+TEST_F(Focus, LeftAndRightCanBeKeptForTheFocusedItem) {
+  FocusScope* rows = AddPanel("Rows", 5);
+  rows->_sideArrowsMoveFocus = false;
+  Add("Row1", rows->gameObject(), 360, 200);
+  Add("Row2", rows->gameObject(), 360, 300);
+  Frames(1);
+  ASSERT_EQ(FocusedName(), "Row1");
+  const std::vector<Key> sides{Key::Right, Key::Left};
+  EXPECT_EQ(Visit(Key::Right, 1), (Names{"Row1"}));
+  EXPECT_EQ(Visit(Key::Left, 1), (Names{"Row1"}));
+  EXPECT_EQ(_log.raised, sides) << "the game sees them";
+  EXPECT_EQ(Visit(Key::Down, 2), (Names{"Row2", "Row1"}));
+  EXPECT_EQ(Visit(Key::Up, 1), (Names{"Row2"}));
+  EXPECT_EQ(_log.raised, sides) << "Up and Down are the focus's";
 }
 
 TEST_F(Focus, TheLeaderboardOverlayTakesTheFocusAndClosesByKeyboard) {

@@ -58,6 +58,7 @@ class QuietGameServices final : public GameServicesClient {
   void SignIn(std::function<void(bool)>) override {}
   void ReportScore(std::int64_t, std::string, std::function<void(bool)>) override {}
   void ShowLeaderboard() override {}
+  void ShowLeaderboard(const std::string&) override {}
   void CloseLeaderboard() override {}
   bool IsLeaderboardShown() const override { return false; }
 };

@@ -16,6 +16,7 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceSwitch.h"
+#include "save/RecordData.h"
 #include "save/SocialManager.h"
 #include "services/FirebaseManager.h"
 #include "tests/support/TestEngine.h"
@@ -34,6 +35,7 @@ class RecordingServices final : public GameServicesClient {
     i_done(true);
   }
   void ShowLeaderboard() override { ++_shows; }
+  void ShowLeaderboard(const std::string& i_board) override { _boardsShown.push_back(i_board); }
   void CloseLeaderboard() override { _shown = false; }
   bool IsLeaderboardShown() const override { return _shown; }
 
@@ -48,6 +50,7 @@ class RecordingServices final : public GameServicesClient {
   bool _signedIn = false;
   bool _shown = true;
   int _shows = 0;
+  std::vector<std::string> _boardsShown;  // by identifier
   std::vector<std::function<void(bool)>> _pending;
   std::vector<LeaderboardEntry> _reports;
 };
@@ -110,6 +113,13 @@ class Social : public test::EngineTest {
     Frames(1);
   }
   static std::string TextOf(GameObject* o) { return o ? o->GetComponent<Text>()->GetText() : "<none>"; }
+  // Today's date as the records write it, from a record made now.
+  static std::string RecordsToday() {
+    InitManager::Init();
+    RecordData* records = InitManager::GetRecordData();
+    records->AddNewData(1, 1, 1);
+    return records->Get(0)->_date;
+  }
 };
 
 // ---- the setting ----
@@ -441,7 +451,7 @@ TEST_F(Social, TheScreenListsTheBestTenOverEverything) {
     SCOPED_TRACE(i);
     EXPECT_EQ(labels[3 * i]->GetText(), std::to_string(i + 1));
     EXPECT_EQ(labels[3 * i + 1]->GetText(), std::to_string(120 - 10 * i));
-    EXPECT_EQ(labels[3 * i + 2]->GetText(), Today());
+    EXPECT_EQ(labels[3 * i + 2]->GetText(), RecordsToday()) << "dated as the records are";
   }
 
   // A report while it shows brings its rows up to date.
@@ -496,6 +506,84 @@ TEST_F(Social, ASceneLoadClosesTheScreen) {
   EXPECT_EQ(CountRoots("LeaderboardScreen"), 0);
   Local().ShowLeaderboard();
   EXPECT_TRUE(Local().IsLeaderboardShown()) << "and it opens again over the new scene";
+}
+
+TEST_F(Social, TheScreenNamesItsBoardAsTheSettingDoesAndNeverByItsIdentifier) {
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    const char* name;
+  };
+  const std::string board = GPGSIds::leaderboard_score();
+  const std::vector<Case> cases = {
+      {"that board, before any score", [&] { Local().ShowLeaderboard(board); }, "Best final scores"},
+      {"the client's pick, nothing stored", [] { Local().ShowLeaderboard(); }, LocalGameServices::kUnnamedBoard},
+      {"a board the setting does not name", [] { Local().ShowLeaderboard("other"); }, LocalGameServices::kUnnamedBoard},
+      {"after a score", [&] { Report(board, {40}); Local().ShowLeaderboard(board); }, "Best final scores"},
+      {"the client's pick after a score", [] { Local().ShowLeaderboard(); }, "Best final scores"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    ASSERT_TRUE(Local().IsLeaderboardShown());
+    EXPECT_EQ(TextOf(FindShown("Board")), c.name);
+    Local().CloseLeaderboard();
+    Frames(1);
+  }
+}
+
+TEST_F(Social, TheScreenShowsTheBoardItIsAskedForNotTheLastReported) {
+  Report("first", {10});
+  Report("second", {20, 30});
+  Local().ShowLeaderboard("first");
+  EXPECT_EQ(TextOf(FindShown("Row1")->FindChild("Score")), "10");
+  EXPECT_EQ(FindShown("Row2"), nullptr);
+  // A report to another board leaves the rows shown alone.
+  Report("second", {50});
+  EXPECT_EQ(TextOf(FindShown("Row1")->FindChild("Score")), "10");
+  Report("first", {70});
+  EXPECT_EQ(TextOf(FindShown("Row1")->FindChild("Score")), "70");
+  // Shown already, it switches boards.
+  Local().ShowLeaderboard("second");
+  EXPECT_EQ(TextOf(FindShown("Row1")->FindChild("Score")), "50");
+  EXPECT_EQ(CountRoots("LeaderboardScreen"), 1);
+}
+
+TEST_F(Social, BoardNamesFromABadSettingFallBack) {
+  struct Case {
+    const char* what;
+    const char* content;
+  };
+  const std::string id = "CgkI_wordfuse_score";
+  const std::vector<Case> cases = {
+      {"no names", R"({"leaderboard_score": "CgkI_wordfuse_score"})"},
+      {"names not an object", R"({"leaderboard_names": ["Top"]})"},
+      {"name not a string", R"({"leaderboard_names": {"CgkI_wordfuse_score": 5}})"},
+      {"empty name", R"({"leaderboard_names": {"CgkI_wordfuse_score": ""}})"},
+      {"too long a name", nullptr},
+      {"not JSON", "{leaderboard_names"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path data = _saveDir / "data";
+    std::filesystem::create_directories(data);
+    const std::string longName(LocalGameServices::kMaxNameBytes + 1, 'x');
+    std::ofstream(data / "GameServices.json", std::ios::trunc)
+        << (c.content ? std::string(c.content) : R"({"leaderboard_names": {"CgkI_wordfuse_score": ")" + longName + "\"}}");
+    Resources::SetRoot(data);
+    EXPECT_EQ(LocalGameServices::BoardName(id), LocalGameServices::kUnnamedBoard);
+  }
+  std::ofstream(_saveDir / "data" / "GameServices.json", std::ios::trunc)
+      << R"({"leaderboard_names": {"CgkI_wordfuse_score": ")" + std::string(LocalGameServices::kMaxNameBytes, 'x') + "\"}}";
+  EXPECT_EQ(LocalGameServices::BoardName(id).size(), LocalGameServices::kMaxNameBytes) << "the longest name allowed is used";
+}
+
+TEST_F(Social, StoredDatesShowInTheRecordsForm) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"2026-01-05", "2026/1/5"}, {"2026-12-24", "2026/12/24"}, {"0999-10-01", "999/10/1"},
+      {"2026-13-01", "2026-13-01"}, {"2026-1-5", "2026-1-5"},   {"yesterday!", "yesterday!"}, {"", ""},
+  };
+  for (const auto& [stored, shown] : cases) EXPECT_EQ(LocalGameServices::ShownDate(stored), shown) << stored;
 }
 
 }  // namespace

@@ -349,3 +349,67 @@ TEST_F(RecordsScreen, TheFilterShowsAllRecordsOrThoseOfOneInputMethodAndRowsSayH
 
 }  // namespace
 }  // namespace wf
+
+namespace wf {
+namespace {
+
+// The width a label takes as drawn (after best fit), in canvas units.
+float DrawnWidth(const Text* i_text) {
+  return i_text->PreferredWidth() * static_cast<float>(i_text->EffectiveSize()) / static_cast<float>(i_text->_fontSize);
+}
+
+float CanvasWidth(const GameObject* i_object) { return i_object->GetComponent<RectTransform>()->CanvasBounds().width; }
+
+TEST_F(RecordsScreen, TheFilterLabelFitsItsButtonAtEveryChoice) {
+  Store(2);
+  UIRecord* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  GameObject* button = screen->_textFilter->gameObject()->Parent();
+  ASSERT_EQ(button->Name(), "ButtonFilter");
+  // Inside the picture's rounded edges: at least 8 units clear on each side.
+  const float room = CanvasWidth(button) - 16;
+  for (const InputMethod m : {InputMethod::Keyboard, InputMethod::Screen, InputMethod::Mixed, InputMethod::Unknown}) {
+    screen->SetFilter(m);
+    SCOPED_TRACE(screen->_textFilter->GetText());
+    EXPECT_LE(DrawnWidth(screen->_textFilter.Get()), room);
+    EXPECT_GE(screen->_textFilter->EffectiveSize(), 16) << "still readable";
+  }
+}
+
+TEST_F(RecordsScreen, TheEmptyMessageFitsThePanelAndItsHintSuitsWhyTheListIsEmpty) {
+  struct Case {
+    const char* what;
+    int records;  // stored, all typed on the screen's keys
+    InputMethod filter;
+    const char* message;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"no record at all", 0, InputMethod::Unknown, "No records yet", "Play a game to set your first record"},
+      {"no record at all, filtered", 0, InputMethod::Keyboard, "No records yet", "Play a game to set your first record"},
+      {"records typed another way", 3, InputMethod::Keyboard, "No records typed this way",
+       "Press the filter to see your other records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store(c.records);
+    for (auto& r : InitManager::GetRecordData()->_listRecord) r._inputMethod = InputMethod::Screen;
+    UIRecord* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->SetFilter(c.filter);
+    ASSERT_TRUE(screen->_objEmpty->IsActiveSelf());
+    ASSERT_NE(screen->_textEmptyHint.Get(), nullptr);
+    EXPECT_EQ(screen->_textEmpty->GetText(), c.message);
+    EXPECT_EQ(screen->_textEmptyHint->GetText(), c.hint);
+    // Both lines lie inside the list's frame, clear of its edges.
+    const float room = CanvasWidth(screen->gameObject()) - 40;
+    for (const Text* t : {screen->_textEmpty.Get(), screen->_textEmptyHint.Get()}) {
+      SCOPED_TRACE(t->GetText());
+      EXPECT_LE(DrawnWidth(t), room);
+      EXPECT_LE(DrawnWidth(t), CanvasWidth(t->gameObject()));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wf

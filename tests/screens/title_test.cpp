@@ -11,6 +11,7 @@
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalGameServices.h"
 #include "screens/SceneChanger.h"
 #include "screens/UITitle.h"
@@ -335,8 +336,8 @@ TEST_F(TitleTest, ThePanelCoversTheScreenAndKeepsTheKeysToItself) {
   EXPECT_TRUE(panel->GetComponent<Image>()->_raycastTarget) << "presses that miss the panel go nowhere";
   auto* scope = panel->GetComponent<FocusScope>();
   ASSERT_NE(scope, nullptr);
-  EXPECT_EQ(scope->_defaultButton.Get(), Find("ButtonSettingClose")->GetComponent<Button>());
-  EXPECT_FALSE(scope->_arrowsMoveFocus);
+  EXPECT_EQ(scope->_defaultButton.Get(), Find("ButtonRowMusic")->GetComponent<Button>()) << "Left/Right work at once";
+  EXPECT_FALSE(scope->_sideArrowsMoveFocus) << "Left and Right are the volume's";
   scope->_onBack.Raise();
   Frames(30);
   EXPECT_FALSE(Find("UITitleSetting", false)) << "the back key closes the panel";
@@ -349,6 +350,141 @@ TEST_F(TitleTest, TheVersionShowsOnThePanel) {
   OpenSettings();
   EXPECT_EQ(Find("TextVersion")->GetComponent<Text>()->GetText(), Application::Version());
   EXPECT_FALSE(Application::Version().empty());
+}
+
+// A client that records what the title asks of it and answers sign-ins when the test says so.
+class AskedServices final : public GameServicesClient {
+ public:
+  void SetDebugLogging(bool) override {}
+  bool IsSignedIn() const override { return _signedIn; }
+  void SignIn(std::function<void(bool)> i_done) override { _pending.push_back(std::move(i_done)); }
+  void ReportScore(std::int64_t, std::string, std::function<void(bool)>) override {}
+  void ShowLeaderboard() override { _shown.push_back("<the client's pick>"); }
+  void ShowLeaderboard(const std::string& i_board) override { _shown.push_back(i_board); }
+  void CloseLeaderboard() override {}
+  bool IsLeaderboardShown() const override { return !_shown.empty(); }
+  void Answer(bool i_success) {
+    auto pending = std::move(_pending);
+    _pending.clear();
+    _signedIn = _signedIn || i_success;
+    for (auto& done : pending) done(i_success);
+  }
+  bool _signedIn = false;
+  std::vector<std::function<void(bool)>> _pending;
+  std::vector<std::string> _shown;
+};
+
+TEST_F(TitleTest, RankingOpensTheScoreBoardSigningInFirstWhenSignedOut) {
+  struct Case {
+    const char* what;
+    bool signedIn;
+    bool signInSucceeds;
+  };
+  const std::vector<std::string> scoreBoard{"CgkI_wordfuse_score"};
+  for (const Case c : {Case{"signed in", true, true}, Case{"signed out", false, true}, Case{"sign-in failing", false, false}}) {
+    SCOPED_TRACE(c.what);
+    AskedServices services;
+    services._signedIn = c.signedIn;
+    services.Activate();
+    OpenTitle();
+    services.Answer(false);  // the title's own sign-in on opening, failed: still signed out
+    services._signedIn = c.signedIn;
+    Press("ButtonRanking");
+    if (!c.signedIn) {
+      ASSERT_EQ(services._pending.size(), 1u) << "a sign-in first";
+      EXPECT_TRUE(services._shown.empty()) << "the board waits for the sign-in's answer";
+      services.Answer(c.signInSucceeds);
+    }
+    EXPECT_TRUE(services._pending.empty());
+    EXPECT_EQ(services._shown, scoreBoard) << "the score board, once";
+    Frames(3);
+    EXPECT_EQ(services._shown, scoreBoard);
+    EXPECT_EQ(CountLog("SoundPlay : 100"), 1);
+    Debug::Clear();
+  }
+}
+
+TEST_F(TitleTest, ASignInAnsweredAfterTheTitleWentOpensNoBoard) {
+  AskedServices services;
+  services.Activate();
+  OpenTitle();
+  services.Answer(false);
+  Press("ButtonRanking");
+  SceneManager::Register("Elsewhere", [] { GameObject::Create("Stand-in"); });
+  _engine->LoadSceneNow("Elsewhere");
+  Frames(1);
+  services.Answer(true);
+  EXPECT_TRUE(services._shown.empty());
+}
+
+TEST_F(TitleTest, TheLocalBoardOpensNamedBeforeAnyScoreOnce) {
+  LocalGameServices::Instance().SignOut();
+  Debug::Clear();
+  Press("ButtonRanking");
+  Frames(2);
+  ASSERT_TRUE(LocalGameServices::Instance().IsLeaderboardShown());
+  EXPECT_EQ(CountLog("[GameServices] Showing the leaderboard 'CgkI_wordfuse_score'"), 1) << "asked for once";
+  EXPECT_EQ(CountLog("[GameServices] Signing in"), 1);
+  GameObject* board = Find("LeaderboardScreen")->FindDescendant("Board");
+  EXPECT_EQ(board->GetComponent<Text>()->GetText(), "Best final scores");
+}
+
+TEST_F(TitleTest, QuitEndsTheRunAsClosingTheWindowDoes) {
+  GameObject* quit = Find("ButtonAppQuit", false);
+  ASSERT_NE(quit, nullptr) << "the desktop title has its way out";
+  EXPECT_EQ(Find("UITitle")->GetComponent<UITitle>()->_buttonAppQuit.Get(), quit->GetComponent<Button>());
+  Frames(2);
+  EXPECT_FALSE(_engine->QuitRequested());
+  Debug::Clear();
+  Press("ButtonAppQuit");
+  EXPECT_TRUE(_engine->QuitRequested()) << "the loop ends after this frame, then the quit notifications run";
+  EXPECT_EQ(CountLog("SoundPlay : 100"), 1);
+}
+
+TEST_F(TitleTest, EscapeOnTheTitleFocusesQuitWithoutQuitting) {
+  ASSERT_EQ(_engine->FocusedButton(), Find("ButtonGameStart")->GetComponent<Button>());
+  for (int press = 0; press < 2; ++press) {
+    Key(PlatformEvent::Key::Escape);
+    EXPECT_EQ(_engine->FocusedButton(), Find("ButtonAppQuit")->GetComponent<Button>()) << "press " << press;
+    EXPECT_FALSE(_engine->QuitRequested());
+  }
+  Key(PlatformEvent::Key::Enter);
+  EXPECT_TRUE(_engine->QuitRequested());
+
+  // With the settings open, Escape closes them and the focus goes back to START.
+  NewRun();
+  OpenTitle();
+  OpenSettings();
+  Key(PlatformEvent::Key::Escape);
+  Frames(30);
+  EXPECT_FALSE(Find("UITitleSetting", false));
+  EXPECT_EQ(_engine->FocusedButton(), Find("ButtonGameStart")->GetComponent<Button>());
+  EXPECT_FALSE(_engine->QuitRequested());
+}
+
+TEST_F(TitleTest, TheTitlesPartsLieInsideTheCanvasWithoutOverlapping) {
+  std::vector<std::pair<std::string, Rect>> parts;
+  for (const char* name : {"LogoPlate", "Tagline", "ButtonGameStart", "ButtonRecord", "ButtonRanking", "ButtonSetting",
+                           "ButtonThropy", "ButtonAppQuit", "KeysHint"}) {
+    GameObject* o = Find(name, false);
+    ASSERT_NE(o, nullptr) << name;
+    parts.emplace_back(name, o->GetComponent<RectTransform>()->CanvasBounds());
+  }
+  for (GameObject* r : _engine->Roots()) {
+    std::vector<GameObject*> found;
+    Collect(r, "Caption", false, found);
+    for (GameObject* o : found) parts.emplace_back("Caption " + o->GetComponent<Text>()->GetText(), o->GetComponent<RectTransform>()->CanvasBounds());
+  }
+  ASSERT_EQ(parts.size(), 13u) << "four icon captions";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Rect& a = parts[i].second;
+    EXPECT_TRUE(a.x >= 0 && a.y >= LocalAdNetwork::kBannerHeight && a.xMax() <= 720 && a.yMax() <= 1280) << parts[i].first;
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      const Rect& b = parts[j].second;
+      const bool apart = a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+      EXPECT_TRUE(apart) << parts[i].first << " and " << parts[j].first;
+    }
+  }
 }
 
 }  // namespace
