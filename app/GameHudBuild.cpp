@@ -105,6 +105,10 @@ GameHudParts BuildGameTopBar(GameObject* i_canvas) {
 
   // Typing speed, and the item gauge under it with an item's icon to say what fills.
   bar->_textSpeed = MakeLabel("TextSpeed", i_canvas, 446, 130, 30, Color::Hex(0xffe082));
+  // A burst of typing at the start of a game reads four figures: it shrinks rather than run into
+  // the clock.
+  bar->_textSpeed->_bestFit = true;
+  bar->_textSpeed->_minSize = 20;
   MakeCaption("CaptionItem", i_canvas, 403, 36, "ITEM");
   MakeImage("ItemGaugeIcon", i_canvas, FromTopLeft(434, kLowerRowY), {18, 18}, Color::White(), "Pictures/item_boomarea");
   Image* track = MakeImage("UIItemGauge", i_canvas, FromTopLeft(476, kLowerRowY), {60, 10}, kTrackColor);

@@ -71,7 +71,7 @@ void UIGameMenuBar::Update() {
   if (Text* t = _textSpeed.Get()) {
     std::string shown = TextFormat::Whole(speed);
     if (shown != _shownSpeed) {
-      t->SetText(shown + "<size=28>/min</size>");
+      t->SetText(shown + "<size=28>/m</size>");
       _shownSpeed = std::move(shown);
     }
   }

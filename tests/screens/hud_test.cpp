@@ -259,10 +259,10 @@ TEST_F(Hud, TheSpeedIsCharactersPerMinuteAndZeroWithNoTime) {
   _game->_totalChar = 40;
   _game->_gameTime = 0;
   Frames(1);
-  EXPECT_EQ(_bar->_textSpeed->GetText(), "0<size=28>/min</size>");
+  EXPECT_EQ(_bar->_textSpeed->GetText(), "0<size=28>/m</size>");
   _game->_gameTime = 25;
   Frames(1);
-  EXPECT_EQ(_bar->_textSpeed->GetText(), "96<size=28>/min</size>");
+  EXPECT_EQ(_bar->_textSpeed->GetText(), "96<size=28>/m</size>");
 }
 
 TEST_F(Hud, TheItemGaugeEasesTowardsTheCoreAndRestartEmptiesTheBar) {
