@@ -40,6 +40,9 @@ class Display:
         self.proc = subprocess.Popen(["Xvfb", name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
+        if self.proc.poll() is not None:
+            # Another X server holds the display: its windows would take this run's keys.
+            raise RuntimeError(f"Xvfb could not start on {name} (taken?): pass another --display")
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.split()
