@@ -51,9 +51,9 @@ wf_install_web_packages() {
   if command -v npm >/dev/null 2>&1; then wf_install_packages "${WF_WEB_PACKAGES[@]}"; else wf_install_packages "${WF_WEB_PACKAGES[@]}" npm; fi
 }
 
-# wf_build DIR [cmake options…]
+# wf_build DIR [cmake options…]  (WF_JOBS, when set, caps the parallel jobs)
 wf_build() {
   local dir="$1"; shift
   cmake -S "$WF_ROOT" -B "$dir" "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "${WF_JOBS:-$(nproc)}"
 }
