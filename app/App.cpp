@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -43,6 +44,18 @@ void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner);
 
 std::string DefaultScene() { return "Title"; }
 
+std::filesystem::path XdgSaveDir(const char* i_xdgDataHome, const char* i_home) {
+  const auto absolute = [](const char* i_value) { return i_value && i_value[0] == '/'; };
+  std::filesystem::path base;
+  if (absolute(i_xdgDataHome))
+    base = i_xdgDataHome;
+  else if (absolute(i_home))
+    base = std::filesystem::path(i_home) / ".local/share";
+  else
+    return {};
+  return base / "Wordfuse" / "wordfuse";
+}
+
 // A page has no command line and no window of SDL's: web/WebApp runs the game there.
 #ifndef __EMSCRIPTEN__
 namespace {
@@ -51,7 +64,21 @@ const char* const kLogFileName = "wordfuse.log";
 // A headless bot game that has not ended after this much game clock is stuck.
 constexpr double kMaxBotGameSeconds = 4 * 3600;
 
+// SDL_GetPrefPath reads XDG_DATA_HOME too, but takes an empty one for the root folder and a
+// relative one from wherever the game was started: on the XDG desktops the game places the folder
+// itself, its own two levels owner-only as SDL makes them.
 std::filesystem::path DefaultSaveDir() {
+#if defined(__unix__) && !defined(__APPLE__)
+  const std::filesystem::path xdg = XdgSaveDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!xdg.empty()) {
+    std::error_code ec;
+    for (const std::filesystem::path& dir : {xdg.parent_path(), xdg})
+      if (std::filesystem::create_directories(dir, ec)) std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    if (std::filesystem::is_directory(xdg, ec)) return xdg;
+    Debug::Log("Save Folder Create Failed : " + xdg.string());
+    return std::filesystem::current_path();
+  }
+#endif
   char* pref = SDL_GetPrefPath("Wordfuse", "wordfuse");
   if (!pref) return std::filesystem::current_path();
   std::filesystem::path p(pref);

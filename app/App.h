@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ void RegisterGame();
 void RegisterGameCommands(ScriptRunner& io_runner);
 // The scene a run opens when the command line names none.
 std::string DefaultScene();
+
+// The per-user folder of saves and the log where the XDG base directories put it (Linux and the
+// other Unix desktops), from the values of XDG_DATA_HOME and HOME (null when unset):
+// $XDG_DATA_HOME/Wordfuse/wordfuse, or $HOME/.local/share/Wordfuse/wordfuse when XDG_DATA_HOME is
+// unset, empty or relative (the XDG rules read all three as unset). Empty when HOME, too, names no
+// absolute folder.
+std::filesystem::path XdgSaveDir(const char* i_xdgDataHome, const char* i_home);
 
 // i_started: when main() began; a window run reports how long its first frame took from there.
 int RunApp(const std::vector<std::string>& i_args, const char* i_argv0,

@@ -19,6 +19,9 @@ WF_PACKAGE_PACKAGES=(dpkg-dev file fakeroot lintian desktop-file-utils appstream
 # with Debian's nodejs only when no other Node.js brings its own.
 WF_WEB_PACKAGES=(emscripten ninja-build python3 sox libsox-fmt-base chromium nodejs)
 
+# How long apt waits for another apt's lock, in seconds.
+WF_APT_LOCK_TIMEOUT=300
+
 # wf_install_packages [PACKAGE…]: the game's packages and the ones named, those missing.
 wf_install_packages() {
   local missing=()
@@ -35,8 +38,11 @@ wf_install_packages() {
     fi
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # On a fresh machine unattended upgrades may hold the package lock: wait for it (up to five
+  # minutes) rather than fail.
+  local lock=(-o "DPkg::Lock::Timeout=$WF_APT_LOCK_TIMEOUT")
+  "${sudo[@]}" apt-get "${lock[@]}" update -q
+  "${sudo[@]}" apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # wf_install_web_packages: the browser build's packages (without the desktop ones).
@@ -45,9 +51,9 @@ wf_install_web_packages() {
   if command -v npm >/dev/null 2>&1; then wf_install_packages "${WF_WEB_PACKAGES[@]}"; else wf_install_packages "${WF_WEB_PACKAGES[@]}" npm; fi
 }
 
-# wf_build DIR [cmake options…]
+# wf_build DIR [cmake options…]  (WF_JOBS, when set, caps the parallel jobs)
 wf_build() {
   local dir="$1"; shift
   cmake -S "$WF_ROOT" -B "$dir" "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "${WF_JOBS:-$(nproc)}"
 }
