@@ -3,6 +3,7 @@
 
     tools/window_play.py [--exe build-release/wordfuse] [--games 2] [--seed N] [--display :99]
                          [--out DIR] [--kill-at SECONDS] [--shots 1,5,12,20] [--verbose]
+                         [--max-chain N]
 
 It starts a virtual X server (Xvfb, 1920 x 1080), opens the game in its window with a fresh save
 folder and drives it only through key presses sent with xdotool: Enter on the title's focused
@@ -197,7 +198,7 @@ def play_game(game, args, out, index, kill_at=None, shots=()):
             time.sleep(0.15)
             game.display.shot(game.window, out / f"window-game{index}-miss.png")
             time.sleep(0.4)
-        chain = best_chain(snap["blocks"])
+        chain = best_chain(snap["blocks"])[: args.max_chain or None]
         if args.verbose:
             log(f"t={time.monotonic() - start:.1f} level={level} score={snap['score']} chain={chain}")
         for word in chain:
@@ -216,6 +217,8 @@ def main():
     p.add_argument("--out", default=None)
     p.add_argument("--kill-at", type=float, default=None)
     p.add_argument("--verbose", action="store_true", help="print every chain typed")
+    p.add_argument("--max-chain", type=int, default=0,
+                   help="type at most this many words of a chain (a slower player: fewer items, a game that ends)")
     p.add_argument("--shots", default="1,5,12,20")
     args = p.parse_args()
     out = Path(args.out or tempfile.mkdtemp(prefix="wordfuse-window-"))
