@@ -49,5 +49,5 @@ wf_install_web_packages() {
 wf_build() {
   local dir="$1"; shift
   cmake -S "$WF_ROOT" -B "$dir" "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "${WF_JOBS:-$(nproc)}"
 }
