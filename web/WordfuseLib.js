@@ -16,7 +16,7 @@ var WordfuseLib = {
     runCanvas: null,
     runContext: null,
     metrics: {},     // by face and pixel size: {height, ascent}
-    advances: {},    // by face and pixel size: letter → whole-pixel advance
+    advances: {},    // by face and pixel size: letter → [advance, ink's left, ink's right] in whole pixels
     redraw: false,
     events: [],
     pointerId: null,
@@ -119,11 +119,20 @@ var WordfuseLib = {
       return pic;
     },
 
-    // A face the page could not load draws in the regular one, as the desktop falls back.
-    fontCss: function(face, size) {
+    // A face the page could not load draws, and so measures, in the regular one, as the desktop
+    // falls back.
+    usableFace: function(face) {
       var loaded = Module['fontsLoaded'];
-      if (face !== 0 && loaded && !loaded[face]) face = 0;
-      return size + 'px ' + (WF.fontFamilies[face] || WF.fontFamilies[0]);
+      return face !== 0 && loaded && !loaded[face] ? 0 : face;
+    },
+
+    fontCss: function(face, size) {
+      return size + 'px ' + (WF.fontFamilies[WF.usableFace(face)] || WF.fontFamilies[0]);
+    },
+
+    fontFile: function(face) {
+      var all = Module['fontMetrics'];
+      return all && (all[WF.usableFace(face)] || all[0]);
     },
 
     // Line height and ascent as the desktop's font library reports them: whole pixels, rounded up.
@@ -131,8 +140,7 @@ var WordfuseLib = {
       var key = face + ':' + size;
       var m = WF.metrics[key];
       if (m) return m;
-      var all = Module['fontMetrics'];
-      var font = all && (all[face] || all[0]);
+      var font = WF.fontFile(face);
       if (font) {
         m = {ascent: Math.ceil(font.ascent * size - 1e-4), height: Math.ceil((font.ascent + font.descent) * size - 1e-4)};
       } else {
@@ -149,42 +157,76 @@ var WordfuseLib = {
       return WF.runContext || (WF.runContext = (WF.runCanvas = document.createElement('canvas')).getContext('2d'));
     },
 
-    // A run's width as the desktop measures it: each letter's advance in whole pixels.
-    measure: function(text, face, size) {
-      var key = face + ':' + size;
-      var widths = WF.advances[key] || (WF.advances[key] = {});
-      var ctx = null, total = 0;
-      for (var ch of text) {
-        var w = widths[ch];
-        if (w === undefined) {
-          if (!ctx) { ctx = WF.context2d(); ctx.font = WF.fontCss(face, size); }
-          w = widths[ch] = Math.round(ctx.measureText(ch).width);
-        }
-        total += w;
-      }
-      return total;
+    // Font units to FreeType's 26.6 pixels at a pixel size: rounded to a 64th, halves away from zero.
+    units: function(font, value, size) {
+      var r = Math.floor(Math.abs(value) * size * 64 / font.unitsPerEm + 0.5);
+      return value < 0 ? -r : r;
     },
 
-    run: function(text, face, size, outline) {
-      var key = face + '\u001f' + size + '\u001f' + outline + '\u001f' + text;
+    // One letter as the desktop lays it out, in whole pixels: its advance, and where its ink
+    // begins and ends from its pen position.
+    letter: function(face, size, ch) {
+      var font = WF.fontFile(face);
+      if (font && font.glyph) {
+        var g = font.glyph(ch.codePointAt(0));
+        var advance = (WF.units(font, g.advance, size) + 32) >> 6;
+        if (!g.outline) return [advance, 0, 0];
+        return [advance, Math.floor(WF.units(font, g.xMin, size) / 64), Math.ceil(WF.units(font, g.xMax, size) / 64)];
+      }
+      // No font file to read: the browser's own measures, rounded as the desktop rounds.
+      var ctx = WF.context2d();
+      ctx.font = WF.fontCss(face, size);
+      var t = ctx.measureText(ch);
+      return [Math.round(t.width), Math.floor(-t.actualBoundingBoxLeft), Math.ceil(t.actualBoundingBoxRight)];
+    },
+
+    // A run as the desktop's font library lays it out: the pens step by whole-pixel advances (no
+    // kerning), and the box reaches from the leftmost ink or the first pen, whichever is further
+    // left, to the rightmost ink or the last pen. lead is how far the first pen lies inside the box
+    // (J's hook hangs left of its pen); pens are each letter's pen from the first.
+    measure: function(text, face, size) {
+      var key = face + ':' + size;
+      var letters = WF.advances[key] || (WF.advances[key] = {});
+      var pen = 0, left = 0, right = 0, chars = [], pens = [];
+      for (var ch of text) {
+        var l = letters[ch] || (letters[ch] = WF.letter(face, size, ch));
+        chars.push(ch);
+        pens.push(pen);
+        left = Math.min(left, pen + l[1]);
+        right = Math.max(right, pen + l[2]);
+        pen += l[0];
+        right = Math.max(right, pen);
+      }
+      return {width: right - left, lead: -left, chars: chars, pens: pens};
+    },
+
+    // A run's texture at s output pixels per canvas pixel: rasterised at the output's size, each
+    // letter at its pen of the desktop's layout of the label's own size, so the ink lands where
+    // the desktop puts it and fills the box the game measured, at any resolution.
+    run: function(text, face, size, s, outline) {
+      var raster = Math.max(1, Math.round(size * s));
+      var key = face + '\u001f' + size + '\u001f' + raster + '\u001f' + outline + '\u001f' + text;
       var run = WF.runs.get(key);
       if (run) { WF.runs.delete(key); WF.runs.set(key, run); return run; }
-      var m = WF.lineMetrics(face, size);
-      var w = WF.measure(text, face, size) + 2 * outline + 2;
+      var m = WF.lineMetrics(face, raster);
+      var box = WF.measure(text, face, size);
+      var w = Math.ceil(box.width * s) + 2 * outline + 2;
       var h = m.height + 2 * outline;
       var c = WF.runCanvas, ctx = WF.runContext;
       c.width = Math.max(1, w); c.height = Math.max(1, h);
       ctx.clearRect(0, 0, c.width, c.height);
-      ctx.font = WF.fontCss(face, size);
+      ctx.font = WF.fontCss(face, raster);
       ctx.textBaseline = 'alphabetic';
       ctx.fillStyle = '#fff';
       ctx.strokeStyle = '#fff';
+      var y = outline + m.ascent, i;
+      // Every outline first, so no letter's outline covers its neighbour's face.
       if (outline > 0) {
         ctx.lineJoin = 'round';
         ctx.lineWidth = 2 * outline;
-        ctx.strokeText(text, outline, outline + m.ascent);
+        for (i = 0; i < box.chars.length; ++i) ctx.strokeText(box.chars[i], outline + (box.lead + box.pens[i]) * s, y);
       }
-      ctx.fillText(text, outline, outline + m.ascent);
+      for (i = 0; i < box.chars.length; ++i) ctx.fillText(box.chars[i], outline + (box.lead + box.pens[i]) * s, y);
       run = {tex: WF.texture(c), w: c.width, h: c.height};
       WF.runs.set(key, run);
       while (WF.runs.size > WF.maxRuns) {
@@ -555,7 +597,6 @@ var WordfuseLib = {
     var s = WF.scale();
     var str = UTF8ToString(text);
     // Rasterised at the output's resolution, so text stays crisp on a dense screen.
-    var raster = Math.max(1, Math.round(size * s));
     var px = x * s, py = y * s;
     if (k === 1) { px = Math.round(px); py = Math.round(py); }
     function blit(run, off, cr, cg, cb, ca) {
@@ -563,9 +604,9 @@ var WordfuseLib = {
     }
     if (outline) {
       var o = Math.max(1, Math.round(outlineWidth * s));
-      blit(WF.run(str, face, raster, o), o, or, og, ob, oa);
+      blit(WF.run(str, face, size, s, o), o, or, og, ob, oa);
     }
-    blit(WF.run(str, face, raster, 0), 0, r, g, b, a);
+    blit(WF.run(str, face, size, s, 0), 0, r, g, b, a);
   },
 
   wf_js_take_redraw__deps: ['$WF'],
@@ -594,7 +635,7 @@ var WordfuseLib = {
   wf_js_measure: function(text, face, size, out) {
     var m = WF.lineMetrics(face, size);
     var f = out >> 2;
-    HEAPF32[f] = WF.measure(UTF8ToString(text), face, size);
+    HEAPF32[f] = WF.measure(UTF8ToString(text), face, size).width;
     HEAPF32[f + 1] = m.height;
     HEAPF32[f + 2] = m.ascent;
   },

@@ -3,8 +3,11 @@
 // resume, leaving the page as quit, and window.wordfuse for scripted runs.
 Module['preRun'] = Module['preRun'] || [];
 
-// The font's ascender and descender (of its horizontal header) in ems: the desktop's font library
-// makes its line height and ascent of them, which the browser's text metrics only round.
+// What the desktop's font library (FreeType through SDL2_ttf) lays text out with, read from the
+// font file itself so that every browser measures alike: the ascender and descender of the
+// horizontal header in ems (its line height and ascent), and for each letter its advance and the
+// left and right ends of its outline in font units (its glyph's box), found through the character
+// map. A file without those tables answers only the vertical metrics.
 function fontMetrics(view) {
   var tables = {};
   var count = view.getUint16(4);
@@ -15,7 +18,61 @@ function fontMetrics(view) {
   }
   if (tables.head === undefined || tables.hhea === undefined) return null;
   var unitsPerEm = view.getUint16(tables.head + 18);
-  return {ascent: view.getInt16(tables.hhea + 4) / unitsPerEm, descent: -view.getInt16(tables.hhea + 6) / unitsPerEm};
+  var font = {ascent: view.getInt16(tables.hhea + 4) / unitsPerEm, descent: -view.getInt16(tables.hhea + 6) / unitsPerEm,
+              unitsPerEm: unitsPerEm, glyph: null};
+  if (['cmap', 'hmtx', 'loca', 'glyf', 'maxp'].some(function(t) { return tables[t] === undefined; })) return font;
+  var glyphCount = view.getUint16(tables.maxp + 4);
+  var metricCount = view.getUint16(tables.hhea + 34);
+  var longOffsets = view.getInt16(tables.head + 50) !== 0;
+  // The Unicode character maps: segments of the basic plane (format 4), groups of all planes (12).
+  var segments = -1, groups = -1;
+  var maps = view.getUint16(tables.cmap + 2);
+  for (i = 0; i < maps; ++i) {
+    var record = tables.cmap + 4 + 8 * i;
+    var platform = view.getUint16(record), encoding = view.getUint16(record + 2);
+    var table = tables.cmap + view.getUint32(record + 4);
+    var format = view.getUint16(table);
+    if (format === 4 && (platform === 0 || (platform === 3 && encoding === 1))) segments = table;
+    if (format === 12 && (platform === 0 || (platform === 3 && encoding === 10))) groups = table;
+  }
+  function glyphIndex(code) {
+    if (groups >= 0) {
+      for (var lo = 0, hi = view.getUint32(groups + 12) - 1; lo <= hi;) {
+        var mid = (lo + hi) >> 1, g = groups + 16 + 12 * mid;
+        var first = view.getUint32(g), last = view.getUint32(g + 4);
+        if (code < first) hi = mid - 1;
+        else if (code > last) lo = mid + 1;
+        else return view.getUint32(g + 8) + code - first;
+      }
+      return 0;
+    }
+    if (segments < 0 || code > 0xffff) return 0;
+    var n = view.getUint16(segments + 6) >> 1;
+    var ends = segments + 14, starts = ends + 2 * n + 2, deltas = starts + 2 * n, ranges = deltas + 2 * n;
+    for (var s = 0; s < n; ++s) {
+      if (code > view.getUint16(ends + 2 * s)) continue;
+      var start = view.getUint16(starts + 2 * s);
+      if (code < start) return 0;
+      var delta = view.getUint16(deltas + 2 * s), range = view.getUint16(ranges + 2 * s);
+      if (range === 0) return (code + delta) & 0xffff;
+      var index = view.getUint16(ranges + 2 * s + range + 2 * (code - start));
+      return index === 0 ? 0 : (index + delta) & 0xffff;
+    }
+    return 0;
+  }
+  // A letter the font lacks is its first glyph, as FreeType draws it. An empty outline (a space)
+  // has no ends.
+  font.glyph = function(code) {
+    var g = glyphIndex(code);
+    if (g >= glyphCount) g = 0;
+    var advance = view.getUint16(tables.hmtx + 4 * Math.min(g, metricCount - 1));
+    var start = longOffsets ? view.getUint32(tables.loca + 4 * g) : 2 * view.getUint16(tables.loca + 2 * g);
+    var end = longOffsets ? view.getUint32(tables.loca + 4 * g + 4) : 2 * view.getUint16(tables.loca + 2 * g + 2);
+    if (end <= start) return {advance: advance, outline: false, xMin: 0, xMax: 0};
+    var at = tables.glyf + start;
+    return {advance: advance, outline: true, xMin: view.getInt16(at + 2), xMax: view.getInt16(at + 6)};
+  };
+  return font;
 }
 Module['preRun'].push(function() {
   FS.mkdir('/save');

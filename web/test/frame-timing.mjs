@@ -51,7 +51,11 @@ try {
   console.log(`frame-timing: ${times.length} frames of the game screen (score ${state.score}, level ${state.curLevel}), ` +
               `median ${at(0.5).toFixed(2)} ms, mean ${mean.toFixed(2)} ms, 95th percentile ${at(0.95).toFixed(2)} ms, ` +
               `longest ${times[times.length - 1].toFixed(2)} ms (budget ${kBudgetMs.toFixed(1)} ms)`);
-  if (times.length < 30) {
+  // The frames timed are of a game in play: one a stray blur paused shows the pause menu instead.
+  if (state.isGamePause || !state.isGameStart) {
+    console.log('frame-timing: the game was not in play while its frames were timed');
+    failed = true;
+  } else if (times.length < 30) {
     console.log('frame-timing: too few frames ran');
     failed = true;
   } else if (at(0.95) > kBudgetMs) {

@@ -31,6 +31,20 @@ const SCRIPT = [
   'no-such-command',
 ];
 
+// The bot plays the first levels; from level 4 on the board's words are set in the condensed
+// face, and the page must choose the same face and size and lay each word out in the same box.
+const LEVEL_SCRIPT = [
+  'frames 1',
+  'click ButtonGameStart',
+  'seconds 2',
+  'click ButtonTutorialClose',
+  'seconds 4.1',
+  'autoplay 25 400:1',
+  'seconds 1.5',
+  'state',
+  'ui',
+];
+
 let server, browser;
 before(async () => {
   server = await serve();
@@ -41,26 +55,55 @@ after(async () => {
   server?.close();
 });
 
-test('the page answers a script as the desktop program does', {skip: !existsSync(nativeProgram) && `no ${nativeProgram}`}, async () => {
+// The desktop program's answers to a script, one JSON line each.
+function desktopAnswers(lines) {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'wordfuse-script-'));
-  let expected;
+  let out;
   try {
-    writeFileSync(path.join(dir, 'run.script'), SCRIPT.join('\n') + '\n');
+    writeFileSync(path.join(dir, 'run.script'), lines.join('\n') + '\n');
     try {
-      expected = execFileSync(nativeProgram, ['--headless', '--save-dir', dir, '--script', path.join(dir, 'run.script')],
-                              {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
+      out = execFileSync(nativeProgram, ['--headless', '--save-dir', dir, '--script', path.join(dir, 'run.script')],
+                         {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
     } catch (e) {
-      expected = e.stdout;  // the unknown command ends the run with status 2, after its answer
+      out = e.stdout;  // an unknown command ends the run with status 2, after its answer
     }
   } finally {
     rmSync(dir, {recursive: true, force: true});
   }
-  const page = await openGame(browser, server.url);
+  return out.split('\n').filter((l) => l.length > 0);
+}
+
+// The page's answers, from a fresh browser profile: no saves, as the desktop's empty save folder.
+async function pageAnswers(lines) {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(browser, server.url, {page: await context.newPage()});
   const answers = [];
-  for (const line of SCRIPT) answers.push(await page.evaluate((l) => window.wordfuse.script(l), line));
-  const want = expected.split('\n').filter((l) => l.length > 0);
-  const got = answers.join('\n').split('\n').filter((l) => l.length > 0);
-  assert.equal(got.length, want.length, 'as many answers');
-  for (let i = 0; i < want.length; ++i) assert.deepEqual(JSON.parse(got[i]), JSON.parse(want[i]), `answer ${i + 1}`);
-  assert.match(got[got.length - 1], /unknown command/);
+  for (const line of lines) answers.push(await page.evaluate((l) => window.wordfuse.script(l), line));
+  await context.close();
+  return answers.join('\n').split('\n').filter((l) => l.length > 0);
+}
+
+const skip = !existsSync(nativeProgram) && `no ${nativeProgram}`;
+
+for (const [name, lines] of [['a game from the title', SCRIPT], ['a board at level 4 or beyond', LEVEL_SCRIPT]]) {
+  test(`the page answers a script as the desktop program does: ${name}`, {skip}, async () => {
+    const want = desktopAnswers(lines);
+    const got = await pageAnswers(lines);
+    assert.equal(got.length, want.length, 'as many answers');
+    for (let i = 0; i < want.length; ++i) assert.deepEqual(JSON.parse(got[i]), JSON.parse(want[i]), `answer ${i + 1}`);
+    if (lines === SCRIPT) assert.match(got[got.length - 1], /unknown command/);
+    if (lines === LEVEL_SCRIPT) {
+      const level = JSON.parse(got.find((l) => l.startsWith('{"state"'))).state.curLevel;
+      assert.ok(level >= 4, `the bot reached level ${level}`);
+    }
+  });
+}
+
+// The one place the two differ on purpose: a desktop window can be closed from the title, a page
+// is left instead.
+test('the title: the desktop program offers QUIT, the page does not', {skip}, async () => {
+  const lines = ['frames 30', 'ui'];
+  const quit = (answers) => JSON.parse(answers[answers.length - 1]).ui.some((e) => e.shown && e.path === 'Canvas/ButtonAppQuit');
+  assert.equal(quit(desktopAnswers(lines)), true, 'the desktop title has QUIT');
+  assert.equal(quit(await pageAnswers(lines)), false, 'the page title has none');
 });

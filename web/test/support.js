@@ -58,6 +58,9 @@ export async function openGame(browser, url, {scripted = true, page = null, view
   } catch (e) {
     throw new Error(`the game did not start: ${e.message}\n${errors.concat(logs).join('\n')}`);
   }
+  // A page opened beside another takes the keyboard from it, a blur the player never made that
+  // pauses a game in play: the page under test is the one in front, as a player's window is.
+  await page.bringToFront();
   return page;
 }
 

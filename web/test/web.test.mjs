@@ -139,6 +139,92 @@ describe('the page', () => {
   });
 });
 
+describe('the window and the page', () => {
+  test('the title offers no QUIT: a page is left, not quit', async () => {
+    const page = await freshPage();
+    await script(page, 'frames 30');
+    const ui = (await script(page, 'ui')).ui;
+    assert.ok(ui.some((e) => e.shown && e.path.endsWith('/ButtonGameStart')), 'the title is up');
+    assert.deepEqual(ui.filter((e) => /ButtonAppQuit/.test(e.path)).map((e) => e.path), []);
+  });
+
+  // The page's blur and focus as the window's keyboard focus: a blur before play changes nothing,
+  // a blur in play stops the clock with the pause menu up, and the focus coming back leaves it
+  // paused until the player resumes.
+  test('a blur in play pauses the game with its menu; one on the title does not touch the next game', async () => {
+    const page = await freshPage();
+    await script(page, 'frames 10');
+    const blur = () => page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    const focus = () => page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await blur();
+    await script(page, 'frames 2');
+    await focus();
+    await startGame(page);
+    let s = await state(page);
+    assert.equal(s.isGameStart, true);
+    assert.equal(s.isGamePause, false, 'the blur on the title paused nothing');
+    await blur();
+    await script(page, 'frames 2');
+    s = await state(page);
+    assert.equal(s.isGamePause, true, 'paused by the blur');
+    assert.ok(await find(page, 'UIGameMenuPanel'), 'the pause menu is up');
+    const clock = s.gameTime;
+    await focus();
+    await script(page, 'seconds 1');
+    s = await state(page);
+    assert.equal(s.isGamePause, true, 'still paused with the keyboard back');
+    assert.equal(s.gameTime, clock, 'the clock stood still');
+    await find(page, 'UIGameMenuPanel');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// From level 4 on the board's words are set in the condensed face at the size the level's longest
+// words fit. The page draws them where the game measured them: each word's white letters lie
+// inside its box and not in the strip beside it (a face the page failed to load, or letters
+// placed at the browser's own advances, spill over).
+describe('block words', () => {
+  test('at level 4 and beyond the condensed face is loaded and each word is drawn inside its box', async () => {
+    const page = await freshPage({viewport: {width: 720, height: 1280}});
+    assert.deepEqual(await page.evaluate(() => [Module.fontsLoaded[0] === true, Module.fontsLoaded[1] === true,
+                                                document.fonts.check('20px WordfuseSansCondensed')]), [true, true, true]);
+    await script(page, 'frames 10');
+    await startGame(page);
+    await script(page, 'autoplay 25 400:1');
+    await script(page, 'seconds 1.5');
+    const s = await state(page);
+    assert.ok(s.curLevel >= 4, `level ${s.curLevel}`);
+    const words = (await script(page, 'ui')).ui.filter((e) => e.shown && e.path === 'Canvas/Blocks/WordBlock/Back/Word' && e.text);
+    assert.ok(words.length >= 10, `${words.length} words on the board`);
+    const inks = await page.evaluate((boxes) => {
+      const c = document.getElementById('canvas');
+      const gl = c.getContext('webgl');
+      const px = new Uint8Array(c.width * c.height * 4);
+      gl.readPixels(0, 0, c.width, c.height, gl.RGBA, gl.UNSIGNED_BYTE, px);
+      const white = (x, y) => {
+        const o = ((c.height - 1 - y) * c.width + x) * 4;
+        return px[o] > 200 && px[o + 1] > 200 && px[o + 2] > 200;
+      };
+      return boxes.map(([bx, by, bw, bh]) => {
+        let inside = 0, outside = 0;
+        for (let y = Math.ceil(by + 4); y < by + bh - 4; ++y) {
+          for (let x = Math.floor(bx) - 6; x < Math.ceil(bx + bw) + 6; ++x) {
+            if (!white(x, y)) continue;
+            if (x >= bx - 1 && x <= bx + bw) ++inside;
+            else ++outside;
+          }
+        }
+        return {inside, outside};
+      });
+    }, words.map((w) => w.box));
+    words.forEach((w, i) => {
+      assert.ok(inks[i].inside > 20, `${w.text}: ${inks[i].inside} white pixels in its box`);
+      assert.equal(inks[i].outside, 0, `${w.text}: white beside its box ${w.box}`);
+    });
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 describe('saves on the browser storage', () => {
   // Both ways a page goes away: hidden (a phone switching apps: pause) and left (quit).
   const leaving = [
