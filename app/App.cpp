@@ -16,6 +16,7 @@
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
 #include "app/RecordScene.h"
+#include "app/ReplayCheck.h"
 #include "app/ScriptRunner.h"
 #include "app/TitleScene.h"
 #include "app/WidgetsScene.h"
@@ -96,6 +97,11 @@ int RunApp(const std::vector<std::string>& i_args, const char* i_argv0, std::chr
 
   EngineOptions options;
   options.dataDir = cl.dataDir.empty() ? DefaultDataDir(i_argv0) : std::filesystem::path(cl.dataDir);
+  if (!cl.verify.empty()) {
+    // Only the verdicts go to standard output; the re-runs' debug log stays quiet.
+    Debug::SetEcho(cl.verbose);
+    return VerifyReplays(cl.verify, options.dataDir, std::cout);
+  }
   options.saveDir = cl.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(cl.saveDir);
 
   StartLog(cl, options.saveDir);
