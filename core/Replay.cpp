@@ -1,6 +1,7 @@
 #include "core/Replay.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace wf {
@@ -192,6 +193,10 @@ std::optional<Replay> Replay::Decode(std::string_view i_bytes, std::string* o_wh
   out.result.letters = static_cast<std::int32_t>(static_cast<std::uint32_t>(letters));
   out.result.gameTime = std::bit_cast<float>(static_cast<std::uint32_t>(gameTime));
   out.result.accuracy = std::bit_cast<float>(static_cast<std::uint32_t>(accuracy));
+  // No game ends on a clock or an accuracy that is no number.
+  if (!std::isfinite(out.result.gameTime) || out.result.gameTime < 0 || !std::isfinite(out.result.accuracy) ||
+      out.result.accuracy < -1 || out.result.accuracy > 1)
+    return fail("result out of range");
   return out;
 }
 
