@@ -4,6 +4,7 @@
 #include <bit>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -385,19 +386,36 @@ void GameManager::LoadWordList(const std::string& i_fileName) {
   WordListReader::Append(*text, i_fileName, _listWord);
 }
 
+const std::vector<std::uint32_t>& GameManager::FirstEntries() {
+  const std::size_t n = _listWord.size();
+  bool same = _wordIndexOf.size() == n;
+  for (std::size_t i = 0; same && i < n; ++i) same = _wordIndexOf[i] == _listWord[i].get();
+  if (same) return _firstEntry;
+  std::unordered_map<std::string_view, std::uint32_t> first;
+  first.reserve(n);
+  _wordIndexOf.resize(n);
+  _firstEntry.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    _wordIndexOf[i] = _listWord[i].get();
+    _firstEntry[i] = first.try_emplace(_listWord[i]->_word, static_cast<std::uint32_t>(i)).first->second;
+  }
+  return _firstEntry;
+}
+
 WordRef GameManager::AllocWord() {
   const std::size_t n = _listWord.size();
   // Only the first entry of each word is dealt, and only while no block shows that word: an
   // empty word can never be typed, and one word on two blocks makes the typed word ambiguous.
-  std::unordered_set<std::string_view> shown, seen;
-  for (const WordRef& w : _listWord)
-    if (w->_mark) shown.insert(w->_word);
-  std::vector<char> dealable(n, 0);
+  const std::vector<std::uint32_t>& firstOf = FirstEntries();
+  _wordShown.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    if (_listWord[i]->_mark) _wordShown[firstOf[i]] = 1;
+  std::vector<char>& dealable = _wordDealable;
+  dealable.assign(n, 0);
   std::size_t free = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const WordInfo& w = *_listWord[i];
-    const bool first = seen.insert(w._word).second;
-    if (!w._mark && first && !w._word.empty() && !shown.count(w._word)) {
+    if (!w._mark && firstOf[i] == i && !w._word.empty() && !_wordShown[i]) {
       dealable[i] = 1;
       ++free;
     }

@@ -225,6 +225,14 @@ class GameManager : public Component {
   void StartReplay();
   // Writes the replay of the game just ended; the file's name, empty when none was written.
   std::string WriteReplay();
+  // Per entry of _listWord, the index of the first entry of the same word: made again whenever
+  // the list's entries are no longer the ones it was made from. AllocWord runs for every block
+  // made, and this spares it hashing the whole list each time.
+  const std::vector<std::uint32_t>& FirstEntries();
+  std::vector<const WordInfo*> _wordIndexOf;
+  std::vector<std::uint32_t> _firstEntry;
+  std::vector<char> _wordShown, _wordDealable;
+
   Replay _replay;
   bool _isReplayKept = false;
   std::uint32_t _tick = 0;
