@@ -1,12 +1,25 @@
 #include "app/ReplayCheck.h"
 
-#include <unistd.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <system_error>
+
+namespace wf {
+
+std::string RulesVersionText(std::uint64_t i_version) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(i_version));
+  return text;
+}
+
+}  // namespace wf
+
+// A page checks no replays: the headless re-run is the desktop program's.
+#ifndef __EMSCRIPTEN__
+
+#include <unistd.h>
 
 #include "app/App.h"
 #include "core/GameManager.h"
@@ -124,12 +137,6 @@ std::string Differs(std::uint32_t i_second) { return "state differs at " + Repla
 
 }  // namespace
 
-std::string RulesVersionText(std::uint64_t i_version) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(i_version));
-  return text;
-}
-
 ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i_dataDir) {
   ReplayVerdict v;
   v.read = true;
@@ -234,3 +241,5 @@ int VerifyReplays(const std::vector<std::string>& i_files, const std::filesystem
 }
 
 }  // namespace wf
+
+#endif  // __EMSCRIPTEN__
