@@ -17,6 +17,7 @@
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
 #include "app/RecordScene.h"
+#include "app/ReplayCheck.h"
 #include "app/ScriptRunner.h"
 #include "app/TitleScene.h"
 #include "app/WidgetsScene.h"
@@ -123,6 +124,11 @@ int RunApp(const std::vector<std::string>& i_args, const char* i_argv0, std::chr
 
   EngineOptions options;
   options.dataDir = cl.dataDir.empty() ? DefaultDataDir(i_argv0) : std::filesystem::path(cl.dataDir);
+  if (!cl.verify.empty()) {
+    // Only the verdicts go to standard output; the re-runs' debug log stays quiet.
+    Debug::SetEcho(cl.verbose);
+    return VerifyReplays(cl.verify, options.dataDir, std::cout);
+  }
   options.saveDir = cl.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(cl.saveDir);
 
   StartLog(cl, options.saveDir);
@@ -145,11 +151,16 @@ namespace {
 void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chrono::steady_clock::time_point i_started) {
   constexpr double kTick = FramePacing::kTick;
   double due = io_window.Now();
+  // The game's own clock: every frame is one tick of it, whenever the real clock runs the frame,
+  // so a game plays the same in a window as headless and its replay re-runs it.
+  double clock = due;
   bool shown = false;
   long run = 0;
   const auto more = [&] { return (i_frames < 0 || run < i_frames) && !io_engine.QuitRequested(); };
   const auto frame = [&](bool i_look) {
+    io_window.SetFrameClock(clock);
     io_engine.RunFrame(i_look);
+    clock += kTick;
     ++run;
     if (!shown && io_engine.PresentCount() > 0) {
       shown = true;
@@ -165,18 +176,15 @@ void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chr
       // After a look that showed only a light's step, the last alone: a step comes once a batch,
       // and anything else that starts to move is found at the next look and the one after.
       const bool both = !io_engine.LastChangeStepped();
-      for (std::size_t k = 0; k < ticks.count && more(); ++k) {
-        io_window.SetFrameClock(ticks.at[k]);
-        frame(k + 1 == ticks.count || (both && k + 2 == ticks.count));
-      }
-      io_window.SetFrameClock(std::nullopt);
+      for (std::size_t k = 0; k < ticks.count && more(); ++k) frame(k + 1 == ticks.count || (both && k + 2 == ticks.count));
       continue;
     }
     const double began = io_window.Now();
     frame(true);
-    // A frame run early for input leaves the tick where it was; one that ran on the tick moves
-    // it on by one, or to now after a long stall (no burst of frames to catch up).
-    if (began >= due) due = std::max(due + kTick, began);
+    // Every frame is a tick: one run early for input takes the place of the one due, and the next
+    // waits for the tick after; after a long stall the ticks go on from now (no burst of frames
+    // to catch up).
+    due = std::max(due + kTick, began);
     io_window.WaitForInput(due);
   }
   Debug::Log("Window Closed : " + std::to_string(io_engine.FrameCount()) + " frames, " +
@@ -189,6 +197,8 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
   options.version = WORDFUSE_VERSION;
   options.date = cl.date;
   options.frameTime = static_cast<float>(cl.dt);
+  // A window steps the game one fixed tick a frame, as a headless run does.
+  if (!cl.headless) options.tickSeconds = FramePacing::kTick;
 
   std::unique_ptr<Backend> backend;
   SdlBackend* window = nullptr;

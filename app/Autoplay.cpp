@@ -61,17 +61,17 @@ bool Typable(const std::string& i_word) {
   return !i_word.empty() && std::all_of(i_word.begin(), i_word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-char RandomLetter() { return static_cast<char>('A' + Random::Int(0, 25)); }
+char RandomLetter(RandomStream& io_random) { return static_cast<char>('A' + io_random.Int(0, 25)); }
 
 // One of the blocks with the shortest words: a chain lasts only as long as its fuse between two
 // words, so a player reaches for the quick ones.
-const WordBlock* PickShortest(const std::vector<const WordBlock*>& i_list) {
+const WordBlock* PickShortest(const std::vector<const WordBlock*>& i_list, RandomStream& io_random) {
   std::size_t shortest = SIZE_MAX;
   for (const WordBlock* b : i_list) shortest = std::min(shortest, b->_word->_word.size());
   std::vector<const WordBlock*> quick;
   for (const WordBlock* b : i_list)
     if (b->_word->_word.size() == shortest) quick.push_back(b);
-  return quick[static_cast<std::size_t>(Random::Int(0, static_cast<int>(quick.size()) - 1))];
+  return quick[static_cast<std::size_t>(io_random.Int(0, static_cast<int>(quick.size()) - 1))];
 }
 
 bool WordOnBoard(const std::string& i_word, const GameManager& i_game) {
@@ -166,7 +166,8 @@ void Autoplay::SeedNextGame() {
   // Every game of the bot's starts from a seed of its own, so one game of a run can be told
   // from its line alone.
   _curSeed = _seed + static_cast<std::uint64_t>(_gamesPlayed);
-  Random::Seed(_curSeed);
+  _random.Seed(_curSeed);
+  GameManager::SetNextSeed(_curSeed);
   _plan.clear();
   _words = 0;
   _isGameReported = false;
@@ -254,14 +255,14 @@ void Autoplay::PlanWord(const GameManager& i_game) {
     for (const WordBlock* b : free)
       if (b->_color == i_game._selColor && b->IsConnected(i_game._listMatch)) grow.push_back(b);
 
-  if (chain.size() >= 3 && (grow.empty() || Random::Value() < kFireChance)) {
+  if (chain.size() >= 3 && (grow.empty() || _random.Value() < kFireChance)) {
     _plan.push_back(kEnter);
     return;
   }
 
   const WordBlock* target = nullptr;
   if (!grow.empty()) {
-    target = PickShortest(grow);
+    target = PickShortest(grow, _random);
   } else if (!free.empty()) {
     // Start a chain where a colour has three or more blocks together.
     std::vector<int> group(free.size(), -1);
@@ -286,20 +287,20 @@ void Autoplay::PlanWord(const GameManager& i_game) {
     std::vector<const WordBlock*> starts;
     for (std::size_t i = 0; i < free.size(); ++i)
       if (size[static_cast<std::size_t>(group[i])] >= 3) starts.push_back(free[i]);
-    target = PickShortest(starts.empty() ? free : starts);
+    target = PickShortest(starts.empty() ? free : starts, _random);
   }
   if (!target) return;
 
   std::string word = target->_word->_word;
   const float wrongShare = 1.0f - std::clamp(_accuracy, 0.0f, 1.0f);
-  const bool right = Random::Value() >= wrongShare;
+  const bool right = _random.Value() >= wrongShare;
   if (!right) word = WrongWord(word, i_game);
   // A slip put right on the way: a wrong letter, then Backspace.
-  const bool mend = wrongShare > 0 && Random::Value() < kMendedTypoShare;
-  const std::size_t slipAt = mend ? static_cast<std::size_t>(Random::Int(0, static_cast<int>(word.size()) - 1)) : word.size();
+  const bool mend = wrongShare > 0 && _random.Value() < kMendedTypoShare;
+  const std::size_t slipAt = mend ? static_cast<std::size_t>(_random.Int(0, static_cast<int>(word.size()) - 1)) : word.size();
   for (std::size_t i = 0; i < word.size(); ++i) {
     if (i == slipAt) {
-      _plan.push_back(RandomLetter());
+      _plan.push_back(RandomLetter(_random));
       _plan.push_back(kBack);
     }
     _plan.push_back(word[i]);
@@ -307,26 +308,26 @@ void Autoplay::PlanWord(const GameManager& i_game) {
   _plan.push_back(kEnter);
 }
 
-std::string Autoplay::WrongWord(const std::string& i_word, const GameManager& i_game) const {
+std::string Autoplay::WrongWord(const std::string& i_word, const GameManager& i_game) {
   std::string word = i_word;
-  const std::size_t at = static_cast<std::size_t>(Random::Int(0, static_cast<int>(word.size()) - 1));
-  switch (Random::Int(0, 2)) {
+  const std::size_t at = static_cast<std::size_t>(_random.Int(0, static_cast<int>(word.size()) - 1));
+  switch (_random.Int(0, 2)) {
     case 0: {  // a letter hit wrong
-      char c = RandomLetter();
+      char c = RandomLetter(_random);
       if (c == word[at]) c = c == 'Z' ? 'A' : static_cast<char>(c + 1);
       word[at] = c;
       break;
     }
     case 1:  // a letter left out (a one-letter word gets one more instead)
       if (word.size() > 1) word.erase(at, 1);
-      else word += RandomLetter();
+      else word += RandomLetter(_random);
       break;
     default:  // a letter doubled
       word.insert(at, 1, word[at]);
       break;
   }
   // A slip that happens to spell another word on the board would be no slip.
-  while (WordOnBoard(word, i_game) && word.size() < 64) word += RandomLetter();
+  while (WordOnBoard(word, i_game) && word.size() < 64) word += RandomLetter(_random);
   return word;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Random.h"
 #include "platform/Widgets.h"
 
 namespace wf {
@@ -68,7 +69,7 @@ class Autoplay : public Component {
   void PressKey(char i_key, GameManager& io_game);
   bool FindKeys();
   void ReportGame(const GameManager& i_game);
-  std::string WrongWord(const std::string& i_word, const GameManager& i_game) const;
+  std::string WrongWord(const std::string& i_word, const GameManager& i_game);
   void SeedNextGame();
   // The games that start while the bot plays in attract mode are its show, which leaves the
   // player's records, bests and unfinished game alone (headless runs play real games).
@@ -82,6 +83,8 @@ class Autoplay : public Component {
   std::int32_t _gamesPlayed = 0;
   std::int32_t _words = 0;
   std::uint64_t _curSeed = 1;
+  // The bot's own draws: the game's come from its seed alone, so that its replay re-runs it.
+  RandomStream _random;
   bool _isGameReported = true;  // no game of the bot's own has ended unreported yet
   bool _isLeft = false;
 };

@@ -114,6 +114,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           cl.error = "--window needs WIDTHxHEIGHT";
         }
       }
+    } else if (a == "--verify") {
+      // Every following argument up to the next option is a replay.
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) cl.verify.push_back(args[++i]);
+      if (cl.verify.empty()) cl.error = "--verify needs replay files";
     } else if (a == "--renderer") {
       if (value(v) && (v == "software" || v == "accelerated")) cl.acceleratedRenderer = v == "accelerated";
       else if (cl.error.empty()) cl.error = "--renderer needs software or accelerated";
@@ -153,6 +157,9 @@ std::string HelpText() {
          "  --games N           with --headless --autoplay: play N games (1 to 100000, default 1) and\n"
          "                      print one JSON line per game: seed, score, level, gameTime, totalChar,\n"
          "                      words, records\n"
+         "  --verify FILE...    re-run each replay (.wfr) headless and print one JSON line each: file,\n"
+         "                      valid, score, level, letters, gameTime, rulesVersion, reason; exit 0\n"
+         "                      only when every one is valid\n"
          "\n"
          "A window run writes its debug log to wordfuse.log in the save folder (the run before keeps\n"
          "wordfuse.log.1); headless runs write it to standard error.\n"

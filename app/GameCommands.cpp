@@ -4,6 +4,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/ReplayCheck.h"
 #include "app/ScriptRunner.h"
 #include "board/Cell.h"
 #include "board/CellManager.h"
@@ -126,6 +127,7 @@ nlohmann::json GameStateJson(const GameManager& g) {
   const UIFuseGauge* fuse = FindObjectOfType<UIFuseGauge>();
   const Text* line = panel ? panel->_textInput.Get() : nullptr;
   return {{"score", g._score},
+          {"mode", g._curMode},
           {"curLevel", g._curLevel},
           {"gameTime", g._gameTime},
           {"gameTimeMax", g._gameTimeMax},
@@ -227,6 +229,26 @@ void AddGameCommands(ScriptRunner& io_runner) {
     r.Emit({{"state", GameStateJson(*g)}});
     return "";
   });
+  io_runner.AddCommand("replay", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "replay takes no arguments";
+    std::string error;
+    GameManager* g = NeedGame(error);
+    if (!g) return error;
+    const Replay& replay = g->CurReplay();
+    const nlohmann::json header = {{"formatVersion", Replay::kFormatVersion},
+                                   {"rulesVersion", RulesVersionText(replay.rulesVersion)},
+                                   {"seed", replay.seed},
+                                   {"date", replay.date},
+                                   {"mode", replay.mode},
+                                   {"player", replay.player},
+                                   {"kept", g->IsReplayKept()}};
+    r.Emit({{"replay",
+             {{"header", header},
+              {"events", replay.events.size()},
+              {"hashes", replay.hashes.size()},
+              {"bytes", replay.Encode().size()}}}});
+    return "";
+  });
   io_runner.AddCommand("events", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
     if (!l.args.empty()) return "events takes no arguments";
     GameEventLog* log = FindObjectOfType<GameEventLog>();
@@ -239,6 +261,7 @@ void AddGameCommands(ScriptRunner& io_runner) {
     std::string error;
     GameManager* g = NeedGame(error);
     if (!g) return error;
+    g->LeaveReplay("the board was cleared by a script");
     g->DeleteAllBlock();
     r.Emit({{"done", "clear-board"}});
     return "";
@@ -262,6 +285,7 @@ void AddGameCommands(ScriptRunner& io_runner) {
     const WordBlock* there = cell->_block.Get();
     if (there && !there->gameObject()->IsDestroying()) return "place: the cell holds a block";
     const std::string& word = l.args[3];
+    g->LeaveReplay("a block was placed by a script");
     g->AddWord(word);
     WordBlock* b = g->CreateNewBlock(static_cast<int>(x), static_cast<int>(y), static_cast<int>(color), word);
     if (!b) return "place: no block made";

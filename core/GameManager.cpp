@@ -1,7 +1,10 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "platform/RunState.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
+#include "save/ReplayStore.h"
 #include "save/SocialManager.h"
 #include "services/FirebaseManager.h"
 #include "sound/SoundUtil.h"
@@ -26,7 +30,14 @@ Ref<GameManager> GameManager::_instance;
 
 namespace {
 bool g_isDemoPlay = false;
+std::optional<std::uint64_t> g_nextSeed;
+std::optional<std::uint64_t> g_rulesVersion;
 }  // namespace
+
+void GameManager::SetNextSeed(std::uint64_t i_seed) {
+  RunState::Register("GameManager next seed", [] { g_nextSeed.reset(); });
+  g_nextSeed = i_seed;
+}
 
 void GameManager::SetDemoPlay(bool i_isDemo) {
   RunState::Register("GameManager demo play", [] { g_isDemoPlay = false; });
@@ -62,6 +73,8 @@ void GameManager::Init() {
   if (!_isDemoGame && _boardData->IsSaved()) {
     _boardData->LoadInfo();
     _isBoardPending = true;
+    if (_isReplayKept) Debug::Log("Replay : a resumed game keeps no replay");
+    _isReplayKept = false;
   } else {
     InitLevel();
   }
@@ -82,6 +95,7 @@ void GameManager::ResetGame() {
   _isDemoGame = IsDemoPlay();
   _isBoardPending = false;
   _saveClock = 0;
+  StartReplay();
   if (CellManager* board = _cellManager.Get()) {
     board->_isEnable = true;
     const GameConfig* config = GameConfig::Instance();
@@ -133,10 +147,14 @@ void GameManager::GameOver(bool i_isGameWin) {
   // A chain still on its fuse when the time runs out was never cleared: it scores nothing, so the
   // record, the leaderboard and the result panel all show the score the time ended on.
   EndChain();
+  _replay.result = ReplayResult{_tick, _score, _curLevel, _totalChar, _gameTime, _typingStats.Accuracy()};
   if (!_isDemoGame) {
     SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
-    if (RecordData* records = InitManager::GetRecordData())
-      records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method());
+    const std::string replay = WriteReplay();
+    if (RecordData* records = InitManager::GetRecordData()) {
+      records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode);
+      for (const std::string& old : records->DropOldReplays()) ReplayStore::Remove(old);
+    }
   }
   _isGameOver = true;
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
@@ -146,6 +164,23 @@ void GameManager::GameOver(bool i_isGameWin) {
 }
 
 void GameManager::Update() {
+  if (!_isGameStart || _isGameOver) return;
+  ++_tick;
+  // The clock of the game's first tick: the screens' timed steps (a button's click delay, a
+  // block's clearing) fall due on it, so a re-run starts its clock there.
+  if (_tick == 1) _replay.clockBits = std::bit_cast<std::uint64_t>(Time::time());
+  if (_isReplayKept && (Time::deltaTime() != Replay::kTick || _tick > Replay::kMaxTicks)) {
+    Debug::Log("Replay : the game left the fixed step, it keeps no replay");
+    _isReplayKept = false;
+  }
+  UpdatePlay();
+  if (!_isGameOver && _gameTime >= static_cast<float>(_nextHashSecond) && _replay.hashes.size() < Replay::kMaxHashes) {
+    _replay.hashes.push_back(ReplayHash{_tick, _nextHashSecond, StateHash()});
+    _nextHashSecond += Replay::kHashSeconds;
+  }
+}
+
+void GameManager::UpdatePlay() {
   const CellManager* board = _cellManager.Get();
   if (!_isGameStart || _isGameOver || _isGamePause || (board && board->_initTime > 0)) return;
   const float dt = _timeScale * Time::deltaTime();
@@ -198,6 +233,7 @@ void GameManager::RequestSave() {
 }
 
 void GameManager::OnApplicationPause(bool i_pause) {
+  RecordInput(i_pause ? ReplayInput::AppPause : ReplayInput::AppResume);
   if (!i_pause) return;  // back in the foreground the game stays paused until resumed
   _isGamePause = true;
   _delGamePause.Raise(true);
@@ -206,6 +242,7 @@ void GameManager::OnApplicationPause(bool i_pause) {
 }
 
 void GameManager::OnApplicationFocus(bool i_focus) {
+  RecordInput(i_focus ? ReplayInput::Focus : ReplayInput::Blur);
   // A player who switches to another window is not playing: the clock stops with the pause menu
   // up, and stays stopped when the window comes back until the player resumes.
   if (i_focus || !_isGameStart || _isGameOver || _isGamePause) return;
@@ -224,6 +261,120 @@ void GameManager::RetryClear() {
   if (_isClearPending) _isClearPending = !_boardData->Delete();
 }
 
+// ---- the replay ----
+
+void GameManager::StartReplay() {
+  // Each game is dealt from a seed of its own, kept in its replay: what the title or the game
+  // before drew does not reach it.
+  const std::uint64_t seed = g_nextSeed ? *g_nextSeed : Random::Next();
+  g_nextSeed.reset();
+  Random::Seed(seed);
+  _replay = Replay{};
+  _replay.seed = seed;
+  _replay.rulesVersion = RulesVersion();
+  _replay.mode = _curMode;
+  const Date d = Time::Today();
+  const auto two = [](int i_v) { return std::string(i_v < 10 ? "0" : "") + std::to_string(i_v); };
+  _replay.date = std::to_string(d.year) + "-" + two(d.month) + "-" + two(d.day);
+  _tick = 0;
+  _nextHashSecond = Replay::kHashSeconds;
+  _isReplayKept = !_isDemoGame;
+}
+
+void GameManager::RecordInput(ReplayInput i_input, char i_letter) {
+  if (!_isGameStart || _isGameOver) return;
+  const bool letter = i_input == ReplayInput::Letter || i_input == ReplayInput::LetterKeyboard;
+  if (letter && (i_letter < 'A' || i_letter > 'Z')) {
+    if (_isReplayKept) Debug::Log("Replay : a key no replay holds, the game keeps no replay");
+    _isReplayKept = false;
+    return;
+  }
+  if (_replay.events.size() >= Replay::kMaxEvents) {
+    if (_isReplayKept) Debug::Log("Replay : more inputs than a replay holds, the game keeps no replay");
+    _isReplayKept = false;
+    return;
+  }
+  _replay.events.push_back(ReplayEvent{_tick, i_input, letter ? i_letter : char{0}});
+}
+
+void GameManager::LeaveReplay(const char* i_why) {
+  if (_isReplayKept) Debug::Log(std::string("Replay : ") + i_why + ", the game keeps no replay");
+  _isReplayKept = false;
+}
+
+std::string GameManager::WriteReplay() {
+  if (!_isReplayKept) return {};
+  const std::string name = ReplayStore::Write(_replay);
+  if (name.empty()) Debug::Log("Replay : could not be written");
+  return name;
+}
+
+std::uint64_t GameManager::RulesVersion() {
+  if (g_rulesVersion) return *g_rulesVersion;
+  RunState::Register("GameManager rules version", [] { g_rulesVersion.reset(); });
+  StateHasher h;
+  h.U32(kRulesRevision);
+  h.Text(Resources::LoadText("Tables/LevelInfo").value_or(""));
+  std::vector<std::string> lists{"wordlist_eng3"};
+  if (const DataTableStore* data = InitManager::Data())
+    for (std::int32_t lv = 1; lv <= 20; ++lv)
+      if (const LevelInfo* row = data->GetRow<LevelInfo>(lv); row && !row->openWord().empty()) lists.push_back(row->openWord());
+  for (const std::string& list : lists) {
+    h.Text(list);
+    h.Text(Resources::LoadText("Tables\\" + list, WordListReader::kMaxWordListBytes).value_or(""));
+  }
+  if (const GameConfig* config = GameConfig::Instance()) {
+    h.F32(config->blockFallSpeed());
+    h.F32(config->initTime());
+    h.I32(config->boradWidthMax());
+    h.I32(config->boradHeightMax());
+    h.F32(config->itemBpnusTime());
+  }
+  g_rulesVersion = h.Value();
+  return *g_rulesVersion;
+}
+
+std::uint64_t GameManager::StateHash() const {
+  StateHasher h;
+  h.I32(_score);
+  h.I32(_curLevel);
+  h.F32(_gameTime);
+  h.F32(_gameTimeMax);
+  h.F32(_itemGauge);
+  h.I32(_combo);
+  h.I32(_comboSum);
+  h.I32(_totalChar);
+  h.U32(static_cast<std::uint32_t>(_isSelected) | static_cast<std::uint32_t>(_isIgnition) << 1 |
+        static_cast<std::uint32_t>(_isGamePause) << 2);
+  h.F32(_ignitionTime);
+  h.I32(static_cast<std::int32_t>(_selColor));
+  h.U32(static_cast<std::uint32_t>(_listBlock.size()));
+  for (const auto& ref : _listBlock) {
+    const WordBlock* b = ref.Get();
+    if (!b) {
+      h.U32(0xffffffffu);
+      continue;
+    }
+    const Cell* cell = b->_cell.Get();
+    h.I32(cell ? cell->_x : -1);
+    h.I32(cell ? cell->_y : -1);
+    h.I32(static_cast<std::int32_t>(b->_color));
+    h.I32(static_cast<std::int32_t>(b->_itemType));
+    h.Text(b->_word ? std::string_view(b->_word->_word) : std::string_view());
+    h.U32(static_cast<std::uint32_t>(b->_isSelected) | static_cast<std::uint32_t>(b->_isIgnition) << 1 |
+          static_cast<std::uint32_t>(b->_isDieStart) << 2 | static_cast<std::uint32_t>(b->_isDie) << 3);
+    const Vec3 p = b->Position();
+    h.F32(p.x);
+    h.F32(p.y);
+  }
+  h.U32(static_cast<std::uint32_t>(_listMatch.size()));
+  for (const auto& ref : _listMatch) {
+    const auto at = std::find(_listBlock.begin(), _listBlock.end(), ref);
+    h.I32(at == _listBlock.end() ? -1 : static_cast<std::int32_t>(at - _listBlock.begin()));
+  }
+  return h.Value();
+}
+
 // ---- the word list ----
 
 void GameManager::LoadWordList(const std::string& i_fileName) {
@@ -235,19 +386,36 @@ void GameManager::LoadWordList(const std::string& i_fileName) {
   WordListReader::Append(*text, i_fileName, _listWord);
 }
 
+const std::vector<std::uint32_t>& GameManager::FirstEntries() {
+  const std::size_t n = _listWord.size();
+  bool same = _wordIndexOf.size() == n;
+  for (std::size_t i = 0; same && i < n; ++i) same = _wordIndexOf[i] == _listWord[i].get();
+  if (same) return _firstEntry;
+  std::unordered_map<std::string_view, std::uint32_t> first;
+  first.reserve(n);
+  _wordIndexOf.resize(n);
+  _firstEntry.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    _wordIndexOf[i] = _listWord[i].get();
+    _firstEntry[i] = first.try_emplace(_listWord[i]->_word, static_cast<std::uint32_t>(i)).first->second;
+  }
+  return _firstEntry;
+}
+
 WordRef GameManager::AllocWord() {
   const std::size_t n = _listWord.size();
   // Only the first entry of each word is dealt, and only while no block shows that word: an
   // empty word can never be typed, and one word on two blocks makes the typed word ambiguous.
-  std::unordered_set<std::string_view> shown, seen;
-  for (const WordRef& w : _listWord)
-    if (w->_mark) shown.insert(w->_word);
-  std::vector<char> dealable(n, 0);
+  const std::vector<std::uint32_t>& firstOf = FirstEntries();
+  _wordShown.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    if (_listWord[i]->_mark) _wordShown[firstOf[i]] = 1;
+  std::vector<char>& dealable = _wordDealable;
+  dealable.assign(n, 0);
   std::size_t free = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const WordInfo& w = *_listWord[i];
-    const bool first = seen.insert(w._word).second;
-    if (!w._mark && first && !w._word.empty() && !shown.count(w._word)) {
+    if (!w._mark && firstOf[i] == i && !w._word.empty() && !_wordShown[i]) {
       dealable[i] = 1;
       ++free;
     }

@@ -14,6 +14,7 @@
 #include "core/ChainStep.h"
 #include "core/GameSnapshot.h"
 #include "core/LevelInfo.h"
+#include "core/Replay.h"
 #include "core/TypingStats.h"
 #include "core/WordInfo.h"
 #include "platform/Component.h"
@@ -112,6 +113,30 @@ class GameManager : public Component {
   static void SetDemoPlay(bool i_isDemo);
   static bool IsDemoPlay();
 
+  // The replay of the game on screen, kept from its first tick: every input stamped with its
+  // tick, the state hashes, and at its end the result. A game over writes it to the replays
+  // folder when it is one to keep (_isReplayKept): a game of the player's from its start, every
+  // tick the fixed step.
+  const Replay& CurReplay() const { return _replay; }
+  bool IsReplayKept() const { return _isReplayKept; }
+  std::uint32_t CurTick() const { return _tick; }
+  // An input that reaches the game, from the typing panel, the screens' buttons or the app.
+  void RecordInput(ReplayInput i_input, char i_letter = 0);
+  // The game was changed by something no replay holds (a test's or a script's hand): it keeps
+  // no replay, and the log says why.
+  void LeaveReplay(const char* i_why);
+  // The next game is dealt from this seed rather than a fresh one: a replay being re-run.
+  static void SetNextSeed(std::uint64_t i_seed);
+  // What decides play, as one number: the level table, the word lists, the configuration's rule
+  // values and kRulesRevision. A replay is checked only against the rules it was made by.
+  static std::uint64_t RulesVersion();
+  // Raised when anything in the rules' code changes what a game does.
+  static constexpr std::uint32_t kRulesRevision = 1;
+  // The hash of the state a replay keeps every few seconds: score, level, clock, time limit,
+  // counters, every block (cell, colour, item, word, flags, place) and the chain.
+  std::uint64_t StateHash() const;
+  std::string _curMode = "normal";
+
   // Words.
   WordRef AllocWord();
   WordRef AllocWord(const std::string& i_text);
@@ -194,6 +219,24 @@ class GameManager : public Component {
   float _saveClock = 0;
   bool _isSavePending = false;
   void RequestSave();
+
+  // The per-frame step of a running game; Update counts the tick and keeps the replay around it.
+  void UpdatePlay();
+  void StartReplay();
+  // Writes the replay of the game just ended; the file's name, empty when none was written.
+  std::string WriteReplay();
+  // Per entry of _listWord, the index of the first entry of the same word: made again whenever
+  // the list's entries are no longer the ones it was made from. AllocWord runs for every block
+  // made, and this spares it hashing the whole list each time.
+  const std::vector<std::uint32_t>& FirstEntries();
+  std::vector<const WordInfo*> _wordIndexOf;
+  std::vector<std::uint32_t> _firstEntry;
+  std::vector<char> _wordShown, _wordDealable;
+
+  Replay _replay;
+  bool _isReplayKept = false;
+  std::uint32_t _tick = 0;
+  std::uint32_t _nextHashSecond = Replay::kHashSeconds;
 
   static Ref<GameManager> _instance;
 };

@@ -35,6 +35,10 @@ inline constexpr int kMaxScriptLines = 64;
 // The bytes as a WAV clip, measured from memory and from a file.
 int FuzzWav(const std::uint8_t* i_data, std::size_t i_size);
 
+// The bytes as a replay file (.wfr), read by the reader --verify uses: refused, or read into a
+// replay within every bound that writes back to one reading the same.
+int FuzzReplayFile(const std::uint8_t* i_data, std::size_t i_size);
+
 // The folder each target works in: one per process, under $WF_FUZZ_DIR or the temporary folder,
 // removed at exit.
 const std::filesystem::path& FuzzScratchFolder();

@@ -406,7 +406,7 @@ void Engine::FlushDestroyed() {
 
 void Engine::RunFrame(bool i_look) {
   _backend->BeginFrame();
-  const double now = _backend->FrameClock() - _startTime;
+  const double now = _options.tickSeconds > 0 && !_firstFrame ? _time + _options.tickSeconds : _backend->FrameClock() - _startTime;
   if (_firstFrame) {
     _deltaTime = _options.frameTime;
     _firstFrame = false;

@@ -40,6 +40,10 @@ struct EngineOptions {
   std::string version = "0.0.0";
   float frameTime = 1.0f / 60;  // the first frame's time, and the headless frame time
   std::string date;             // YYYY-MM-DD override of the local date (headless tests)
+  // Above 0: after the first frame the engine's clock moves on by exactly this much a frame,
+  // whatever the backend's clock says (a window's game then runs tick for tick as headless, and
+  // its timed steps fall due in the same frames). 0: the backend's clock.
+  double tickSeconds = 0;
 };
 
 class Engine {

@@ -39,6 +39,33 @@ State& Rng() {
 
 void Random::Seed(std::uint64_t i_seed) { Rng().Seed(i_seed); }
 
+void RandomStream::Seed(std::uint64_t i_seed) {
+  State s;
+  s.Seed(i_seed);
+  for (int k = 0; k < 4; ++k) _s[k] = s.s[k];
+}
+
+std::uint64_t RandomStream::Next() {
+  State s;
+  for (int k = 0; k < 4; ++k) s.s[k] = _s[k];
+  const std::uint64_t v = s.Next();
+  for (int k = 0; k < 4; ++k) _s[k] = s.s[k];
+  return v;
+}
+
+int RandomStream::Int(int i_lo, int i_hi) {
+  if (i_hi <= i_lo) return i_lo;
+  const std::uint64_t range = static_cast<std::uint64_t>(static_cast<std::int64_t>(i_hi) - i_lo) + 1;
+  const std::uint64_t limit = UINT64_MAX - UINT64_MAX % range;
+  std::uint64_t v;
+  do {
+    v = Next();
+  } while (v >= limit);
+  return static_cast<int>(static_cast<std::int64_t>(i_lo) + static_cast<std::int64_t>(v % range));
+}
+
+float RandomStream::Value() { return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1); }
+
 std::uint64_t Random::Next() { return Rng().Next(); }
 
 int Random::Int(int i_lo, int i_hi) {

@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "save/ReplayStore.h"
 #include "save/SaveKeys.h"
 
 namespace wf {
@@ -27,7 +28,7 @@ void RecordData::Sort() {
 }
 
 void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time, float i_accuracy,
-                            InputMethod i_inputMethod) {
+                            InputMethod i_inputMethod, const std::string& i_replay, const std::string& i_mode) {
   RecordItem item;
   const Date d = Time::Today();
   item._date = std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day);
@@ -37,6 +38,9 @@ void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_charTotal, floa
   item._charPerMin = RecordItem::Speed(i_charTotal, i_time);
   item._accuracy = InRange(i_accuracy, 0.0f, 1.0f) ? i_accuracy : -1;
   item._inputMethod = i_inputMethod;
+  item._replay = ReplayStore::IsReplayName(i_replay) ? i_replay : std::string();
+  item._mode = i_mode;
+  item._fileIndex = _storedCount + static_cast<std::int32_t>(_listUnsaved.size());
   _listRecord.push_back(item);
   _listUnsaved.push_back(item);
   Debug::Log("Add Record : RecordItem");
@@ -89,6 +93,18 @@ bool RecordData::Load() {
       SaveStore::SetAside(s, damaged + n + " out of range");
       return false;
     }
+    // Only a name the game gives is ever joined to the replays folder.
+    item._replay = SaveStore::LoadString("replay_" + n, "", s);
+    if (!item._replay.empty() && !ReplayStore::IsReplayName(item._replay)) {
+      Debug::Log("RecordData : replay_" + n + " is no replay's name, read as none");
+      item._replay.clear();
+    }
+    item._mode = SaveStore::LoadString("mode_" + n, "normal", s);
+    if (item._mode != "normal") {
+      Debug::Log("RecordData : mode_" + n + " unknown, read as normal");
+      item._mode = "normal";
+    }
+    item._fileIndex = i;
     item._charPerMin = RecordItem::Speed(item._charTotal, item._time);
     _listRecord.push_back(std::move(item));
   }
@@ -112,7 +128,10 @@ bool RecordData::Save() {
     SaveStore::Save("date_" + n, r._date, s);
     SaveStore::Save("accuracy_" + n, r._accuracy, s);
     SaveStore::Save("input_" + n, std::string(ToString(r._inputMethod)), s);
+    SaveStore::Save("replay_" + n, r._replay, s);
+    SaveStore::Save("mode_" + n, r._mode, s);
   }
+  for (const std::int32_t index : _listUnlinked) SaveStore::Save("replay_" + std::to_string(index), std::string(), s);
   const auto count = _storedCount + static_cast<std::int32_t>(_listUnsaved.size());
   SaveStore::Save("count", count, s);
   // A failed write keeps the flag and the new records, so the next save writes them again.
@@ -120,8 +139,38 @@ bool RecordData::Save() {
   if (!_isDirty) {
     _storedCount = count;
     _listUnsaved.clear();
+    _listUnlinked.clear();
   }
   return !_isDirty;
+}
+
+std::vector<std::string> RecordData::DropOldReplays(std::size_t i_keep) {
+  // The list is ranked: the first i_keep with a replay are the best; the i_keep highest file
+  // places the last played.
+  std::vector<RecordItem*> linked;
+  for (RecordItem& r : _listRecord)
+    if (!r._replay.empty()) linked.push_back(&r);
+  if (linked.size() <= i_keep) return {};
+  std::vector<RecordItem*> recent = linked;
+  std::sort(recent.begin(), recent.end(), [](const RecordItem* a, const RecordItem* b) { return a->_fileIndex > b->_fileIndex; });
+  const std::int32_t lastKept = recent[std::min(i_keep, recent.size()) - 1]->_fileIndex;
+  std::vector<std::string> dropped;
+  for (std::size_t i = i_keep; i < linked.size(); ++i) {
+    RecordItem& r = *linked[i];
+    if (r._fileIndex >= lastKept) continue;
+    dropped.push_back(r._replay);
+    r._replay.clear();
+    // A record not yet written goes out with its replay already unlinked.
+    const bool unsaved = r._fileIndex >= _storedCount;
+    for (RecordItem& u : _listUnsaved)
+      if (unsaved && u._fileIndex == r._fileIndex) u._replay.clear();
+    if (!unsaved) _listUnlinked.push_back(r._fileIndex);
+  }
+  if (!dropped.empty()) {
+    _isDirty = true;
+    Save();
+  }
+  return dropped;
 }
 
 }  // namespace wf

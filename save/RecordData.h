@@ -25,6 +25,12 @@ class RecordItem {
   // before they were kept, or a game with nothing typed).
   float _accuracy = -1;
   InputMethod _inputMethod = InputMethod::Unknown;
+  // The game's replay in the replays folder ("00000042.wfr"), empty when it has none; and how
+  // it was played. Records from before them read as no replay and "normal".
+  std::string _replay;
+  std::string _mode = "normal";
+  // The record's place in the file: the order the games were played.
+  std::int32_t _fileIndex = 0;
 
   // Characters per minute: characters × 60 ÷ seconds, 0 without time played (or with a time
   // so short that the speed is no number).
@@ -41,7 +47,12 @@ class RecordData {
   std::int32_t Count() const { return static_cast<std::int32_t>(_listRecord.size()); }
   const RecordItem* Get(std::int32_t i_index) const;
   void AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time, float i_accuracy = -1,
-                  InputMethod i_inputMethod = InputMethod::Unknown);
+                  InputMethod i_inputMethod = InputMethod::Unknown, const std::string& i_replay = "",
+                  const std::string& i_mode = "normal");
+  // Unlinks the replays of all records but the i_keep best and the i_keep last played, and
+  // answers their file names for removal; the file is written when any went.
+  std::vector<std::string> DropOldReplays(std::size_t i_keep = kKeptReplays);
+  static constexpr std::size_t kKeptReplays = 100;
   bool Load();
   bool Save();
 
@@ -55,6 +66,7 @@ class RecordData {
   bool _isDirty = false;
   std::int32_t _storedCount = 0;         // entries the file holds, as the last load or save left it
   std::vector<RecordItem> _listUnsaved;  // records added since, in the order they were played
+  std::vector<std::int32_t> _listUnlinked;  // stored records whose replay went since
 };
 
 }  // namespace wf

@@ -79,7 +79,10 @@ void UIGameMenuBar::Update() {
 
 void UIGameMenuBar::OnClickMenu() {
   SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
-  if (GameManager* game = GameManager::Instance()) game->PauseGame(true);
+  if (GameManager* game = GameManager::Instance()) {
+    game->RecordInput(ReplayInput::Menu);
+    game->PauseGame(true);
+  }
 }
 
 void UIGameMenuBar::OnClickTest() {

@@ -14,6 +14,7 @@ constexpr float kClickDelay = 0.4f;  // the click sound plays out before the scr
 
 void UIGameMenuPanel::OnClickResume() {
   SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
+  if (GameManager* game = GameManager::Instance()) game->RecordInput(ReplayInput::Resume);
   Invoke("ResumeGame", kClickDelay, [this] { ResumeGame(); });
 }
 

@@ -28,6 +28,8 @@ void UIInputPanel::OnClickKey(const std::string& i_str, InputSource i_source) {
   SoundUtil::PlaySFX(SoundID::SFX_KEY_CLICK);
   GameManager* game = GameManager::Instance();
   if (!game || game->_isGameOver || !game->_isGameStart) return;
+  const ReplayInput input = i_source == InputSource::Keyboard ? ReplayInput::LetterKeyboard : ReplayInput::Letter;
+  for (const char c : i_str) game->RecordInput(input, c);
   Text* label = _textInput.Get();
   if (!label) return;
   EndMiss();  // the next word starts at once
@@ -39,6 +41,8 @@ void UIInputPanel::OnClickKey(const std::string& i_str, InputSource i_source) {
 
 void UIInputPanel::OnClickBack(InputSource i_source) {
   SoundUtil::PlaySFX(SoundID::SFX_KEY_CLICK);
+  if (GameManager* game = GameManager::Instance())
+    game->RecordInput(i_source == InputSource::Keyboard ? ReplayInput::BackKeyboard : ReplayInput::Back);
   if (_isMissShown) {  // the line holds nothing typed: back only takes the miss away
     EndMiss();
     return;
@@ -55,6 +59,8 @@ void UIInputPanel::OnClickBack(InputSource i_source) {
 
 void UIInputPanel::OnClickInput(InputSource i_source) {
   SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
+  if (GameManager* game = GameManager::Instance())
+    game->RecordInput(i_source == InputSource::Keyboard ? ReplayInput::EnterKeyboard : ReplayInput::Enter);
   Text* label = _textInput.Get();
   const std::string word = TypedLine();
   EndMiss();

@@ -12,6 +12,7 @@ constexpr float kCloseDelay = 0.4f;  // the click sound plays out first
 
 void UIPanelTutorial::OnClickClose() {
   SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
+  if (GameManager* game = GameManager::Instance()) game->RecordInput(ReplayInput::TutorialClose);
   Invoke("ClosePanel", kCloseDelay, [this] { ClosePanel(); });
 }
 

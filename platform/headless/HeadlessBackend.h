@@ -24,6 +24,8 @@ class HeadlessBackend : public Backend {
   // The clock starts at 0 and every frame but the first adds one frame time before it runs,
   // so frame n (from 0) runs at n × frame time and the first frame sees time 0.
   void BeginFrame() override;
+  // Sets the clock the next frame runs at (a replay's re-run starts where its game started).
+  void SetClock(double i_now) { _now = i_now; }
   void Present(const DrawList& i_frame) override;
   bool Screenshot(const std::string& i_file) override;
 

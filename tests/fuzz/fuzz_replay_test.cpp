@@ -32,6 +32,7 @@ const Target kTargets[] = {
     {"json_data", &FuzzJsonData, {{"data", ".json"}}, 4096},
     {"script", &FuzzScript, {{"tests/app", ".script"}, {"docs", ".script"}}, 2048},
     {"wav", &FuzzWav, {{"data/Sounds", ".wav"}}, 4096},
+    {"replay", &FuzzReplayFile, {{"tests/replays", ".wfr"}}, 16384},
 };
 
 const fs::path kSource = fs::path(WORDFUSE_TEST_SOURCE_DIR).parent_path();
