@@ -1,6 +1,5 @@
 #include "app/ReplayCheck.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -23,6 +22,7 @@ std::string RulesVersionText(std::uint64_t i_version) {
 
 #include "app/App.h"
 #include "core/GameManager.h"
+#include "platform/BitCast.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -157,7 +157,7 @@ ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i
     // Nothing of the re-run is kept: no record, best, snapshot, score report or replay.
     GameManager::SetDemoPlay(true);
     GameManager::SetNextSeed(i_replay.seed);
-    headless.SetClock(std::bit_cast<double>(i_replay.clockBits));
+    headless.SetClock(BitCast<double>(i_replay.clockBits));
     GameObject* holder = GameObject::Create("ReplayPlayer");
     holder->DontDestroyOnLoad();
     auto* player = holder->AddComponent<ReplayPlayer>();

@@ -1,7 +1,6 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
-#include <bit>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +12,7 @@
 #include "core/GameConfig.h"
 #include "core/InitManager.h"
 #include "core/WordListReader.h"
+#include "platform/BitCast.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -168,7 +168,7 @@ void GameManager::Update() {
   ++_tick;
   // The clock of the game's first tick: the screens' timed steps (a button's click delay, a
   // block's clearing) fall due on it, so a re-run starts its clock there.
-  if (_tick == 1) _replay.clockBits = std::bit_cast<std::uint64_t>(Time::time());
+  if (_tick == 1) _replay.clockBits = BitCast<std::uint64_t>(Time::time());
   if (_isReplayKept && (Time::deltaTime() != Replay::kTick || _tick > Replay::kMaxTicks)) {
     Debug::Log("Replay : the game left the fixed step, it keeps no replay");
     _isReplayKept = false;

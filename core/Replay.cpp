@@ -1,8 +1,9 @@
 #include "core/Replay.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "platform/BitCast.h"
 
 namespace wf {
 
@@ -117,8 +118,8 @@ std::string Replay::Encode() const {
   w.Fixed(static_cast<std::uint32_t>(result.score), 4);
   w.Fixed(static_cast<std::uint32_t>(result.level), 4);
   w.Fixed(static_cast<std::uint32_t>(result.letters), 4);
-  w.Fixed(std::bit_cast<std::uint32_t>(result.gameTime), 4);
-  w.Fixed(std::bit_cast<std::uint32_t>(result.accuracy), 4);
+  w.Fixed(BitCast<std::uint32_t>(result.gameTime), 4);
+  w.Fixed(BitCast<std::uint32_t>(result.accuracy), 4);
   return w.Take();
 }
 
@@ -138,7 +139,7 @@ std::optional<Replay> Replay::Decode(std::string_view i_bytes, std::string* o_wh
   if (version != kFormatVersion) return fail("unknown format version");
   Replay out;
   if (!r.Fixed(out.rulesVersion, 8) || !r.Fixed(out.seed, 8) || !r.Fixed(out.clockBits, 8)) return fail("truncated header");
-  const double clock = std::bit_cast<double>(out.clockBits);
+  const double clock = BitCast<double>(out.clockBits);
   if (!(clock >= 0 && clock <= 1e9)) return fail("clock out of range");
   if (!r.Text(out.date) || !r.Text(out.mode) || !r.Text(out.player)) return fail("bad header text");
   if (out.mode != "normal") return fail("unknown mode");
@@ -191,8 +192,8 @@ std::optional<Replay> Replay::Decode(std::string_view i_bytes, std::string* o_wh
   out.result.score = static_cast<std::int32_t>(static_cast<std::uint32_t>(score));
   out.result.level = static_cast<std::int32_t>(static_cast<std::uint32_t>(level));
   out.result.letters = static_cast<std::int32_t>(static_cast<std::uint32_t>(letters));
-  out.result.gameTime = std::bit_cast<float>(static_cast<std::uint32_t>(gameTime));
-  out.result.accuracy = std::bit_cast<float>(static_cast<std::uint32_t>(accuracy));
+  out.result.gameTime = BitCast<float>(static_cast<std::uint32_t>(gameTime));
+  out.result.accuracy = BitCast<float>(static_cast<std::uint32_t>(accuracy));
   // No game ends on a clock or an accuracy that is no number.
   if (!std::isfinite(out.result.gameTime) || out.result.gameTime < 0 || !std::isfinite(out.result.accuracy) ||
       out.result.accuracy < -1 || out.result.accuracy > 1)
@@ -213,7 +214,7 @@ void StateHasher::Bytes(const void* i_data, std::size_t i_size) {
   }
 }
 
-void StateHasher::F32(float i_value) { U32(std::bit_cast<std::uint32_t>(i_value)); }
+void StateHasher::F32(float i_value) { U32(BitCast<std::uint32_t>(i_value)); }
 
 void StateHasher::Text(std::string_view i_text) {
   U32(static_cast<std::uint32_t>(i_text.size()));

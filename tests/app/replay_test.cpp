@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <filesystem>
 #include <cmath>
 #include <fstream>
@@ -26,6 +25,7 @@
 #include "app/ScriptRunner.h"
 #include "core/GameManager.h"
 #include "core/Replay.h"
+#include "platform/BitCast.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SaveStore.h"
@@ -66,7 +66,7 @@ Replay Handmade() {
   r.seed = 99;
   r.date = "2027-01-05";
   r.player = "someone";
-  r.clockBits = std::bit_cast<std::uint64_t>(12.5);
+  r.clockBits = BitCast<std::uint64_t>(12.5);
   std::uint32_t tick = 3;
   for (int k = 0; k < static_cast<int>(ReplayInput::Count); ++k) {
     const auto input = static_cast<ReplayInput>(k);
@@ -113,7 +113,7 @@ TEST(ReplayFile, WhatNoGameWritesIsRefusedWithItsReason) {
   Replay early = Handmade();
   early.result.tick = early.events.back().tick - 1;
   Replay nan = Handmade();
-  nan.result.gameTime = std::bit_cast<float>(0x7fc00000u);
+  nan.result.gameTime = BitCast<float>(0x7fc00000u);
   Replay daily = Handmade();
   daily.mode = "daily";
   const Case cases[] = {
