@@ -71,9 +71,15 @@ set_property(TARGET wordfuse APPEND PROPERTY LINK_DEPENDS
 # The page and the files it fetches beside the program: the two faces (loaded as font faces, so
 # they are not in the data package too) and the icon.
 add_custom_command(TARGET wordfuse POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "${WF_SITE}/index.html"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/DejaVuSans-Bold.ttf" "${WF_SITE}/DejaVuSans-Bold.ttf"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/DejaVuSansCondensed-Bold.ttf"
           "${WF_SITE}/DejaVuSansCondensed-Bold.ttf"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/LICENSE-DejaVu.txt" "${WF_SITE}/LICENSE-DejaVu.txt"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_64.png" "${WF_SITE}/icon.png")
+
+# The page itself copied whenever it changes, with no relink of the program.
+add_custom_command(OUTPUT "${WF_SITE}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${WF_SITE}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${WF_SITE}/index.html"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
+add_custom_target(wordfuse_page ALL DEPENDS "${WF_SITE}/index.html")

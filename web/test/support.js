@@ -11,16 +11,19 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const siteDir = process.env.WF_SITE || path.resolve(here, '../../build-web/site');
 export const chromiumPath = process.env.WF_CHROMIUM || '/usr/bin/chromium';
 
-// python3 -m http.server, as scripts/web serves the page, on a free port.
-export async function serve() {
-  if (!existsSync(path.join(siteDir, 'index.html'))) throw new Error(`no built page in ${siteDir}: run scripts/web --build-only`);
+export const serverScript = path.resolve(here, '../../scripts/web-serve.py');
+
+// The page's server as scripts/web runs it (scripts/web-serve.py: the gzip twins to a browser
+// that takes them), on a free loopback port, serving DIR (the built site unless told otherwise).
+export async function serve(dir = siteDir) {
+  if (!existsSync(path.join(dir, 'index.html'))) throw new Error(`no built page in ${dir}: run scripts/web --build-only`);
   const port = await new Promise((resolve) => {
     const probe = http.createServer().listen(0, '127.0.0.1', () => {
       const p = probe.address().port;
       probe.close(() => resolve(p));
     });
   });
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', siteDir],
+  const server = spawn('python3', [serverScript, '--quiet', '--port', String(port), '--bind', '127.0.0.1', dir],
                        {stdio: 'ignore'});
   const url = `http://127.0.0.1:${port}/`;
   for (let i = 0; i < 100; ++i) {

@@ -179,6 +179,72 @@ describe('the window and the page', () => {
   });
 });
 
+// A phone held sideways gets the page's hint over the game, and loses it upright; the hint is the
+// page's alone: the game under it keeps running, unpaused, its clock going on.
+const kTurnHint = 'Turn your phone upright to play';
+const phone = (width, height) => ({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                   isLandscape: width > height});
+
+async function turnHint(page) {
+  return page.evaluate(() => {
+    const hint = document.getElementById('turn');
+    if (!hint) return null;
+    const r = hint.getBoundingClientRect(), c = document.getElementById('canvas').getBoundingClientRect();
+    const style = getComputedStyle(hint);
+    return {text: hint.textContent, shown: style.display !== 'none' && style.visibility !== 'hidden' && r.width > 0,
+            coversCanvas: r.left <= c.left && r.top <= c.top && r.right >= c.right && r.bottom >= c.bottom};
+  });
+}
+
+describe('a phone on its side', () => {
+  for (const [width, height, shown] of [[844, 390, true], [667, 375, true], [390, 844, false], [1200, 600, false],
+                                        [480, 480, false]]) {
+    test(`${width} × ${height}: the turn-your-phone hint is ${shown ? 'shown' : 'not shown'}`, async () => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.emulate({viewport: phone(width, height),
+                          userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+                                     'Chrome/124.0 Mobile Safari/537.36'});
+      await openGame(browser, server.url, {page, viewport: null});
+      const hint = await turnHint(page);
+      assert.ok(hint, 'the page has the hint');
+      assert.equal(hint.text, kTurnHint);
+      assert.equal(hint.shown, shown);
+      if (shown) assert.ok(hint.coversCanvas, 'the hint lies over the whole game');
+      await context.close();
+    });
+  }
+
+  test('turning the phone in play shows and hides the hint and neither pauses nor changes the game', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulate({viewport: phone(390, 844), userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
+    await openGame(browser, server.url, {page, viewport: null});
+    await script(page, 'frames 10');
+    await startGame(page);
+    let s = await state(page);
+    assert.equal(s.isGameStart, true);
+    assert.equal(s.isGamePause, false);
+    assert.equal((await turnHint(page)).shown, false, 'upright: no hint');
+    await page.setViewport(phone(844, 390));
+    await script(page, 'frames 2');
+    assert.equal((await turnHint(page)).shown, true, 'sideways: the hint');
+    const clock = (await state(page)).gameTime;
+    await script(page, 'seconds 1');
+    s = await state(page);
+    assert.equal(s.isGamePause, false, 'the hint paused nothing');
+    assert.ok(s.gameTime > clock, `the clock went on under the hint (${clock} to ${s.gameTime})`);
+    await page.setViewport(phone(390, 844));
+    await script(page, 'frames 2');
+    assert.equal((await turnHint(page)).shown, false, 'upright again: no hint');
+    s = await state(page);
+    assert.equal(s.isGameStart, true);
+    assert.equal(s.isGamePause, false);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
 // From level 4 on the board's words are set in the condensed face at the size the level's longest
 // words fit. The page draws them where the game measured them: each word's white letters lie
 // inside its box and not in the strip beside it (a face the page failed to load, or letters
