@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "platform/SaveStore.h"
 #include "screens/UIGameMenuPanel.h"
+#include "tests/support/GameBoard.h"
 #include "tests/support/TestEngine.h"
 
 namespace wf {
@@ -17,21 +18,13 @@ namespace {
 
 const SaveSettings kBoard{"board.dat"};
 
-class Autosave : public test::EngineTest {
+class Autosave : public test::GameBoardTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    RegisterGame();
-    _engine->LoadSceneNow("Game");
-    Frames(1);
-    _game = GameManager::Instance();
-    _board = CellManager::Instance();
-    ASSERT_NE(_game, nullptr);
-  }
+  Autosave() { _skipTutorial = false; }  // each test closes the tutorial itself, through Play
   // The tutorial closed and the countdown over: the clock runs.
   void Play() {
     _game->PauseGame(false);
-    _board->_initTime = 0.001f;
+    SkipCountdown();
     Frames(1);
     ASSERT_GT(_game->_gameTime, 0);
   }
@@ -49,8 +42,6 @@ class Autosave : public test::EngineTest {
     const UIGameMenuPanel* menu = FindObjectOfType<UIGameMenuPanel>();
     return menu && menu->gameObject()->IsActiveInHierarchy();
   }
-  GameManager* _game = nullptr;
-  CellManager* _board = nullptr;
 };
 
 TEST_F(Autosave, ARunningGameIsSavedEveryFiveSecondsOfPlayAndAtEachLevelUp) {
