@@ -1,5 +1,7 @@
 #include "core/Replay.h"
 
+#include "core/GameMode.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -142,7 +144,7 @@ std::optional<Replay> Replay::Decode(std::string_view i_bytes, std::string* o_wh
   const double clock = BitCast<double>(out.clockBits);
   if (!(clock >= 0 && clock <= 1e9)) return fail("clock out of range");
   if (!r.Text(out.date) || !r.Text(out.mode) || !r.Text(out.player)) return fail("bad header text");
-  if (out.mode != "normal") return fail("unknown mode");
+  if (!IsGameMode(out.mode)) return fail("unknown mode");
 
   std::uint32_t count;
   // Each event takes two bytes at least: a count the rest of the file cannot hold is refused

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "save/ReplayStore.h"
+#include "core/GameMode.h"
 #include "save/SaveKeys.h"
 
 namespace wf {
@@ -100,7 +101,7 @@ bool RecordData::Load() {
       item._replay.clear();
     }
     item._mode = SaveStore::LoadString("mode_" + n, "normal", s);
-    if (item._mode != "normal") {
+    if (!IsGameMode(item._mode)) {
       Debug::Log("RecordData : mode_" + n + " unknown, read as normal");
       item._mode = "normal";
     }
