@@ -291,7 +291,20 @@ void HttpGameServices::SignIn(std::function<void(bool i_success)> i_done) {
     });
     return;
   }
+  // Asked once a run: a player who cancelled the panel signs in from the leaderboard's button.
+  if (_nameDeclined) {
+    Trace("Signed out: the player chose not to sign in");
+    Later([done = std::move(i_done)] {
+      if (done) done(false);
+    });
+    return;
+  }
   OpenNamePanel(std::move(i_done));
+}
+
+void HttpGameServices::AskForName() {
+  _nameDeclined = false;
+  OpenNamePanel(nullptr);
 }
 
 void HttpGameServices::Register(const std::string& i_name, std::function<void(bool, const std::string&)> i_done) {
@@ -360,7 +373,7 @@ void HttpGameServices::OpenNamePanel(std::function<void(bool)> i_done) {
     _namePanel.Reset();
     for (auto& done : waiting)
       if (done) done(i_success);
-    if (i_success && IsLeaderboardShown()) Refresh();
+    if (IsLeaderboardShown()) Refresh();
   };
   NamePanel* panel = NamePanel::Open(
       [this, finish](const std::string& i_name) {
@@ -379,6 +392,7 @@ void HttpGameServices::OpenNamePanel(std::function<void(bool)> i_done) {
       },
       [this, finish] {
         Trace("Sign-in cancelled");
+        _nameDeclined = true;
         finish(false);
       });
   _namePanel = panel ? panel->gameObject() : nullptr;

@@ -76,7 +76,8 @@ class HttpGameServices final : public GameServicesClient {
   // Becomes the active client; with a player kept for this server, signs in and sends what waits.
   void Activate() override;
   bool IsSignedIn() const override { return _credentials.has_value(); }
-  // Signed in already (a kept player): at once. Otherwise the name panel asks for a display name.
+  // Signed in already (a kept player): at once. Otherwise the name panel asks for a display name,
+  // once a run: after the player cancelled it, the answer is false at once.
   void SignIn(std::function<void(bool i_success)> i_done) override;
   // Without a replay there is nothing the server can check: the score alone is not sent.
   void ReportScore(std::int64_t i_score, std::string i_board, std::function<void(bool i_success)> i_done) override;
@@ -90,6 +91,8 @@ class HttpGameServices final : public GameServicesClient {
   // Registers the name, or signs in with the kept player when there is one; i_done gets the
   // server's reason when it refused (empty on success or when no answer came).
   void Register(const std::string& i_name, std::function<void(bool i_success, const std::string& i_reason)> i_done);
+  // Opens the name panel whatever was answered before (the leaderboard's SIGN IN).
+  void AskForName();
   // Sends the oldest waiting submission, and on success the next.
   void SendQueued();
   // Waits until no request is on its way and every answer is handled (scripted runs and tests).
@@ -132,6 +135,7 @@ class HttpGameServices final : public GameServicesClient {
   std::unique_ptr<HttpTransport> _transport;
   bool _debugLogging = false;
   std::optional<Credentials> _credentials;
+  bool _nameDeclined = false;
   bool _sending = false;  // a submission is on its way
   bool _polling = false;
   std::uintptr_t _runPolled = 0;

@@ -78,9 +78,14 @@ GameObject* HttpLeaderboardScreen::Build(HttpGameServices& io_services) {
       });
     }
     ui::MakeText("Board", root, {0, 368, 0}, {600, 40}, "", 24, kMuted);
-    ui::MakeText("Status", root, {0, 200, 0}, {600, 60}, "", 30, kMuted);
+    ui::MakeText("Status", root, {0, 200, 0}, {600, 60}, "", 28, kMuted);
     MakeRows(ui::MakeRect("Top", root, {}, {600, kRowStep * HttpGameServices::kTop})->gameObject(), kTopY, HttpGameServices::kTop);
     ui::MakeText("YourRank", root, {0, -150, 0}, {600, 44}, "", 28, kGold);
+    // Signed out, the rank line's place offers the sign-in.
+    Button* signIn = ui::MakeButton("ButtonLeaderboardSignIn", root, {0, -214, 0}, {280, 70}, "SIGN IN", 30, Color::Hex(0x66bb6a));
+    signIn->_onClick.Add([view] {
+      if (view->_services) view->_services->AskForName();
+    });
     MakeRows(ui::MakeRect("Around", root, {}, {600, kRowStep * kAroundRows})->gameObject(), kAroundY, kAroundRows);
     Button* close = ui::MakeButton("ButtonLeaderboardClose", root, {0, -478, 0}, {280, 84}, "CLOSE", 34, Color::Hex(0x4fc3f7));
     close->_onClick.Add([view] {
@@ -147,6 +152,7 @@ void HttpLeaderboardScreen::Fill() {
   root->FindChild("Status")->GetComponent<Text>()->SetText(status);
   root->FindChild("Status")->SetActive(!status.empty());
   root->FindChild("YourRank")->GetComponent<Text>()->SetText(own);
+  root->FindChild("ButtonLeaderboardSignIn")->SetActive(!player);
   FillRows(root->FindChild("Top"), *top, player, HttpGameServices::kTop);
   FillRows(root->FindChild("Around"), *around, player, kAroundRows);
 }

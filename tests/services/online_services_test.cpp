@@ -200,6 +200,42 @@ TEST_F(Online, TheNamePanelShowsTheServersRefusalsAndSignsInOnSuccess) {
   EXPECT_EQ(server.Registrations(), 1);
 }
 
+// Cancelled, the panel is not forced on the player again (the title asks at every visit); the
+// leaderboard's SIGN IN opens it.
+TEST_F(Online, ACancelledNamePanelWaitsForTheLeaderboardsSignIn) {
+  test::FakeLeaderboard server;
+  Start(server.Url());
+  std::ostringstream out;
+  ScriptRunner runner(*_engine, out);
+  std::vector<bool> answers;
+  _client->SignIn([&](bool i_ok) { answers.push_back(i_ok); });
+  Frames(1);
+  ASSERT_EQ(runner.RunLine("press Escape"), "");
+  _client->Settle();
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(Root("SignInPanel"), nullptr);
+  _client->SignIn([&](bool i_ok) { answers.push_back(i_ok); });
+  _client->Settle();
+  Frames(1);
+  EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+  EXPECT_EQ(Root("SignInPanel"), nullptr) << "asked once a run";
+
+  _client->ShowLeaderboard();
+  _client->Settle();
+  Frames(1);
+  EXPECT_EQ(TextAt("LeaderboardScreen", "YourRank"), "Sign in to be ranked");
+  ASSERT_EQ(runner.RunLine("click ButtonLeaderboardSignIn"), "");
+  ASSERT_NE(Root("SignInPanel"), nullptr);
+  ASSERT_EQ(runner.RunLine("keys Ada"), "");
+  ASSERT_EQ(runner.RunLine("press Enter"), "");
+  _client->Settle();
+  Frames(1);
+  EXPECT_TRUE(_client->IsSignedIn());
+  EXPECT_EQ(Root("SignInPanel"), nullptr);
+  EXPECT_FALSE(ShownAt("LeaderboardScreen", "ButtonLeaderboardSignIn"));
+  EXPECT_EQ(TextAt("LeaderboardScreen", "YourRank"), "No score of yours here yet") << "the board loaded again, signed in";
+}
+
 TEST_F(Online, ASubmissionIsTheGamesReplayAndPracticeIsNotSent) {
   test::FakeLeaderboard server;
   Start(server.Url());
