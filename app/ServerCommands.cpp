@@ -1,19 +1,24 @@
 #include "app/ServerCommands.h"
 
 #include <memory>
+#include <variant>
 
 #include "app/ScriptRunner.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/HttpGameServices.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/NamePanel.h"
 
 namespace wf {
 namespace {
 
 std::unique_ptr<HttpGameServices> g_online;
+// Its own file, so the settings file keeps only what SettingData writes.
+constexpr const char* kSettingsFile = "server.dat";
 
 nlohmann::json ServerJson() {
   HttpGameServices* online = OnlineServices();
@@ -28,16 +33,51 @@ nlohmann::json ServerJson() {
 
 }  // namespace
 
+std::string SavedServer() {
+  // Only looks: a settings file that does not read is the settings' own to set aside.
+  if (const auto found = SaveStore::Inspect(SaveSettings{kSettingsFile}))
+    for (const auto& e : *found)
+      if (e.key == kServerSettingKey)
+        if (const auto* text = std::get_if<std::string>(&e.value)) return HttpGameServices::NormalisedUrl(*text);
+  return "";
+}
+
+void OpenServerAddressPanel(std::function<void(const std::string&)> i_saved) {
+  NamePanel::Options o;
+  o.root = "ServerPanel";
+  o.title = "LEADERBOARD SERVER";
+  o.hint = "http://HOST:PORT from the next start; empty: this device only";
+  o.ok = "SAVE";
+  o.initial = SavedServer();
+  o.keyRows = {"1234567890", "qwertyuiop", "asdfghjkl:", "zxcvbnm./-"};
+  o.allowed = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '/' || c == '.' ||
+           c == '-' || c == '[' || c == ']';
+  };
+  o.max = 200;
+  o.refused = "Letters, digits and : / . - only";
+  o.check = [](const std::string& i_text) -> std::string {
+    return i_text.empty() || !HttpGameServices::NormalisedUrl(i_text).empty() ? "" : "An address reads http://HOST:PORT";
+  };
+  o.fontSize = 28;
+  auto panel = std::make_shared<Ref<GameObject>>();
+  const auto close = [panel] {
+    if (GameObject* shown = panel->Get()) shown->Destroy();
+  };
+  NamePanel* open = NamePanel::Open(
+      [close, saved = std::move(i_saved)](const std::string& i_text) {
+        const std::string url = HttpGameServices::NormalisedUrl(i_text);
+        if (!SaveStore::Save(kServerSettingKey, url, SaveSettings{kSettingsFile})) Debug::Log("Settings : the server could not be saved");
+        else Debug::Log(url.empty() ? "Settings : no server from the next start" : "Settings : server " + url + " from the next start");
+        close();
+        if (saved) saved(url);
+      },
+      close, std::move(o));
+  *panel = open->gameObject();
+}
+
 HttpGameServices* StartOnlineServices(const std::string& i_commandLineServer) {
-  std::string url = i_commandLineServer;
-  if (url.empty()) {
-    const SaveSettings settings{"set.dat"};
-    // Only looks: a settings file that does not read is the settings' own to set aside.
-    if (const auto found = SaveStore::Inspect(settings))
-      for (const auto& e : *found)
-        if (e.key == kServerSettingKey)
-          if (const auto* text = std::get_if<std::string>(&e.value)) url = HttpGameServices::NormalisedUrl(*text);
-  }
+  const std::string url = i_commandLineServer.empty() ? SavedServer() : i_commandLineServer;
   if (url.empty()) return nullptr;
   g_online = std::make_unique<HttpGameServices>(url, HttpTransport::MakeDefault());
   g_online->SetDebugLogging(true);

@@ -2,6 +2,7 @@
 // server line), and the scripted commands that look at it ("server", "signin NAME").
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace wf {
@@ -10,7 +11,7 @@ class HttpGameServices;
 class ScriptRunner;
 
 // Starts the online client for the address given on the command line, else the one the
-// settings keep ("server" in set.dat); neither: the local stand-in stays. Call once the engine
+// settings keep ("server" in server.dat); neither: the local stand-in stays. Call once the engine
 // runs, before the first frame. The client lives until StopOnlineServices.
 HttpGameServices* StartOnlineServices(const std::string& i_commandLineServer);
 void StopOnlineServices();
@@ -19,6 +20,12 @@ HttpGameServices* OnlineServices();
 
 // The settings' key for the server's address.
 inline constexpr const char* kServerSettingKey = "server";
+
+// The settings' server address as kept in server.dat; empty: none.
+std::string SavedServer();
+// The settings' Server line: a panel takes an address (empty: this device only), keeps it in
+// server.dat for the next start and hands it to i_saved.
+void OpenServerAddressPanel(std::function<void(const std::string& i_saved)> i_saved);
 
 void AddServerCommands(ScriptRunner& io_runner);
 

@@ -204,9 +204,15 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
   // Where the leaderboard lives: --server's address (or the settings' own), else this device.
   const HttpGameServices* online = OnlineServices();
   Label("ServerCaption", root, PanelPoint(360 - 130, kServerY), {240, 40}, "Server", 28, kDim, TextAnchor::MiddleLeft);
-  Label("TextServer", root, PanelPoint(360 + 60, kServerY), {380, 40}, online ? online->Url() : "none (this device only)", 24, kInk,
-        TextAnchor::MiddleRight)
-      ->_richText = false;
+  Button* server = ui::MakeButton("ButtonServer", root, PanelPoint(360 + 60, kServerY), {380, 40},
+                                  online ? online->Url() : "none (this device only)", 24, Color::Hex(0x2a3350));
+  Text* serverText = server->gameObject()->FindChild("Label")->GetComponent<Text>();
+  serverText->_richText = false;
+  server->_onClick.AddFor(setting, [text = Ref<Text>(serverText)] {
+    OpenServerAddressPanel([text](const std::string& i_saved) {
+      if (Text* t = text.Get()) t->SetText(i_saved.empty() ? "none from the next start" : i_saved + " (next start)");
+    });
+  });
 
   Button* reset = MakeBigButton("ButtonResetRecord", root, PanelPoint(360, kResetY), kPanelButton, "RESET BESTS", 36,
                                 Color::Hex(0xe05a4f));

@@ -32,6 +32,9 @@ constexpr std::size_t kMaxTokenBytes = 128;
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::size_t kMaxEntries = 100;
 
+// Counts the runs: a poll scheduled in an earlier run went with that run's scheduler.
+std::uint64_t g_run = 0;
+
 // Writes a file whole or not at all: a temporary file with the mode asked for, synced, renamed.
 bool WriteWhole(const std::filesystem::path& i_file, const std::string& i_bytes, mode_t i_mode) {
   const std::filesystem::path temp = i_file.string() + ".tmp";
@@ -143,7 +146,9 @@ std::string Two(int i_value) { return (i_value < 10 ? "0" : "") + std::to_string
 }  // namespace
 
 HttpGameServices::HttpGameServices(std::string i_url, std::unique_ptr<HttpTransport> i_transport)
-    : _url(NormalisedUrl(i_url)), _transport(std::move(i_transport)) {}
+    : _url(NormalisedUrl(i_url)), _transport(std::move(i_transport)) {
+  RunState::Register("HttpGameServices polls", [] { ++g_run; });
+}
 
 HttpGameServices::~HttpGameServices() {
   if (Engine::Exists()) {
@@ -219,10 +224,9 @@ void HttpGameServices::Poll() {
     Deliver();
     return;
   }
-  const std::uintptr_t run = reinterpret_cast<std::uintptr_t>(&Engine::Get());
-  if (_polling && _runPolled == run) return;
+  if (_polling && _runPolled == g_run) return;
   _polling = true;
-  _runPolled = run;
+  _runPolled = g_run;
   Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::Drop, [this] {
     _polling = false;
     Deliver();
@@ -504,8 +508,13 @@ void HttpGameServices::OnSubmitAnswer(const std::filesystem::path& i_file, const
           ": dropped");
     done = true;
   } else if (status == 401) {
+    // The server no longer knows the player (its data started again): the kept file is moved
+    // aside, not lost, and the next sign-in asks for a name.
     Trace("Submission " + name + ": the server does not know the kept player: it waits for a sign-in");
     _credentials.reset();
+    std::error_code ec;
+    const std::filesystem::path file = SaveStore::Folder() / kPlayerFile;
+    std::filesystem::rename(file, file.string() + ".refused", ec);
   } else if (i_response.Answered()) {
     Trace("Submission " + name + " failed: the server answered " + std::to_string(status) + ": kept for later");
   } else {

@@ -138,7 +138,7 @@ class HttpGameServices final : public GameServicesClient {
   bool _nameDeclined = false;
   bool _sending = false;  // a submission is on its way
   bool _polling = false;
-  std::uintptr_t _runPolled = 0;
+  std::uint64_t _runPolled = 0;
   std::vector<std::function<void()>> _later;
   std::vector<std::function<void(bool)>> _signInWaiting;
   std::vector<std::pair<std::string, Board>> _boards;

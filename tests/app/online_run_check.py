@@ -43,6 +43,13 @@ def check(ok, what, detail=""):
     print(f"ok: {what}")
 
 
+def stored(fake):
+    """The replays the double stored, as it counts them."""
+    fake.stdin.write("count\n")
+    fake.stdin.flush()
+    return fake.stdout.readline().split()[1]
+
+
 PLAY = ["frames 60", "click ButtonGameStart", "frames 90", "click ButtonTutorialClose", "autoplay 1000 400:1"]
 
 
@@ -68,7 +75,7 @@ def main():
         url = line.rsplit(" ", 1)[1]
     name = f"Check {os.getpid() % 100000}"
     try:
-        answers, _ = run_game(a.game, a.data, save, url, ["server", f"signin {name}", "server"] + PLAY + ["server"], a.date, 3)
+        answers, log = run_game(a.game, a.data, save, url, ["server", f"signin {name}", "server"] + PLAY + ["server"], a.date, 3)
         servers = one(answers, "server")
         check(servers[0] == {"url": url, "signedIn": False, "player": None, "queued": 0}, "signed out at first", servers[0])
         signin = one(answers, "signin")[0]
@@ -76,7 +83,10 @@ def main():
         player = signin["player"]
         games = [x for x in answers if x.get("done") == "autoplay"]
         check(len(games) == 1 and len(games[0]["games"]) >= 1, "the bot finished a game", games)
-        check(servers[-1]["queued"] == 0 and servers[-1]["player"] == player, "the game was delivered", servers[-1])
+        check(servers[-1]["queued"] == 0 and servers[-1]["player"] == player, "nothing waits", servers[-1])
+        check(log.count("ranked: replay") == 1, "the game was submitted and ranked", log.count("ranked: replay"))
+        if fake:
+            check(stored(fake) == "1", "the double stored the game")
         mode = os.stat(os.path.join(save, "player.json")).st_mode & 0o777
         check(mode == 0o600, "the kept player is owner-only", oct(mode))
 
@@ -95,10 +105,7 @@ def main():
         check(servers[3]["queued"] == 0, "back online, it is delivered", servers[3])
         check(log.count("ranked: replay") == 1, "delivered once", log.count("ranked: replay"))
         if fake:
-            fake.stdin.write("count\n")
-            fake.stdin.flush()
-            counts = fake.stdout.readline().split()
-            check(counts[1] == "2", "the double stored both games once each", counts)
+            check(stored(fake) == "2", "the double stored both games once each")
     finally:
         if fake:
             fake.stdin.close()

@@ -305,6 +305,28 @@ TEST_F(Online, TheOutboxKeepsWhatFailedAndDeliversItOnce) {
   EXPECT_EQ(back.Stored(), 4u);
 }
 
+// A token the server does not know (its data started again): the submission waits, the kept
+// player is moved aside, and the next sign-in registers anew and sends it.
+TEST_F(Online, AnUnknownTokenKeepsTheSubmissionForTheNextPlayer) {
+  test::FakeLeaderboard server;
+  Start(server.Url());
+  ASSERT_TRUE(SignUp("Ada"));
+  const std::filesystem::path file = _saveDir / HttpGameServices::kPlayerFile;
+  nlohmann::json kept = nlohmann::json::parse(std::ifstream(file), nullptr, false);
+  kept["token"] = std::string(64, 'f');
+  std::ofstream(file) << kept.dump();
+  HttpGameServices& client = Restart(server.Url());
+  ASSERT_TRUE(client.IsSignedIn());
+  Report(KeptReplay("bot-seed3-80cpm-1.wfr"));
+  EXPECT_FALSE(client.IsSignedIn());
+  EXPECT_EQ(client.Queued(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::exists(file.string() + ".refused"));
+  ASSERT_TRUE(SignUp("Ada Again"));
+  EXPECT_EQ(client.Queued(), 0u);
+  EXPECT_EQ(server.Stored(), 1u);
+}
+
 TEST_F(Online, ARefusedReplayIsDroppedWithItsReason) {
   test::FakeLeaderboard server;
   Start(server.Url());
@@ -442,6 +464,54 @@ TEST_F(Online, TheScriptedServerAndSigninCommandsAnswerTheClientsState) {
   out.str("");
   EXPECT_EQ(runner.RunLine("signin"), "signin needs a NAME");
   StopOnlineServices();
+}
+
+}  // namespace
+}  // namespace wf
+
+namespace wf {
+namespace {
+
+// The settings' Server line: an address typed in the panel is kept for the next start, which
+// signs in there without --server; a line that is no address is refused, an empty one turns
+// the online services off.
+TEST_F(Online, TheSettingsServerLineKeepsTheAddressForTheNextStart) {
+  std::ostringstream out;
+  ScriptRunner runner(*_engine, out);
+  std::vector<std::string> saved;
+  const auto open = [&] {
+    OpenServerAddressPanel([&](const std::string& i_url) { saved.push_back(i_url); });
+    Frames(1);
+    ASSERT_NE(Root("ServerPanel"), nullptr);
+    while (!Root("ServerPanel")->GetComponent<NamePanel>()->Typed().empty()) ASSERT_EQ(runner.RunLine("press Backspace"), "");
+  };
+  open();
+  ASSERT_EQ(runner.RunLine("keys 127.0.0.1:9"), "");
+  ASSERT_EQ(runner.RunLine("press Enter"), "");
+  EXPECT_EQ(TextAt("ServerPanel", "Message"), "An address reads http://HOST:PORT");
+  EXPECT_TRUE(saved.empty());
+  while (!Root("ServerPanel")->GetComponent<NamePanel>()->Typed().empty()) ASSERT_EQ(runner.RunLine("press Backspace"), "");
+  ASSERT_EQ(runner.RunLine("keys http://127.0.0.1:9/"), "");
+  ASSERT_EQ(runner.RunLine("click ButtonSignInOk"), "");
+  Frames(1);
+  EXPECT_EQ(saved, std::vector<std::string>{"http://127.0.0.1:9"});
+  EXPECT_EQ(Root("ServerPanel"), nullptr);
+
+  NewRun(7, 1.0 / 60, kToday);
+  HttpGameServices* online = StartOnlineServices("");
+  ASSERT_NE(online, nullptr);
+  EXPECT_EQ(online->Url(), "http://127.0.0.1:9");
+  EXPECT_EQ(StartOnlineServices("http://127.0.0.1:7")->Url(), "http://127.0.0.1:7") << "--server comes first";
+  StopOnlineServices();
+
+  ScriptRunner again(*_engine, out);
+  OpenServerAddressPanel([&](const std::string& i_url) { saved.push_back(i_url); });
+  Frames(1);
+  while (!Root("ServerPanel")->GetComponent<NamePanel>()->Typed().empty()) ASSERT_EQ(again.RunLine("press Backspace"), "");
+  ASSERT_EQ(again.RunLine("press Enter"), "");
+  EXPECT_EQ(saved.back(), "");
+  EXPECT_EQ(SavedServer(), "");
+  EXPECT_EQ(StartOnlineServices(""), nullptr) << "off: the local stand-in";
 }
 
 }  // namespace
