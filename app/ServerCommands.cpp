@@ -46,7 +46,7 @@ void OpenServerAddressPanel(std::function<void(const std::string&)> i_saved) {
   NamePanel::Options o;
   o.root = "ServerPanel";
   o.title = "LEADERBOARD SERVER";
-  o.hint = "http://HOST:PORT from the next start; empty: this device only";
+  o.hint = "http://HOST:PORT (empty: this device only)";
   o.ok = "SAVE";
   o.initial = SavedServer();
   o.keyRows = {"1234567890", "qwertyuiop", "asdfghjkl:", "zxcvbnm./-"};
