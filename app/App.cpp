@@ -40,6 +40,10 @@ void RegisterGame() {
   RegisterGameScene();
   RegisterTitleScene();
   RegisterRecordScene();
+#ifdef __EMSCRIPTEN__
+  // The page has no command line: the address the settings keep is the only one.
+  StartOnlineServices("");
+#endif
 }
 
 void RegisterGameCommands(ScriptRunner& io_runner) {
