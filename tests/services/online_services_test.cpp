@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -399,6 +400,28 @@ TEST_F(Online, TheLeaderboardTabsShowTheirBoards) {
   EXPECT_TRUE(Rows("Top").empty());
   ASSERT_EQ(runner.RunLine("press Escape"), "");
   EXPECT_FALSE(_client->IsLeaderboardShown());
+}
+
+// A server that has gone silent holds no frame up: the frames run on with the board loading,
+// and the rows come once it answers.
+TEST_F(Online, ASilentServerHoldsNoFrameUp) {
+  test::FakeLeaderboard server;
+  server.Seed("all", {1, "Grace", 900, 8});
+  Start(server.Url());
+  server.Hold(true);
+  _client->ShowLeaderboard();
+  const std::uint64_t before = _engine->FrameCount();
+  // The request is with the server before the frames run: they cannot be waiting for it.
+  while (server.WaitingReads() == 0) std::this_thread::yield();
+  Frames(30);
+  EXPECT_EQ(_engine->FrameCount(), before + 30);
+  EXPECT_EQ(TextAt("LeaderboardScreen", "Status"), "Loading…");
+  EXPECT_TRUE(Rows("Top").empty());
+  server.Hold(false);
+  _client->Settle();
+  Frames(1);
+  EXPECT_EQ(Rows("Top"), std::vector<std::string>{"1 Grace 900"});
+  EXPECT_FALSE(ShownAt("LeaderboardScreen", "Status"));
 }
 
 TEST(OnlineBoards, TodayAndThisWeekAreNamedByTheUtcDateAndTheIsoWeek) {

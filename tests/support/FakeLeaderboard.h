@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -45,6 +46,7 @@ class FakeLeaderboard {
   }
   ~FakeLeaderboard() { Stop(); }
   void Stop() {
+    Hold(false);
     _server.stop();
     if (_thread.joinable()) _thread.join();
   }
@@ -55,6 +57,18 @@ class FakeLeaderboard {
   void SetMode(Mode i_mode) {
     std::lock_guard lock(_mutex);
     _mode = i_mode;
+  }
+  // While held, the board reads wait unanswered: a server that has gone silent.
+  void Hold(bool i_held) {
+    {
+      std::lock_guard lock(_mutex);
+      _held = i_held;
+    }
+    _release.notify_all();
+  }
+  int WaitingReads() const {
+    std::lock_guard lock(_mutex);
+    return _waitingReads;
   }
   // The next replays are refused with this reason (empty: taken).
   void Refuse(std::string i_reason) {
@@ -166,7 +180,10 @@ class FakeLeaderboard {
                       "application/json");
     });
     _server.Get(R"(/v1/boards/([A-Za-z0-9-]+)/top)", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(_mutex);
+      std::unique_lock lock(_mutex);
+      ++_waitingReads;
+      _release.wait(lock, [this] { return !_held; });
+      --_waitingReads;
       const int limit = req.has_param("limit") ? std::stoi(req.get_param_value("limit")) : 10;
       const std::vector<Row>& rows = _boards[req.matches[1]];
       nlohmann::json entries = nlohmann::json::array();
@@ -192,6 +209,9 @@ class FakeLeaderboard {
   std::thread _thread;
   int _port = -1;
   mutable std::mutex _mutex;
+  std::condition_variable _release;
+  bool _held = false;
+  int _waitingReads = 0;
   Mode _mode = Mode::Normal;
   std::string _refuse;
   std::int64_t _nextPlayer = 1;
