@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -60,6 +61,7 @@ class CurlTransport final : public HttpTransport {
     _worker = std::thread([this] { Work(); });
   }
   ~CurlTransport() override {
+    _stopping = true;
     {
       std::lock_guard lock(_mutex);
       _stop = true;
@@ -161,6 +163,11 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &received);
+    // A game that quits does not wait out a slow answer: the request is dropped (a submission
+    // stays in the outbox for the next start).
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlTransport::OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     if (i_request.method == "POST") {
       curl_easy_setopt(curl, CURLOPT_POST, 1L);
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, i_request.body.data());
@@ -183,7 +190,12 @@ class CurlTransport final : public HttpTransport {
     return out;
   }
 
+  static int OnProgress(void* i_self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<CurlTransport*>(i_self)->_stopping.load() ? 1 : 0;
+  }
+
   bool _ready = false;
+  std::atomic<bool> _stopping{false};
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;
