@@ -19,6 +19,7 @@
 #include "app/RecordScene.h"
 #include "app/ReplayCheck.h"
 #include "app/ScriptRunner.h"
+#include "app/ServerCommands.h"
 #include "app/TitleScene.h"
 #include "app/WidgetsScene.h"
 #include "sound/SoundObject.h"
@@ -39,9 +40,16 @@ void RegisterGame() {
   RegisterGameScene();
   RegisterTitleScene();
   RegisterRecordScene();
+#ifdef __EMSCRIPTEN__
+  // The page has no command line: the address the settings keep is the only one.
+  StartOnlineServices("");
+#endif
 }
 
-void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner); }
+void RegisterGameCommands(ScriptRunner& io_runner) {
+  AddGameCommands(io_runner);
+  AddServerCommands(io_runner);
+}
 
 std::string DefaultScene() { return "Title"; }
 
@@ -221,6 +229,8 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
     return 2;
   }
   engine.QueueScene(scene);
+  // The online services, when a server is named, before the first frame signs in.
+  StartOnlineServices(cl.server);
 
   // The bot: a window's attract mode, a headless run's player; a script runs it on demand.
   Autoplay* bot = nullptr;
@@ -269,6 +279,7 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
   }
   // The run ends as a closed app does.
   engine.NotifyQuit();
+  StopOnlineServices();
   return status;
 }
 

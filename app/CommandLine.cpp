@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/services/HttpGameServices.h"
+
 namespace wf {
 namespace {
 
@@ -79,6 +81,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--scene") value(cl.scene);
     else if (a == "--save-dir") folder(cl.saveDir);
     else if (a == "--data-dir") folder(cl.dataDir);
+    else if (a == "--server") {
+      if (value(v) && !HttpGameServices::NormalisedUrl(v).empty()) cl.server = HttpGameServices::NormalisedUrl(v);
+      else if (cl.error.empty()) cl.error = "--server needs an address http://HOST:PORT (or https://)";
+    }
     else if (a == "--seed") {
       std::uint64_t s = 0;
       if (value(v) && ParseNumber(v, s)) cl.seed = s;
@@ -147,6 +153,8 @@ std::string HelpText() {
          "  --save-dir DIR      folder for the save files (default: the user's data folder)\n"
          "  --data-dir DIR      the game's data folder (default: found next to the program)\n"
          "  --date YYYY-MM-DD   the local date the game sees (records)\n"
+         "  --server URL        sign in, submit replays and read the leaderboards on this server\n"
+         "                      (http://HOST:PORT); without it the game keeps them locally\n"
          "  --window WxH        initial window size in pixels (default: 85% of the display's\n"
          "                      usable height at 720:1280, at least 450x800 where it fits)\n"
          "  --renderer R        how the window draws: software (default; the lightest, no GL) or\n"
@@ -170,7 +178,9 @@ std::string HelpText() {
          "  app pause|resume|blur|focus|quit | scene NAME | log | screenshot FILE\n"
          "  presents            frames shown so far and frames run: {\"presents\": N, \"frames\": M}\n"
          "  autoplay S [CPM[:A]] the bot plays for S seconds (default speed: --autoplay's, or 200)\n"
-         "  ui                  every widget on the canvases: path, shown, pos, text, picture, value, focus\n";
+         "  ui                  every widget on the canvases: path, shown, pos, text, picture, value, focus\n"
+         "  server              the online services: {\"server\": {\"url\", \"signedIn\", \"player\", \"queued\"}}\n"
+         "  signin NAME         register NAME on the server (or sign in with the kept player)\n";
 }
 
 }  // namespace wf

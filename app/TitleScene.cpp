@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/BannerTipsBuild.h"
+#include "app/ServerCommands.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
+#include "platform/services/HttpGameServices.h"
 #include "screens/UITitle.h"
 #include "screens/UITitleSetting.h"
 
@@ -52,7 +54,7 @@ constexpr float kRowHeight = 124;
 constexpr float kIconX = 140;
 constexpr float kSliderLeft = 220, kSliderRight = 600;
 constexpr float kMarksY = 715;
-constexpr float kVersionY = 815;
+constexpr float kVersionY = 786, kServerY = 830;
 constexpr float kResetY = 915, kCloseY = 1030;
 constexpr Vec2 kPanelButton{420, 100};
 constexpr Vec2 kSwitchButton{460, 84};
@@ -198,6 +200,19 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
   Label("VersionCaption", root, PanelPoint(360 - 130, kVersionY), {240, 40}, "Version", 28, kDim, TextAnchor::MiddleLeft);
   setting->_textVersion = Label("TextVersion", root, PanelPoint(360 + 130, kVersionY), {240, 40}, "", 28, kInk,
                                 TextAnchor::MiddleRight);
+
+  // Where the leaderboard lives: --server's address (or the settings' own), else this device.
+  const HttpGameServices* online = OnlineServices();
+  Label("ServerCaption", root, PanelPoint(360 - 130, kServerY), {240, 40}, "Server", 28, kDim, TextAnchor::MiddleLeft);
+  Button* server = ui::MakeButton("ButtonServer", root, PanelPoint(360 + 60, kServerY), {380, 40},
+                                  online ? online->Url() : "none (this device only)", 24, Color::Hex(0x2a3350));
+  Text* serverText = server->gameObject()->FindChild("Label")->GetComponent<Text>();
+  serverText->_richText = false;
+  server->_onClick.AddFor(setting, [text = Ref<Text>(serverText)] {
+    OpenServerAddressPanel([text](const std::string& i_saved) {
+      if (Text* t = text.Get()) t->SetText(i_saved.empty() ? "none from the next start" : i_saved + " (next start)");
+    });
+  });
 
   Button* reset = MakeBigButton("ButtonResetRecord", root, PanelPoint(360, kResetY), kPanelButton, "RESET BESTS", 36,
                                 Color::Hex(0xe05a4f));

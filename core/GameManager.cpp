@@ -149,8 +149,9 @@ void GameManager::GameOver(bool i_isGameWin) {
   EndChain();
   _replay.result = ReplayResult{_tick, _score, _curLevel, _totalChar, _gameTime, _typingStats.Accuracy()};
   if (!_isDemoGame) {
-    SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
+    // The replay is written first: a service that checks scores is sent the game itself.
     const std::string replay = WriteReplay();
+    SocialManager::ReportGame(_score, GPGSIds::leaderboard_score(), _curMode, replay);
     if (RecordData* records = InitManager::GetRecordData()) {
       records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode);
       for (const std::string& old : records->DropOldReplays()) ReplayStore::Remove(old);

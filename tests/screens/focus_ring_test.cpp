@@ -105,6 +105,7 @@ TEST_F(TitleFocus, TheSettingsShowOneHighlightAtATime) {
       {K::None, 0, ""},
       {K::Down, 1, ""},
       {K::Down, -1, "ButtonChainMarks"},
+      {K::Tab, -1, "ButtonServer"},
       {K::Tab, -1, "ButtonResetRecord"},
       {K::Down, -1, "ButtonSettingClose"},
       {K::Tab, 0, ""},
