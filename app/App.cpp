@@ -20,6 +20,7 @@
 #include "app/ReplayCheck.h"
 #include "app/ScriptRunner.h"
 #include "app/TitleScene.h"
+#include "app/TrophiesScene.h"
 #include "app/WidgetsScene.h"
 #include "sound/SoundObject.h"
 #include "platform/Engine.h"
@@ -39,6 +40,7 @@ void RegisterGame() {
   RegisterGameScene();
   RegisterTitleScene();
   RegisterRecordScene();
+  RegisterTrophiesScene();
 }
 
 void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner); }
