@@ -227,7 +227,7 @@ GameObject* BuildResult(GameObject* i_canvas) {
   Text* trophyText = MakeText("TextTrophies", trophies->gameObject(), {22, 0, 0}, {500, 40}, "", 24, Color::Hex(0xffe7a8),
                               TextAnchor::MiddleLeft);
   trophyText->_bestFit = true;
-  trophyText->_minSize = 14;
+  trophyText->_minSize = 19;
   trophyText->_maxLines = 2;
 
   Button* restart = MakeWideButton("ButtonRestart", root, 360, 850, 380, "RESTART", Color::Hex(0x42a5f5));
