@@ -64,7 +64,7 @@ constexpr std::array<TrophyDef, Trophies::kCount> kTrophies{{
      "3", [](const G& g, const T&) { return Bit(g.itemKinds, 0) + Bit(g.itemKinds, 1) + Bit(g.itemKinds, 2); }},
     {"items_50", "Demolition", "Set off 50 items in all", 50, TrophyWhen::Play, "item_boomcolor", 0x9c5ac0, "50",
      [](const G& g, const T& t) { return t.items + g.itemsUsed; }},
-    {"letters_10k", "Marathon", "Type 10,000 letters in all", 10000, TrophyWhen::Play, "key", 0x7c8fb0, "10K",
+    {"letters_10k", "Marathon", "Type 10,000 letters in all", 10000, TrophyWhen::Play, "icon_ranking", 0x7c8fb0, "10K",
      [](const G& g, const T& t) { return t.letters + g.letters; }},
     {"chains_500", "Chain Master", "Clear 500 chains in all", 500, TrophyWhen::Play, "mark_ignite", 0xd84a2e, "500",
      [](const G& g, const T& t) { return t.chains + g.chains; }},
