@@ -21,6 +21,7 @@
 #include "app/ScriptRunner.h"
 #include "app/ServerCommands.h"
 #include "app/TitleScene.h"
+#include "app/TrophiesScene.h"
 #include "app/WidgetsScene.h"
 #include "sound/SoundObject.h"
 #include "platform/Engine.h"
@@ -40,6 +41,7 @@ void RegisterGame() {
   RegisterGameScene();
   RegisterTitleScene();
   RegisterRecordScene();
+  RegisterTrophiesScene();
 #ifdef __EMSCRIPTEN__
   // The page has no command line: the address the settings keep is the only one.
   StartOnlineServices("");

@@ -14,6 +14,7 @@
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/services/ServiceSwitch.h"
+#include "save/TrophyData.h"
 #include "screens/UIChainMarks.h"
 #include "screens/UIFuseGauge.h"
 #include "screens/UIInputPanel.h"
@@ -65,6 +66,15 @@ void GameEventLog::Awake() {
   });
   g->_delGameOver.AddFor(this, [this](bool win) { Add({{"name", "GameOver"}, {"isGameWin", win}}); });
   g->_delGamePause.AddFor(this, [this](bool pause) { Add({{"name", "Paused"}, {"isPause", pause}}); });
+}
+
+nlohmann::json TrophiesJson() {
+  const TrophyData& data = TrophyData::Shared();
+  nlohmann::json list = nlohmann::json::array();
+  const auto defs = Trophies::All();
+  for (std::size_t i = 0; i < defs.size(); ++i)
+    list.push_back({{"id", defs[i].id}, {"unlocked", data.IsUnlocked(i)}, {"progress", data.ProgressOf(i)}});
+  return list;
 }
 
 void GameEventLog::Add(nlohmann::json i_event) {
@@ -196,6 +206,11 @@ void AddGameCommands(ScriptRunner& io_runner) {
     if (l.args.size() != 1 || (l.args[0] != "fail" && l.args[0] != "ok")) return "services needs fail or ok";
     ServiceSwitch::SetFailing(l.args[0] == "fail");
     r.Emit({{"services", l.args[0]}});
+    return "";
+  });
+  io_runner.AddCommand("stats", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "stats takes no arguments";
+    r.Emit({{"stats", {{"trophies", TrophiesJson()}}}});
     return "";
   });
   io_runner.AddCommand("savefile", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {

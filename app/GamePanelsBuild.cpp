@@ -220,6 +220,16 @@ GameObject* BuildResult(GameObject* i_canvas) {
   typoCost->_bestFit = true;
   typoCost->_minSize = 18;
 
+  // The trophies the game won, in one line under a trophy, when it won any.
+  RectTransform* trophies = MakeRect("ObjTrophies", root, FromTopLeft(360, 764), {560, 42});
+  MakeImage("Band", trophies->gameObject(), {}, {560, 42}, Color::Hex(0xffd36e, 0.12f), "Pictures/white");
+  MakeImage("Icon", trophies->gameObject(), {-252, 0, 0}, {38, 38}, Color::Hex(0xffd36e), "Pictures/icon_trophy");
+  Text* trophyText = MakeText("TextTrophies", trophies->gameObject(), {22, 0, 0}, {500, 40}, "", 24, Color::Hex(0xffe7a8),
+                              TextAnchor::MiddleLeft);
+  trophyText->_bestFit = true;
+  trophyText->_minSize = 19;
+  trophyText->_maxLines = 2;
+
   Button* restart = MakeWideButton("ButtonRestart", root, 360, 850, 380, "RESTART", Color::Hex(0x42a5f5));
   Button* quit = MakeWideButton("ButtonQuit", root, 360, 965, 380, "TITLE", Color::Hex(0x78909c));
 
@@ -230,6 +240,8 @@ GameObject* BuildResult(GameObject* i_canvas) {
   result->_textLevel = level;
   result->_textAccuracy = accuracy;
   result->_textTypoCost = typoCost;
+  result->_objTrophies = trophies->gameObject();
+  result->_textTrophies = trophyText;
   result->_objNewIcon = {icons[0], icons[1], icons[2]};
   result->_trLight = light->gameObject();
   restart->_onClick.AddFor(result, [result] { result->OnClickRestart(); });

@@ -21,6 +21,7 @@
 #include "platform/Time.h"
 #include "save/ReplayStore.h"
 #include "save/SocialManager.h"
+#include "save/TrophyData.h"
 #include "services/FirebaseManager.h"
 #include "sound/SoundUtil.h"
 
@@ -67,6 +68,8 @@ void GameManager::Start() {
 }
 
 void GameManager::Init() {
+  // The trophies take in any record they have not counted before this game adds its own.
+  TrophyData::Shared();
   if (CellManager* board = _cellManager.Get()) board->CreateAllGrid(board->_width, board->_height);
   ResetGame();
   // The bot's show starts afresh and leaves the player's unfinished game where it is.
@@ -87,6 +90,9 @@ void GameManager::ResetGame() {
   _gameTimeMax = 300;
   _combo = _comboSum = _totalChar = 0;
   _typingStats.Reset();
+  _trophyFigures = {};
+  _listTrophyWon.clear();
+  _isBotGame = false;
   _itemGauge = 0;
   // A chain of the game before (still on its fuse when the time ran out) must not reach this one.
   EndChain();
@@ -130,6 +136,7 @@ void GameManager::GameLevelUp() {
   ++_curLevel;
   InitLevel();
   _delLevelUp.Raise();
+  CheckTrophies();
   RequestSave();
   if (auto* f = FirebaseManager::Instance(); f && !_isDemoGame)
     f->LogEvent("levelup_" + std::to_string(_curLevel), {{FirebaseManager::ParameterScore(), static_cast<std::int64_t>(_score)},
@@ -156,6 +163,7 @@ void GameManager::GameOver(bool i_isGameWin) {
       records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode);
       for (const std::string& old : records->DropOldReplays()) ReplayStore::Remove(old);
     }
+    FinishTrophies();
   }
   _isGameOver = true;
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
@@ -196,6 +204,7 @@ void GameManager::UpdatePlay() {
   if (!IsBlockMoving() && _cellManager && _cellManager->CheckLoseGame()) {
     ResetAllBlock();
     _listMatch.clear();
+    ++_trophyFigures.shuffles;
     _delShuffle.Raise();
     SoundUtil::PlaySFX(SoundID::SFX_SHUFFLE);
   }
@@ -260,6 +269,56 @@ void GameManager::OnDestroy() { RetryClear(); }
 
 void GameManager::RetryClear() {
   if (_isClearPending) _isClearPending = !_boardData->Delete();
+}
+
+// ---- the trophies ----
+
+TrophyGame GameManager::TrophyFigures() const {
+  TrophyGame g = _trophyFigures;
+  g.level = _curLevel;
+  g.score = _score;
+  g.letters = _totalChar;
+  g.lettersTyped = _typingStats.LettersTyped();
+  g.backspaces = _typingStats.Backspaces();
+  g.accuracy = _typingStats.Accuracy();
+  g.gameTime = _gameTime;
+  g.isOver = _isGameOver;
+  return g;
+}
+
+void GameManager::OnItemUsed(ItemType i_item) {
+  if (i_item == ItemType::None || !_isGameStart || _isGameOver) return;
+  ++_trophyFigures.itemsUsed;
+  _trophyFigures.itemKinds |= 1 << (static_cast<int>(i_item) - 1);
+  CheckTrophies();
+}
+
+void GameManager::CheckTrophies() {
+  // A restored board's blocks are the game as it was, not something done now.
+  if (!IsTrophyGame() || !_isGameStart || _isGameOver || _isRestoringBoard) return;
+  AnnounceTrophies(TrophyData::Shared().DuringPlay(TrophyFigures()));
+}
+
+void GameManager::FinishTrophies() {
+  const RecordData* records = InitManager::GetRecordData();
+  const std::int32_t count = records ? records->Count() : 0;
+  if (!IsTrophyGame()) {
+    TrophyData::Shared().SkipRecords(count);
+    return;
+  }
+  TrophyGame g = TrophyFigures();
+  g.isOver = true;
+  AnnounceTrophies(TrophyData::Shared().FinishGame(g, count));
+}
+
+void GameManager::AnnounceTrophies(const std::vector<std::int32_t>& i_won) {
+  for (const std::int32_t i : i_won) {
+    const TrophyDef& def = Trophies::All()[static_cast<std::size_t>(i)];
+    Debug::Log(std::string("Trophy : ") + def.id);
+    _listTrophyWon.push_back(i);
+    SocialManager::UnlockAchievement(def.id);
+    _delTrophy.Raise(i);
+  }
 }
 
 // ---- the replay ----
@@ -552,6 +611,7 @@ bool GameManager::FindMatchedBlock(const std::string& i_word) {
   }
   SoundUtil::PlaySFX(SoundID::SFX_BLOCK_SELECT);
   _totalChar += static_cast<std::int32_t>(i_word.size());
+  CheckTrophies();
   return true;
 }
 
@@ -593,6 +653,10 @@ void GameManager::ClearMatch() {
     }
     _itemGauge += static_cast<float>(combo + 1);
     _delScore.Raise(points, Vec3{cx, cy, 0});
+    ++_trophyFigures.chains;
+    _trophyFigures.longestChain = std::max(_trophyFigures.longestChain, static_cast<std::int32_t>(n));
+    _trophyFigures.bestCombo = std::max(_trophyFigures.bestCombo, combo);
+    CheckTrophies();
   }
   _isIgnition = false;
   _isSelected = false;

@@ -15,6 +15,7 @@
 #include "core/GameSnapshot.h"
 #include "core/LevelInfo.h"
 #include "core/Replay.h"
+#include "core/Trophies.h"
 #include "core/TypingStats.h"
 #include "core/WordInfo.h"
 #include "platform/Component.h"
@@ -41,6 +42,7 @@ class GameManager : public Component {
   using OnDelegateScore = Event<std::int32_t, Vec3>;
   using OnDelegateGameOver = Event<bool>;
   using OnDelegatePaused = Event<bool>;
+  using OnDelegateTrophy = Event<std::int32_t>;  // the index of the trophy won, in Trophies::All()
 
   GameManager();
   ~GameManager() override;
@@ -87,6 +89,20 @@ class GameManager : public Component {
   OnDelegateScore _delScore;
   OnDelegateGameOver _delGameOver;
   OnDelegatePaused _delGamePause;
+  OnDelegateTrophy _delTrophy;
+
+  // The trophies. This game's own figures for them (its chains, the longest, the best combo, the
+  // items set off, the re-deals), counted from its start or its resume; the trophies it won, in
+  // the order won; and whether the bot pressed any key of it. Only a game of the player's own
+  // wins trophies: neither the bot's (its show or a headless run) nor a replay re-run.
+  TrophyGame _trophyFigures;
+  std::vector<std::int32_t> _listTrophyWon;
+  bool _isBotGame = false;
+  bool IsTrophyGame() const { return !_isDemoGame && !_isBotGame; }
+  // The whole of this game's figures as they stand.
+  TrophyGame TrophyFigures() const;
+  // An item's effect went off.
+  void OnItemUsed(ItemType i_item);
 
   // Read-only views.
   float ItemGaugeRate() const;
@@ -190,6 +206,10 @@ class GameManager : public Component {
 
   void Init();
   void GameOver(bool i_isGameWin);
+  // Wins the trophies this game has reached now (Play trophies); at its end every trophy.
+  void CheckTrophies();
+  void FinishTrophies();
+  void AnnounceTrophies(const std::vector<std::int32_t>& i_won);
   void LoadWordList(const std::string& i_fileName);
   void SelectBlock(WordBlock* i_block);
   void ClearMatch();

@@ -48,6 +48,12 @@ void SocialManager::ReportGame(std::int32_t i_score, const std::string& i_board,
   });
 }
 
+void SocialManager::UnlockAchievement(const std::string& i_id) {
+  GameServicesClient::Active().UnlockAchievement(i_id, [i_id](bool i_success) {
+    Debug::Log((i_success ? "Reported achievement successfully : " : "Failed to report achievement : ") + i_id);
+  });
+}
+
 void SocialManager::AutoLogin(SignInDone i_done) {
   GameServicesClient& client = GameServicesClient::Active();
   if (!client.IsSignedIn()) client.SignIn(std::move(i_done));

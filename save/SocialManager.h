@@ -32,6 +32,8 @@ class SocialManager {
   static void AutoLogin(SignInDone i_done);
   // As AutoLogin, but says so when a player already is signed in.
   static void SignIn(SignInDone i_done);
+  // Reports a trophy won (its id); the answer writes one debug-log line.
+  static void UnlockAchievement(const std::string& i_id);
   // Opens the leaderboard screen; signed out, it also asks for a sign-in and opens it again
   // once that succeeds.
   static void ShowLeaderboardUI();

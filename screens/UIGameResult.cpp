@@ -58,6 +58,7 @@ void UIGameResult::Init() {
     t->SetText(TextFormat::Grouped(_newScore) + "<size=38>(" + TextFormat::Grouped(bestScore) + ")</size>");
 
   if (game) ShowTyping(game->_typingStats);
+  ShowTrophies(game);
 
   // Equal to the best is not a new best.
   const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {bestChars < _newCharCount, bestSpeed < _newCharPerMin,
@@ -88,6 +89,20 @@ void UIGameResult::ShowTyping(const TypingStats& i_stats) {
     }
     t->SetText(text);
   }
+}
+
+void UIGameResult::ShowTrophies(const GameManager* i_game) {
+  const bool any = i_game && !i_game->_listTrophyWon.empty();
+  if (GameObject* o = _objTrophies.Get()) o->SetActive(any);
+  if (!any) return;
+  std::string names;
+  for (const std::int32_t i : i_game->_listTrophyWon) {
+    if (i < 0 || static_cast<std::size_t>(i) >= Trophies::All().size()) continue;
+    names += (names.empty() ? "" : ", ") + std::string(Trophies::All()[static_cast<std::size_t>(i)].name);
+  }
+  const std::size_t n = i_game->_listTrophyWon.size();
+  if (Text* t = _textTrophies.Get())
+    t->SetText(TextFormat::Grouped(static_cast<std::int64_t>(n)) + (n == 1 ? " TROPHY: " : " TROPHIES: ") + names);
 }
 
 void UIGameResult::StoreFinishedGame() {

@@ -13,6 +13,8 @@
 
 namespace wf {
 
+class GameManager;
+
 class UIGameResult : public Component {
  public:
   Ref<Text> _textTotal;
@@ -21,6 +23,8 @@ class UIGameResult : public Component {
   Ref<Text> _textLevel;
   Ref<Text> _textAccuracy;                     // accepted letters over typed letters
   Ref<Text> _textTypoCost;                     // the misses' time and the slowest letters
+  Ref<GameObject> _objTrophies;                // the trophies the game won, shown when it won any
+  Ref<Text> _textTrophies;
   std::array<Ref<GameObject>, 3> _objNewIcon;  // characters, speed, score
   Ref<GameObject> _trLight;
   std::int32_t _newCharCount = 0;
@@ -43,6 +47,7 @@ class UIGameResult : public Component {
   void RestartGame();
   void ReadNewValues();
   void ShowTyping(const TypingStats& i_stats);
+  void ShowTrophies(const GameManager* i_game);
 
   // The bests from before the finished game, while it is the one on show.
   bool _isBestsHeld = false;

@@ -54,7 +54,10 @@ void UITitle::OnClickSetting() {
   if (GameObject* panel = _objPanelSetting.Get()) panel->SetActive(true);
 }
 
-void UITitle::OnClickThropy() { SoundUtil::PlayClick(); }
+void UITitle::OnClickThropy() {
+  SoundUtil::PlayClick();
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::TROPHIES, kSceneDelay);
+}
 
 void UITitle::OnClickAppQuit() {
   SoundUtil::PlayClick();

@@ -23,7 +23,7 @@ class UITitle : public Component {
   void OnClickRecord();
   void OnClickRanking();
   void OnClickSetting();
-  // The trophies have no screen yet: the button only clicks.
+  // Opens the trophies room.
   void OnClickThropy();
   // Ends the app as closing its window does (the quit notifications save what is open).
   void OnClickAppQuit();

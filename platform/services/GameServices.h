@@ -39,6 +39,8 @@ class GameServicesClient {
   // … or the one board of that identifier.
   virtual void ShowLeaderboard(const std::string& i_board) = 0;
   virtual void CloseLeaderboard() = 0;
+  // A trophy (achievement) the player won, by its id. A client without achievements answers false.
+  virtual void UnlockAchievement(const std::string& i_id, std::function<void(bool i_success)> i_done);
   virtual bool IsLeaderboardShown() const = 0;
 };
 

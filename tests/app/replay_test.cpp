@@ -115,7 +115,7 @@ TEST(ReplayFile, WhatNoGameWritesIsRefusedWithItsReason) {
   Replay nan = Handmade();
   nan.result.gameTime = BitCast<float>(0x7fc00000u);
   Replay daily = Handmade();
-  daily.mode = "daily";
+  daily.mode = "weekly";
   const Case cases[] = {
       {"empty", "", "no replay"},
       {"garbage", std::string(200, '\x5a'), "no replay"},

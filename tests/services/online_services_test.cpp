@@ -358,9 +358,12 @@ TEST_F(Online, TheLeaderboardTabsShowTheirBoards) {
   std::ostringstream out;
   ScriptRunner runner(*_engine, out);
 
+  // The reads are held until the loading state has been looked at, however fast the machine.
+  server.Hold(true);
   _client->ShowLeaderboard();
   Frames(1);
   EXPECT_EQ(TextAt("LeaderboardScreen", "Status"), "Loading…") << "never blank while the rows come";
+  server.Hold(false);
   _client->Settle();
   Frames(1);
   const std::vector<std::string> top = Rows("Top");
