@@ -101,11 +101,12 @@ std::unique_ptr<pqxx::connection> Store::Connect() {
   }
 }
 
-std::unique_ptr<pqxx::connection> Store::Take() {
+std::unique_ptr<pqxx::connection> Store::Take(bool* o_kept) {
   {
     std::unique_lock lock(_mutex);
     _free.wait(lock, [this] { return !_idle.empty() || _out < _max; });
     ++_out;
+    *o_kept = !_idle.empty();
     if (!_idle.empty()) {
       auto c = std::move(_idle.back());
       _idle.pop_back();
@@ -129,31 +130,38 @@ void Store::Give(std::unique_ptr<pqxx::connection> i_connection) {
   _free.notify_one();
 }
 
-// Runs i_work on a pooled connection. A connection that broke is dropped (the next call opens a
-// fresh one) and the call fails as Unavailable; so does a commit whose outcome is unknown.
+// Runs i_work on a pooled connection. A kept connection the database dropped since (a restart)
+// fails on its first statement, before anything of the work is done: the work runs once more on
+// a fresh one. Otherwise a connection that broke is dropped (the next call opens a fresh one) and
+// the call fails as Unavailable; so does a commit whose outcome is unknown.
 template <class F>
 auto Store::Run(F&& i_work) {
-  std::unique_ptr<pqxx::connection> c = Take();
-  try {
-    if constexpr (std::is_void_v<decltype(i_work(*c))>) {
-      i_work(*c);
-      Give(std::move(c));
-    } else {
-      auto result = i_work(*c);
-      Give(std::move(c));
-      return result;
+  for (int attempt = 0;; ++attempt) {
+    bool kept = false;
+    std::unique_ptr<pqxx::connection> c = Take(&kept);
+    try {
+      if constexpr (std::is_void_v<decltype(i_work(*c))>) {
+        i_work(*c);
+        Give(std::move(c));
+        return;
+      } else {
+        auto result = i_work(*c);
+        Give(std::move(c));
+        return result;
+      }
+    } catch (const pqxx::broken_connection&) {
+      Give(nullptr);
+      if (kept && attempt == 0) continue;
+      throw Unavailable("the database connection was lost");
+    } catch (const pqxx::in_doubt_error&) {
+      Give(nullptr);
+      throw Unavailable("the database connection was lost during a commit");
+    } catch (...) {
+      // A statement that failed leaves the connection usable once its transaction is gone; a
+      // closed one is not kept.
+      Give(c && c->is_open() ? std::move(c) : nullptr);
+      throw;
     }
-  } catch (const pqxx::broken_connection&) {
-    Give(nullptr);
-    throw Unavailable("the database connection was lost");
-  } catch (const pqxx::in_doubt_error&) {
-    Give(nullptr);
-    throw Unavailable("the database connection was lost during a commit");
-  } catch (...) {
-    // A statement that failed leaves the connection usable once its transaction is gone; a
-    // closed one is not kept.
-    Give(c && c->is_open() ? std::move(c) : nullptr);
-    throw;
   }
 }
 

@@ -84,7 +84,7 @@ class Store {
  private:
   class Lease;
   std::unique_ptr<pqxx::connection> Connect();
-  std::unique_ptr<pqxx::connection> Take();
+  std::unique_ptr<pqxx::connection> Take(bool* o_kept);
   void Give(std::unique_ptr<pqxx::connection> i_connection);
   template <class F>
   auto Run(F&& i_work);
