@@ -40,7 +40,11 @@ struct Options {
 constexpr const char* kUsage =
     "usage: wordfuse-server --db CONNINFO [--port N] [--host ADDRESS] [--data-dir DIR] [--migrations DIR]\n"
     "       [--workers N] [--threads N] [--db-connections N] [--verify-seconds N]\n"
-    "       [--limit-player N] [--limit-address N] [--daily-grace-minutes N]\n";
+    "       [--limit-player N] [--limit-address N] [--daily-grace-minutes N]\n"
+    "  --limit-player N    submissions a player may send a minute (0: no limit; default 20)\n"
+    "  --limit-address N   registrations and submissions from one address a minute (0: no limit; default 120)\n"
+    "  --workers N         replays re-run at once (default: one a core)\n"
+    "  --verify-seconds N  a re-run's time budget (default 60)\n";
 
 Options Parse(int i_argc, char** i_argv) {
   Options o;
@@ -58,7 +62,10 @@ Options Parse(int i_argc, char** i_argv) {
       if (n) o_value = static_cast<std::remove_reference_t<decltype(o_value)>>(*n);
       else if (o.error.empty()) o.error = a + " needs a whole number from " + std::to_string(i_min) + " to " + std::to_string(i_max);
     };
-    if (a == "--verify-worker") o.verifyWorker = true;
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (a == "--verify-worker") o.verifyWorker = true;
     else if (a == "--host") text(o.host);
     else if (a == "--port") number(o.port, 0, 65535);
     else if (a == "--db") text(o.database);
@@ -134,6 +141,8 @@ int main(int i_argc, char** i_argv) {
   http.set_read_timeout(10, 0);
   http.set_write_timeout(10, 0);
   http.set_keep_alive_timeout(5);
+  // Answers go out as soon as they are written (no 40 ms wait for a delayed acknowledgement).
+  http.set_tcp_nodelay(true);
   wf::server::Api api(store, verifier, o.api);
   api.Install(http);
 

@@ -69,11 +69,12 @@ int main(int i_argc, char** i_argv) {
   }
   std::vector<std::string> corpus;
   std::vector<std::string> tokens;
+  // Names and replay variants of this run differ from every earlier run's.
+  const long long stamp = std::chrono::system_clock::now().time_since_epoch().count() / 1000 % 1000000;
   if (a.mode == "submit") {
     corpus = ReadCorpus(a.corpus);
     if (corpus.empty()) return 2;
     httplib::Client c(a.url);
-    const long long stamp = std::chrono::system_clock::now().time_since_epoch().count() % 1000000;
     for (int i = 0; i < a.concurrency; ++i) {
       const auto r = c.Post("/v1/players", nlohmann::json{{"name", "Load " + std::to_string(stamp) + " " + std::to_string(i)}}.dump(),
                             "application/json");
@@ -95,27 +96,29 @@ int main(int i_argc, char** i_argv) {
     threads.emplace_back([&, t] {
       httplib::Client c(a.url);
       c.set_keep_alive(true);
+      c.set_tcp_nodelay(true);
       c.set_read_timeout(300, 0);
       std::mt19937_64 random(static_cast<std::uint64_t>(t) * 7919 + 1);
       std::vector<double> mine;
       std::map<int, long> seen;
       for (long i; (i = next++) < a.requests;) {
         const auto sent = std::chrono::steady_clock::now();
-        httplib::Result r;
+        const auto status = [](const httplib::Result& i_r) { return i_r ? i_r->status : 0; };
+        int answer = 0;
         if (a.mode == "top") {
-          r = c.Get(("/v1/boards/" + a.board + "/top").c_str());
+          answer = status(c.Get(("/v1/boards/" + a.board + "/top").c_str()));
         } else if (a.mode == "rank") {
           const std::int64_t player = std::uniform_int_distribution<std::int64_t>(a.lo, a.hi)(random);
-          r = c.Get(("/v1/boards/" + a.board + "/rank/" + std::to_string(player)).c_str());
+          answer = status(c.Get(("/v1/boards/" + a.board + "/rank/" + std::to_string(player)).c_str()));
         } else {
           // A variant of a corpus game that no one sent before: its header names another player.
           std::optional<wf::Replay> replay = wf::Replay::Decode(corpus[static_cast<std::size_t>(i) % corpus.size()]);
-          replay->player = "L" + std::to_string(t) + "-" + std::to_string(i) + "-" + std::to_string(random() % 100000);
+          replay->player = "L" + std::to_string(stamp % 1000) + "-" + std::to_string(t) + "-" + std::to_string(i) + "-" + std::to_string(random() % 100000);
           httplib::Headers h{{"Authorization", "Bearer " + tokens[static_cast<std::size_t>(t)]}};
-          r = c.Post("/v1/scores", h, replay->Encode(), "application/octet-stream");
+          answer = status(c.Post("/v1/scores", h, replay->Encode(), "application/octet-stream"));
         }
         mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
-        ++seen[r ? r->status : 0];
+        ++seen[answer];
       }
       std::lock_guard lock(mutex);
       latencies.insert(latencies.end(), mine.begin(), mine.end());
