@@ -131,8 +131,8 @@ void Store::Give(std::unique_ptr<pqxx::connection> i_connection) {
 }
 
 // Runs i_work on a pooled connection. A kept connection the database dropped since (a restart)
-// fails on its first statement, before anything of the work is done: the work runs once more on
-// a fresh one. Otherwise a connection that broke is dropped (the next call opens a fresh one) and
+// fails on its first statement, before anything of the work is done: the kept ones are let go
+// and the work runs once more on a fresh one. Otherwise a connection that broke is dropped (the next call opens a fresh one) and
 // the call fails as Unavailable; so does a commit whose outcome is unknown.
 template <class F>
 auto Store::Run(F&& i_work) {
@@ -151,7 +151,12 @@ auto Store::Run(F&& i_work) {
       }
     } catch (const pqxx::broken_connection&) {
       Give(nullptr);
-      if (kept && attempt == 0) continue;
+      if (kept && attempt == 0) {
+        // The others kept from before are as dead as this one.
+        std::lock_guard lock(_mutex);
+        _idle.clear();
+        continue;
+      }
       throw Unavailable("the database connection was lost");
     } catch (const pqxx::in_doubt_error&) {
       Give(nullptr);

@@ -507,6 +507,21 @@ class DatabaseRestart(ServerCase):
         self.assertNotEqual(after["player"], before["player"])
 
 
+class DatabaseRestartQuiet(ServerCase):
+    def test_a_restart_between_requests_is_not_seen(self):
+        # Connections opened before the restart, many of them, all idle when it happens.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=12) as pool:
+            warm = list(pool.map(lambda _: call(self.server, "GET", "/v1/boards/all/top"), range(48)))
+        self.assertEqual({r.status for r in warm}, {200})
+        self.cluster.stop()
+        self.cluster.start()
+        replies = [call(self.server, "GET", "/v1/boards/all/top") for _ in range(20)]
+        self.assertEqual([r.status for r in replies], [200] * 20)
+        p = self.new_player("After Restart")
+        r = submit(self.server, p["token"], corpus(CORPUS[4]))
+        self.assertEqual(r.status, 201, r.body)
+
+
 class RateLimits(ServerCase):
     server_args = ("--limit-address", "4", "--limit-player", "1000")
 
