@@ -42,6 +42,21 @@ std::string Sha256(const std::string& i_bytes) {
   return digest;
 }
 
+// What the re-run depends on, and nothing the sender may write freely (the player's name, the
+// date of a normal game, the mode, the engine clock's start): one game, one key, whatever its
+// header says.
+std::string GameKey(const Replay& i_replay) {
+  Replay game;
+  game.rulesVersion = i_replay.rulesVersion;
+  game.seed = i_replay.seed;
+  game.events = i_replay.events;
+  game.hashes = i_replay.hashes;
+  game.result = i_replay.result;
+  game.date.clear();
+  game.mode.clear();
+  return Sha256(game.Encode());
+}
+
 nlohmann::json EntryJson(const Entry& i_e) {
   return {{"rank", i_e.rank},     {"player", i_e.player}, {"name", i_e.name},
           {"score", i_e.score},   {"level", i_e.level},   {"replay", i_e.replay},
@@ -150,12 +165,11 @@ void Api::Submit(const httplib::Request& i_req, httplib::Response& o_res) {
 
   const std::string digest = Sha256(i_req.body);
   const auto duplicate = [&](std::int64_t i_replay) {
-    Answer(o_res, 409, {{"error", "duplicate"}, {"reason", "this replay is already stored"}, {"replay", i_replay}});
+    Answer(o_res, 409, {{"error", "duplicate"}, {"reason", "this game is already stored"}, {"replay", i_replay}});
   };
-  if (const std::optional<std::int64_t> known = _store.ReplayOfHash(digest)) return duplicate(*known);
-
-  std::string why;
-  const std::optional<Replay> replay = Replay::Decode(i_req.body, &why);
+  const std::optional<Replay> replay = Replay::Decode(i_req.body);
+  const std::string gameKey = replay ? GameKey(*replay) : digest;
+  if (const std::optional<std::int64_t> known = _store.ReplayOf(digest, gameKey)) return duplicate(*known);
   if (!replay) return Fail(o_res, 422, "invalid replay", "bad file");
   if (replay->mode == kModePractice) return Fail(o_res, 422, "invalid replay", "practice games are not ranked");
   if (replay->mode != kModeNormal && replay->mode != kModeDaily) return Fail(o_res, 422, "invalid replay", "bad file");
@@ -191,6 +205,7 @@ void Api::Submit(const httplib::Request& i_req, httplib::Response& o_res) {
   Submission s;
   s.player = player->id;
   s.sha256 = digest;
+  s.gameKey = gameKey;
   s.bytes = i_req.body;
   s.rulesVersion = RulesVersionText(replay->rulesVersion);
   s.seed = std::to_string(replay->seed);
@@ -207,8 +222,8 @@ void Api::Submit(const httplib::Request& i_req, httplib::Response& o_res) {
   s.daily = daily;
   const Stored stored = _store.Submit(s);
   if (stored.kind == Stored::Kind::Duplicate) {
-    if (const std::optional<std::int64_t> known = _store.ReplayOfHash(digest)) return duplicate(*known);
-    return Fail(o_res, 409, "duplicate", "this replay is already stored");
+    if (const std::optional<std::int64_t> known = _store.ReplayOf(digest, gameKey)) return duplicate(*known);
+    return Fail(o_res, 409, "duplicate", "this game is already stored");
   }
   if (stored.kind == Stored::Kind::DailyPlayed) return Fail(o_res, 422, "invalid replay", "daily already played");
   nlohmann::json boards = nlohmann::json::object();

@@ -27,12 +27,12 @@ void Prepare(pqxx::connection& io_c) {
                "ON CONFLICT (name_key) DO NOTHING RETURNING id");
   io_c.prepare("player_of_token", "SELECT id, name FROM players WHERE token_hash = $1");
   io_c.prepare("lock_player", "SELECT id FROM players WHERE id = $1 FOR UPDATE");
-  io_c.prepare("replay_of_hash", "SELECT id FROM replays WHERE sha256 = $1");
+  io_c.prepare("replay_of_hash", "SELECT id FROM replays WHERE sha256 = $1 OR game_key = $2 ORDER BY id LIMIT 1");
   io_c.prepare("daily_played", "SELECT 1 FROM dailies WHERE player = $1 AND day = $2::date");
   io_c.prepare("add_replay",
                "INSERT INTO replays (player, sha256, bytes, rules_version, seed, game_date, mode, score, level, letters, "
-               "game_time, finished_at, verify_seconds) VALUES ($1, $2, $3, $4, $5, NULLIF($6, '')::date, $7, $8, $9, $10, "
-               "$11, $12::timestamptz, $13) ON CONFLICT (sha256) DO NOTHING RETURNING id");
+               "game_time, finished_at, verify_seconds, game_key) VALUES ($1, $2, $3, $4, $5, NULLIF($6, '')::date, $7, $8, "
+               "$9, $10, $11, $12::timestamptz, $13, $14) ON CONFLICT DO NOTHING RETURNING id");
   io_c.prepare("add_daily",
                "INSERT INTO dailies (player, day, replay) VALUES ($1, $2::date, $3) ON CONFLICT DO NOTHING RETURNING player");
   io_c.prepare("best_of", "SELECT score FROM scores WHERE board = $1 AND player = $2");
@@ -222,10 +222,10 @@ std::optional<Player> Store::PlayerOfToken(const std::string& i_tokenHash) {
   });
 }
 
-std::optional<std::int64_t> Store::ReplayOfHash(const std::string& i_sha256) {
+std::optional<std::int64_t> Store::ReplayOf(const std::string& i_sha256, const std::string& i_gameKey) {
   return Run([&](pqxx::connection& c) -> std::optional<std::int64_t> {
     pqxx::nontransaction w(c);
-    const pqxx::result r = w.exec_prepared("replay_of_hash", Binary(i_sha256));
+    const pqxx::result r = w.exec_prepared("replay_of_hash", Binary(i_sha256), Binary(i_gameKey));
     if (r.empty()) return std::nullopt;
     return r[0][0].as<std::int64_t>();
   });
@@ -248,7 +248,7 @@ Stored Store::Submit(const Submission& i_s) {
         const pqxx::result added =
             w.exec_prepared("add_replay", i_s.player, Binary(i_s.sha256), Binary(i_s.bytes), i_s.rulesVersion, i_s.seed,
                             i_s.gameDate, i_s.mode, i_s.score, i_s.level, i_s.letters, i_s.gameTime, i_s.finishedAt,
-                            i_s.verifySeconds);
+                            i_s.verifySeconds, Binary(i_s.gameKey));
         if (added.empty()) {
           w.abort();
           out.kind = Stored::Kind::Duplicate;

@@ -40,7 +40,8 @@ struct Player {
 // What a verified submission stores.
 struct Submission {
   std::int64_t player = 0;
-  std::string sha256;  // 32 bytes
+  std::string sha256;   // 32 bytes: of the file
+  std::string gameKey;  // 32 bytes: of the game (see GameKey)
   std::string bytes;
   std::string rulesVersion, seed, gameDate, mode;
   std::int32_t score = 0, level = 0, letters = 0;
@@ -68,7 +69,8 @@ class Store {
   // None when the name is taken.
   std::optional<std::int64_t> AddPlayer(const std::string& i_name, const std::string& i_key, const std::string& i_tokenHash);
   std::optional<Player> PlayerOfToken(const std::string& i_tokenHash);
-  std::optional<std::int64_t> ReplayOfHash(const std::string& i_sha256);
+  // The stored replay with these bytes, or of the same game.
+  std::optional<std::int64_t> ReplayOf(const std::string& i_sha256, const std::string& i_gameKey);
   bool DailyPlayed(std::int64_t i_player, const std::string& i_day);
   Stored Submit(const Submission& i_submission);
 

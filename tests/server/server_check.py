@@ -172,6 +172,13 @@ def bot_game(seed, day, speed):
             return f.read()
 
 
+def bot_games(seeds, speed):
+    """Games no corpus holds, played side by side (one game is ranked once, whatever its header)."""
+    today = utc_today().isoformat()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        return list(pool.map(lambda seed: bot_game(seed, today, speed), seeds))
+
+
 def utc_today():
     return datetime.datetime.now(datetime.timezone.utc).date()
 
@@ -213,6 +220,13 @@ class ServerCase(unittest.TestCase):
 
 class Api(ServerCase):
     server_args = ("--limit-address", "100000", "--limit-player", "100000")
+
+    @classmethod
+    def setUpClass(cls):
+        # Games of this group's own, each ranked by one test only (a game is ranked once).
+        cls.fast, cls.slow, cls.middling, cls.unsent = (bot_games([1001], "300:0.95") + bot_games([1002], "80:1")
+                                                        + bot_games([1003, 1004], "200:0.9"))
+        super().setUpClass()
 
     def test_register_keeps_only_the_tokens_hash(self):
         p = self.new_player("Ada Lovelace")
@@ -278,13 +292,20 @@ class Api(ServerCase):
         self.assertEqual(self.assertError(again, 409)["replay"], body["replay"])
         other = self.new_player("Someone Else")
         self.assertEqual(self.assertError(submit(self.server, other["token"], data), 409)["replay"], body["replay"])
+        # The same game under another header (a thief's name, another date, as a daily) is the
+        # same game: it is not ranked again.
+        today = utc_today().isoformat()
+        for changes in [("--player", "Someone Else"), ("--date", "2027-01-01"), ("--mode", "daily", "--date", today)]:
+            with self.subTest(changes=changes):
+                r = submit(self.server, other["token"], edit(data, *changes))
+                self.assertEqual(self.assertError(r, 409)["replay"], body["replay"])
         self.assertEqual(self.count("replays"), rows)
+        self.assertError(call(self.server, "GET", f"/v1/boards/all/rank/{other['player']}"), 404)
 
     def test_a_lower_score_keeps_the_best(self):
         p = self.new_player("Best Keeper")
-        high, low = corpus(CORPUS[0]), edit(corpus(CORPUS[4]), "--player", "Best Keeper")
+        high, low = self.fast, self.slow
         self.assertGreater(info(high)["score"], info(low)["score"])
-        high = edit(high, "--player", "Best Keeper")
         first = submit(self.server, p["token"], high)
         self.assertEqual(first.status, 201, first.body)
         second = submit(self.server, p["token"], low)
@@ -295,7 +316,7 @@ class Api(ServerCase):
 
     def test_tampered_replays_are_refused_with_their_reason(self):
         p = self.new_player("Mallory")
-        data = corpus(CORPUS[1])
+        data = self.unsent
         before = (self.count("replays"), self.count("scores"))
         cases = [
             ("result", edit(data, "--score", info(data)["score"] + 50), "result differs"),
@@ -328,7 +349,7 @@ class Api(ServerCase):
     def test_boards_rank_and_around(self):
         board = "week-%04d-W%02d" % utc_today().isocalendar()[:2]
         players = []
-        for i, name in enumerate(CORPUS):
+        for i, name in enumerate(CORPUS[1:]):
             p = self.new_player(f"Ranker {i}")
             r = submit(self.server, p["token"], edit(corpus(name), "--player", f"Ranker {i}"))
             self.assertEqual(r.status, 201, r.body)
@@ -367,7 +388,7 @@ class Api(ServerCase):
         r = call(self.server, "GET", "/healthz")
         self.assertEqual((r.status, r.json()), (200, {"ok": True}))
         p = self.new_player("Metric Reader")
-        submit(self.server, p["token"], edit(corpus(CORPUS[3]), "--player", "Metric Reader"))
+        self.assertEqual(submit(self.server, p["token"], self.middling).status, 201)
         text = call(self.server, "GET", "/metrics").body.decode()
         samples = {}
         for line in text.splitlines():
@@ -425,24 +446,33 @@ class Parallel(ServerCase):
     server_args = ("--limit-address", "100000", "--limit-player", "100000", "--threads", "128")
 
     def test_a_hundred_submissions_at_once(self):
+        # Twenty games, each sent five times under five names by five players, all at once: every
+        # game is ranked once, every other copy answered as the stored one.
+        games = [corpus(name) for name in CORPUS] + bot_games(range(2001, 2016), "250:0.9")
+        self.assertEqual(len({hashlib.sha256(g).digest() for g in games}), 20)
         players = [self.new_player(f"Racer {i:03d}") for i in range(100)]
-        games = [edit(corpus(CORPUS[i % len(CORPUS)]), "--player", f"Racer {i:03d}") for i in range(100)]
-        scores = [info(g)["score"] for g in games]
+        sent = [edit(games[i % 20], "--player", f"Racer {i:03d}") for i in range(100)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=100) as pool:
-            replies = list(pool.map(lambda i: submit(self.server, players[i]["token"], games[i]), range(100)))
+            replies = list(pool.map(lambda i: submit(self.server, players[i]["token"], sent[i]), range(100)))
+        self.assertEqual(sorted({r.status for r in replies}), [201, 409])
+        stored = {}
         for i, r in enumerate(replies):
-            self.assertEqual(r.status, 201, (i, r.body))
-            self.assertEqual(r.json()["score"], scores[i])
-        self.assertEqual(len({r.json()["replay"] for r in replies}), 100)
-        self.assertEqual(self.count("replays"), 100)
-        self.assertEqual(self.cluster.sql("SELECT count(*) FROM scores WHERE board = 'all'"), "100")
-        self.assertEqual(self.cluster.sql("SELECT sum(players) FROM score_counts WHERE board = 'all'"), "100")
+            if r.status == 201:
+                self.assertNotIn(i % 20, stored, "a game ranked twice")
+                stored[i % 20] = r.json()["replay"]
+                self.assertEqual(r.json()["score"], info(games[i % 20])["score"])
+        self.assertEqual(sorted(stored), list(range(20)))
+        for i, r in enumerate(replies):
+            if r.status != 201:
+                self.assertEqual(self.assertError(r, 409)["replay"], stored[i % 20])
+        self.assertEqual(self.count("replays"), 20)
+        self.assertEqual(self.cluster.sql("SELECT count(*) FROM scores WHERE board = 'all'"), "20")
+        self.assertEqual(self.cluster.sql("SELECT sum(players) FROM score_counts WHERE board = 'all'"), "20")
         top = call(self.server, "GET", "/v1/boards/all/top?limit=100").json()["entries"]
-        self.assertEqual(sorted(e["score"] for e in top), sorted(scores))
-        by_player = {e["player"]: e["rank"] for e in top}
-        for p in players[::9]:
-            entry = call(self.server, "GET", f"/v1/boards/all/rank/{p['player']}").json()["entry"]
-            self.assertEqual(entry["rank"], by_player[p["player"]])
+        self.assertEqual(sorted(e["score"] for e in top), sorted(info(g)["score"] for g in games))
+        for e in top[::3]:
+            entry = call(self.server, "GET", f"/v1/boards/all/rank/{e['player']}").json()["entry"]
+            self.assertEqual(entry, e)
 
 
 class Crash(ServerCase):
