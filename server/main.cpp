@@ -27,6 +27,7 @@ struct Options {
   std::string database;
   std::string dataDir = WORDFUSE_SERVER_DATA_DIR;
   std::string migrations = WORDFUSE_SERVER_MIGRATIONS_DIR;
+  std::string workerProgram;  // empty: this program
   int workers = 0;  // 0: one a core
   int threads = 64;
   int connections = 16;
@@ -44,7 +45,8 @@ constexpr const char* kUsage =
     "  --limit-player N    submissions a player may send a minute (0: no limit; default 20)\n"
     "  --limit-address N   registrations and submissions from one address a minute (0: no limit; default 120)\n"
     "  --workers N         replays re-run at once (default: one a core)\n"
-    "  --verify-seconds N  a re-run's time budget (default 60)\n";
+    "  --verify-seconds N  a re-run's time budget (default 60)\n"
+    "  --worker-program P  what runs a re-run (default: this program, as P --verify-worker --data-dir DIR)\n";
 
 Options Parse(int i_argc, char** i_argv) {
   Options o;
@@ -71,6 +73,7 @@ Options Parse(int i_argc, char** i_argv) {
     else if (a == "--db") text(o.database);
     else if (a == "--data-dir") text(o.dataDir);
     else if (a == "--migrations") text(o.migrations);
+    else if (a == "--worker-program") text(o.workerProgram);
     else if (a == "--workers") number(o.workers, 1, 1024);
     else if (a == "--threads") number(o.threads, 1, 4096);
     else if (a == "--db-connections") number(o.connections, 1, 1024);
@@ -128,7 +131,7 @@ int main(int i_argc, char** i_argv) {
   wf::server::Store::SetHoldBeforeCommit(o.holdBeforeCommit);
 
   wf::server::VerifyPool::Options pool;
-  pool.program = SelfPath(i_argv[0]);
+  pool.program = o.workerProgram.empty() ? SelfPath(i_argv[0]) : o.workerProgram;
   pool.dataDir = o.dataDir;
   pool.workers = o.workers > 0 ? o.workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   pool.budget = std::chrono::seconds(o.verifySeconds);

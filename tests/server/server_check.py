@@ -515,6 +515,36 @@ class Crash(ServerCase):
             server.kill()
 
 
+class Workers(ServerCase):
+    """A re-run that hangs is killed at its budget, one that crashes takes nothing else down."""
+    here = os.path.dirname(os.path.abspath(__file__))
+
+    def refused_by(self, worker, *extra):
+        server = Server(self.cluster, "--worker-program", os.path.join(self.here, worker), *extra)
+        try:
+            p = register(server, "Worker " + worker.split("_")[0]).json()
+            reply = submit(server, p["token"], corpus(CORPUS[2]))
+            health = call(server, "GET", "/healthz")
+            metrics = call(server, "GET", "/metrics").body.decode()
+            return reply, health, metrics
+        finally:
+            server.kill()
+
+    def test_a_hanging_rerun_is_killed_at_its_budget(self):
+        reply, health, metrics = self.refused_by("hanging_worker.sh", "--verify-seconds", "1")
+        self.assertError(reply, 422, "the re-run took longer than its time budget")
+        self.assertEqual(health.status, 200)
+        self.assertIn('wordfuse_verifications_total{outcome="timeout"} 1', metrics)
+        self.assertIn("wordfuse_verifications_running 0", metrics)
+
+    def test_a_crashing_rerun_refuses_only_its_replay(self):
+        reply, health, metrics = self.refused_by("crashing_worker.sh")
+        self.assertError(reply, 422, "the re-run failed")
+        self.assertEqual(health.status, 200)
+        self.assertIn('wordfuse_verifications_total{outcome="failed"} 1', metrics)
+        self.assertEqual(self.count("replays"), 0)
+
+
 class DatabaseRestart(ServerCase):
     def test_requests_during_an_outage_get_503_and_the_next_succeeds(self):
         before = self.new_player("Before Outage")
