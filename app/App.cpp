@@ -235,11 +235,15 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
   StartOnlineServices(cl.server);
 
   // The bot: a window's attract mode, a headless run's player; a script runs it on demand.
+  // A script's bot is made here, resting, before any screen: its keys then reach the game before
+  // the screen's own updates of the tick, as a player's input (taken before every update) and a
+  // replay's re-run do. One made later, mid-game, would type after them and its game's replay
+  // would not re-run alike.
   Autoplay* bot = nullptr;
-  if (cl.autoplay) {
-    const std::uint64_t seed = cl.seed.value_or(cl.headless ? 1 : Random::Next());
+  if (cl.autoplay || !cl.script.empty()) {
+    const std::uint64_t seed = cl.seed.value_or(cl.headless || !cl.autoplay ? 1 : Random::Next());
     bot = BuildAutoplay(static_cast<float>(cl.autoplayCpm), static_cast<float>(cl.autoplayAccuracy), seed);
-    bot->SetAttractMode(!cl.headless);
+    bot->SetAttractMode(cl.autoplay && !cl.headless);
     if (!cl.script.empty()) bot->SetEnabled(false);
   }
 

@@ -367,6 +367,35 @@ TEST_F(ReplayRecording, AResumedGameKeepsNoReplayAndSaysSoOnce) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Replay : a resumed game keeps no replay"), 1);
 }
 
+// The bot set to play a game a script already started (and closed the tutorial of) types where a
+// player's keys arrive, before the screen's updates: its replay re-runs alike. Also a bot
+// started on the title, and one the script starts twice.
+TEST(ReplayRun, ABotStartedMidGameByAScriptKeepsAReplayThatVerifies) {
+  Debug::SetEcho(false);
+  const char* scripts[] = {
+      "frames 60\nclick ButtonGameStart\nframes 90\nclick ButtonTutorialClose\nautoplay 1000 400:1\n",
+      "frames 60\nclick ButtonGameStart\nframes 90\nclick ButtonTutorialClose\nseconds 20\nautoplay 30 250:0.8\n"
+      "seconds 3\nautoplay 1000 250:0.8\n",
+      "frames 5\nautoplay 1000 300:0.9\n",
+  };
+  for (const char* script : scripts) {
+    const fs::path dir = ScratchFile("-save");
+    const fs::path file = ScratchFile(".script");
+    std::ofstream(file) << script;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(RunApp({"--headless", "--save-dir", dir.string(), "--data-dir", kData.string(), "--seed", "3", "--script",
+                      file.string()},
+                     nullptr),
+              0);
+    ::testing::internal::GetCapturedStdout();
+    std::ostringstream out;
+    EXPECT_EQ(VerifyReplays({(dir / "replays/00000001.wfr").string()}, kData, out), 0) << script << out.str();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::remove(file, ec);
+  }
+}
+
 TEST(ReplayRun, AFinishedGameWritesItsReplayAndItsRecordLinksIt) {
   Debug::SetEcho(false);
   const fs::path dir = ScratchFile("-save");

@@ -607,6 +607,56 @@ class RateLimits(ServerCase):
             server.kill()
 
 
+class EndToEnd(ServerCase):
+    """The game itself against the real server, through its scripted runs: register, play, rank,
+    sign in again, a game kept while offline; then a game played while the server is stopped,
+    which arrives once the server is back, and only once."""
+    server_args = ("--limit-address", "100000", "--limit-player", "100000")
+
+    def game(self, save, lines, seed):
+        cmd = [ARGS.game, "--headless", "--seed", str(seed), "--data-dir", ARGS.data, "--save-dir", save,
+               "--server", self.server.url, "--script", "-"]
+        p = subprocess.run(cmd, input="\n".join(lines) + "\n", capture_output=True, text=True, timeout=600, env=ENV)
+        self.assertEqual(p.returncode, 0, p.stderr[-3000:])
+        return [json.loads(l) for l in p.stdout.splitlines() if l.startswith("{")], p.stderr
+
+    def test_the_game_registers_plays_and_delivers_what_it_kept(self):
+        before = self.count("replays")
+        with tempfile.TemporaryDirectory() as work:
+            check = subprocess.run([sys.executable, os.path.join(os.path.dirname(ARGS.server_check_dir), "app",
+                                                                 "online_run_check.py"),
+                                    ARGS.game, "--server", self.server.url, "--data", ARGS.data,
+                                    "--work", os.path.join(work, "run")],
+                                   capture_output=True, text=True, timeout=900, env=ENV)
+            self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertEqual(self.count("replays"), before + 2, "both games of the check, once each")
+
+    def test_a_game_played_while_the_server_is_stopped_arrives_once_it_is_back(self):
+        play = ["frames 60", "click ButtonGameStart", "frames 90", "click ButtonTutorialClose", "autoplay 1000 400:1"]
+        with tempfile.TemporaryDirectory() as save:
+            answers, _ = self.game(save, ["signin Stopped Server", "server"], 5)
+            player = [a["server"] for a in answers if "server" in a][-1]["player"]
+            self.assertIsInstance(player, int)
+            before = self.count("replays")
+            url = self.server.url
+            port = url.rsplit(":", 1)[1]
+            self.server.kill()
+            try:
+                answers, _ = self.game(save, play + ["server"], 6)
+                self.assertEqual([a["server"] for a in answers if "server" in a][-1]["queued"], 1,
+                                 "the game waits in the outbox while nobody answers")
+                # No frame of the game waited for the server meanwhile: the bot finished its game.
+                self.assertTrue(any(a.get("done") == "autoplay" and a.get("games") for a in answers), answers)
+            finally:
+                type(self).server = Server(self.cluster, "--port", port, *self.server_args)
+            self.assertEqual(self.server.url, url)
+            for seed in (7, 8):  # two starts: the second finds nothing left to send
+                answers, _ = self.game(save, ["frames 120", "server"], seed)
+                self.assertEqual([a["server"] for a in answers if "server" in a][-1]["queued"], 0)
+            self.assertEqual(self.count("replays"), before + 1, "delivered once")
+            self.assertEqual(self.cluster.sql(f"SELECT count(*) FROM replays WHERE player = {player}"), "1")
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -614,6 +664,7 @@ def main():
         parser.add_argument(option, required=True)
     parser.add_argument("group")
     ARGS = parser.parse_args()
+    ARGS.server_check_dir = os.path.dirname(os.path.abspath(__file__))
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(globals()[ARGS.group])
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)
