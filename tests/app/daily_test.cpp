@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/InitManager.h"
+#include "core/Replay.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "save/RecordData.h"
@@ -117,6 +120,20 @@ TEST_F(DailyDay, IsTheUtcDayInEveryTimeZone) {
   else ::unsetenv("TZ");
   ::tzset();
   EXPECT_GE(differed, 1);
+}
+
+// The day's seed is fixed for good (every build and the server must deal a day alike): the
+// committed daily replay was dealt from its day's seed as this build computes it.
+TEST(DailyCorpus, TheDailyReplayWasDealtFromItsDaysSeed) {
+  const std::filesystem::path file =
+      std::filesystem::path(WORDFUSE_TEST_SOURCE_DIR) / "replays" / "daily-2027-01-05-200cpm-0.9.wfr";
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const auto replay = Replay::Decode(bytes);
+  ASSERT_TRUE(replay) << file;
+  EXPECT_EQ(replay->mode, kModeDaily);
+  EXPECT_EQ(replay->date, "2027-01-05");
+  EXPECT_EQ(replay->seed, DailySeed(replay->date));
 }
 
 // ---- the share line ----
