@@ -185,8 +185,7 @@ void GameManager::GameOver(bool i_isGameWin) {
     if (records) {
       // A daily game's record carries the day its board was dealt for, which the streak counts.
       const std::string date = _curMode == kModeDaily ? DailyBoard::RecordDateText(_dailyDay) : std::string();
-      records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode,
-                          date);
+      records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode, date);
       for (const std::string& old : records->DropOldReplays()) ReplayStore::Remove(old);
     }
   }

@@ -17,11 +17,11 @@ namespace wf {
 namespace {
 
 enum Broken {
-  kVerdictTorn = 1 << 0,      // valid with a reason, or invalid without one, or a replay read as none
-  kUnknownReason = 1 << 1,    // a reason --verify does not give
-  kNotDeterministic = 1 << 2, // the same replay checked twice answers two verdicts
-  kLeftBehind = 1 << 3,       // an engine still running, or the re-run's save folder still there
-  kNotAsRead = 1 << 4,        // the verdict carries another replay than the one it checked
+  kVerdictTorn = 1 << 0,       // valid with a reason, or invalid without one, or a replay read as none
+  kUnknownReason = 1 << 1,     // a reason --verify does not give
+  kNotDeterministic = 1 << 2,  // the same replay checked twice answers two verdicts
+  kLeftBehind = 1 << 3,        // an engine still running, or the re-run's save folder still there
+  kNotAsRead = 1 << 4,         // the verdict carries another replay than the one it checked
 };
 
 // "state differs at M:SS", the first hash that does not match.

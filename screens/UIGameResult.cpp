@@ -129,8 +129,8 @@ void UIGameResult::OnClickShare() {
   SoundUtil::PlayClick();
   const GameManager* game = GameManager::Instance();
   if (!game || !game->IsDailyBoard()) return;
-  const std::string line =
-      ShareLine(game->DailyDate(), _newScore, game->_curLevel, game->_typingStats.Accuracy(), _newCharPerMin);
+  const std::string line = ShareLine(game->DailyDate(), _newScore, game->_curLevel, game->_typingStats.Accuracy(),
+                                     _newCharPerMin);
   const bool copied = Application::SetClipboardText(line);
   if (!copied) Debug::Log("UIGameResult : the share line could not be copied");
   if (Text* t = _textShare.Get()) t->SetText(copied ? "COPIED" : "NOT COPIED");
@@ -153,8 +153,7 @@ void UIGameResult::SaveValue() {
   // The bot's show is no game of the player's: it beats no best. Nor does practice, which plays
   // a board already seen (the day's daily again: the same words in the same order). The day's
   // counted daily game is a whole game by the same rules and sets bests like any other.
-  if (const GameManager* game = GameManager::Instance(); game && (game->_isDemoGame || game->_curMode == kModePractice))
-    return;
+  if (const GameManager* game = GameManager::Instance(); game && (game->_isDemoGame || game->_curMode == kModePractice)) return;
   user->SetCharCount(_newCharCount);
   user->SetCharPerMin(_newCharPerMin);
   user->SetScore(_newScore);

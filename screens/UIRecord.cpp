@@ -23,14 +23,16 @@ void UIRecord::Refresh() {
   const std::int32_t n = records ? records->Count() : 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const RecordItem* r = records->Get(i);
-    if (_isDaily ? r->_mode == kModeDaily : _filter == InputMethod::Unknown || r->_inputMethod == _filter) _listShown.push_back(i);
+    if (_isDaily ? r->_mode == kModeDaily : _filter == InputMethod::Unknown || r->_inputMethod == _filter)
+      _listShown.push_back(i);
   }
   InitPanel();
   if (GameObject* empty = _objEmpty.Get()) empty->SetActive(_listShown.empty());
   // Only a player with no record at all is sent to play; one whose records were typed another
   // way is pointed at the filter, one with no daily game at the title's DAILY.
   const bool none = (_filter == InputMethod::Unknown && !_isDaily) || n == 0;
-  if (Text* t = _textEmpty.Get()) t->SetText(none ? "No records yet" : _isDaily ? "No daily games yet" : "No records typed this way");
+  if (Text* t = _textEmpty.Get())
+    t->SetText(none ? "No records yet" : _isDaily ? "No daily games yet" : "No records typed this way");
   if (Text* t = _textEmptyHint.Get())
     t->SetText(none       ? "Play a game to set your first record"
                : _isDaily ? "Press DAILY on the title to play the day's board"

@@ -63,9 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         StreakCase{"yesterday's stands until today ends", {D(2027, 1, 4)}, D(2027, 1, 5), 1},
         StreakCase{"the day before yesterday's has lapsed", {D(2027, 1, 3)}, D(2027, 1, 5), 0},
         StreakCase{"three in a row", {D(2027, 1, 3), D(2027, 1, 4), D(2027, 1, 5)}, D(2027, 1, 5), 3},
-        StreakCase{"a gap ends the streak before it", {D(2027, 1, 1), D(2027, 1, 2), D(2027, 1, 4), D(2027, 1, 5)}, D(2027, 1, 5), 2},
-        StreakCase{"a gap, ending yesterday", {D(2026, 12, 30), D(2027, 1, 1), D(2027, 1, 2), D(2027, 1, 3), D(2027, 1, 4)},
-                   D(2027, 1, 5), 4},
+        StreakCase{
+            "a gap ends the streak before it", {D(2027, 1, 1), D(2027, 1, 2), D(2027, 1, 4), D(2027, 1, 5)}, D(2027, 1, 5), 2},
+        StreakCase{"a gap, ending yesterday",
+                   {D(2026, 12, 30), D(2027, 1, 1), D(2027, 1, 2), D(2027, 1, 3), D(2027, 1, 4)},
+                   D(2027, 1, 5),
+                   4},
         StreakCase{"across the year's end, in any order", {D(2027, 1, 1), D(2026, 12, 30), D(2026, 12, 31)}, D(2027, 1, 1), 3},
         StreakCase{"across a leap day", {D(2028, 2, 28), D(2028, 2, 29), D(2028, 3, 1)}, D(2028, 3, 1), 3},
         StreakCase{"no 29 February in 2027", {D(2027, 2, 28), D(2027, 3, 1)}, D(2027, 3, 1), 2},
@@ -125,8 +128,8 @@ TEST_F(DailyDay, IsTheUtcDayInEveryTimeZone) {
 // The day's seed is fixed for good (every build and the server must deal a day alike): the
 // committed daily replay was dealt from its day's seed as this build computes it.
 TEST(DailyCorpus, TheDailyReplayWasDealtFromItsDaysSeed) {
-  const std::filesystem::path file =
-      std::filesystem::path(WORDFUSE_TEST_SOURCE_DIR) / "replays" / "daily-2027-01-05-200cpm-0.9.wfr";
+  const std::filesystem::path file = std::filesystem::path(WORDFUSE_TEST_SOURCE_DIR) / "replays" /
+                                     "daily-2027-01-05-200cpm-0.9.wfr";
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   const auto replay = Replay::Decode(bytes);
@@ -143,7 +146,8 @@ TEST(DailyShare, TheLineGroupsThousandsAndLeavesOutWhatIsUnknown) {
             "Wordfuse daily 2027-01-05 \u00b7 1,234 pts \u00b7 Lv.9 \u00b7 96% \u00b7 212/m");
   EXPECT_EQ(UIGameResult::ShareLine("2027-01-06", 1234567, 20, 1.0f, 99.5f),
             "Wordfuse daily 2027-01-06 \u00b7 1,234,567 pts \u00b7 Lv.20 \u00b7 100% \u00b7 100/m");
-  EXPECT_EQ(UIGameResult::ShareLine("2027-01-07", 0, 1, -1.0f, 0.0f), "Wordfuse daily 2027-01-07 \u00b7 0 pts \u00b7 Lv.1 \u00b7 0/m");
+  EXPECT_EQ(UIGameResult::ShareLine("2027-01-07", 0, 1, -1.0f, 0.0f),
+            "Wordfuse daily 2027-01-07 \u00b7 0 pts \u00b7 Lv.1 \u00b7 0/m");
 }
 
 // ---- games on the day's board ----

@@ -331,8 +331,8 @@ TEST_F(RecordsScreen, TheFilterShowsAllRecordsOrThoseOfOneInputMethodAndRowsSayH
     const char* label;
     std::vector<int> scores;  // the rows' records, by score (Store gives 50, 40, 30, 20, 10)
   };
-  const std::vector<Step> steps = {{"KEYBOARD", {50, 30}}, {"SCREEN", {40}}, {"MIXED", {10}}, {"DAILY", {40, 20}},
-                                   {"ALL", {50, 40, 30, 20, 10}}};
+  const std::vector<Step> steps = {
+      {"KEYBOARD", {50, 30}}, {"SCREEN", {40}}, {"MIXED", {10}}, {"DAILY", {40, 20}}, {"ALL", {50, 40, 30, 20, 10}}};
   Button* filter = nullptr;
   for (GameObject* root : _engine->Roots())
     if (GameObject* o = root->FindDescendant("ButtonFilter")) filter = o->GetComponent<Button>();
