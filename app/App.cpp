@@ -23,6 +23,7 @@
 #include "app/TitleScene.h"
 #include "app/TrophiesScene.h"
 #include "app/WidgetsScene.h"
+#include "screens/UITitle.h"
 #include "sound/SoundObject.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -225,7 +226,9 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
   }
   Engine engine(std::move(backend), options);
   RegisterGame();
-  const std::string scene = cl.scene.empty() ? DefaultScene() : cl.scene;
+  // The day's board opens through the title, as its DAILY button does.
+  if (cl.daily) UITitle::OpenDailyAtStart();
+  const std::string scene = cl.daily ? std::string("Title") : cl.scene.empty() ? DefaultScene() : cl.scene;
   if (!engine.HasScene(scene)) {
     std::cerr << "wordfuse: no scene named " << scene << "\n";
     return 2;

@@ -230,10 +230,30 @@ GameObject* BuildResult(GameObject* i_canvas) {
   trophyText->_minSize = 19;
   trophyText->_maxLines = 2;
 
+  // The day's board: which day and whether it counts, then the share button where RESTART
+  // stands otherwise, RESTART and TITLE side by side under it.
+  GameObject* daily = MakeRect("ObjDaily", root, {}, {720, 1280})->gameObject();
+  Text* dailyLine = MakeText("TextDaily", daily, FromTopLeft(360, 778), {560, 40}, "", 28, Color::Hex(0xffd54f));
+  dailyLine->_bestFit = true;
+  dailyLine->_minSize = 18;
+  Button* share = MakeWideButton("ButtonShare", daily, 360, 850, 380, "SHARE", Color::Hex(0x43b35a));
+
   Button* restart = MakeWideButton("ButtonRestart", root, 360, 850, 380, "RESTART", Color::Hex(0x42a5f5));
   Button* quit = MakeWideButton("ButtonQuit", root, 360, 965, 380, "TITLE", Color::Hex(0x78909c));
 
   auto* result = root->AddComponent<UIGameResult>();
+  result->_objDaily = daily;
+  result->_textDaily = dailyLine;
+  result->_objShare = share->gameObject();
+  if (GameObject* label = share->gameObject()->FindChild("Label")) result->_textShare = label->GetComponent<Text>();
+  result->_objRestart = restart->gameObject();
+  result->_objQuit = quit->gameObject();
+  constexpr float kSideWidth = 270, kSideGap = 20;
+  result->_restartPlace = {UIGameResult::Place{FromTopLeft(360, 850), {380, 96}},
+                           UIGameResult::Place{FromTopLeft(360 - (kSideWidth + kSideGap) / 2, 965), {kSideWidth, 96}}};
+  result->_quitPlace = {UIGameResult::Place{FromTopLeft(360, 965), {380, 96}},
+                        UIGameResult::Place{FromTopLeft(360 + (kSideWidth + kSideGap) / 2, 965), {kSideWidth, 96}}};
+  share->_onClick.AddFor(result, [result] { result->OnClickShare(); });
   result->_textTotal = values[0];
   result->_textSpeed = values[1];
   result->_textScore = values[2];

@@ -31,8 +31,13 @@ constexpr std::array<const char*, 8> kLogoColours{"red", "orange", "yellow", "gr
 constexpr std::array<float, 8> kLogoTilt{-5, 3, -2, 4, 4, -3, 2, -4};
 
 constexpr float kTaglineY = 545;
-constexpr float kStartY = 730;
-constexpr Vec2 kStartSize{460, 150};
+constexpr float kStartY = 690;
+constexpr Vec2 kStartSize{460, 140};
+
+// The day's board under START, on the row's left half (the right half is free for another
+// way to play); its label carries the streak of days in a row.
+constexpr Vec2 kDailyPos{245, 830};
+constexpr Vec2 kDailySize{230, 90};
 
 // The row of round icon buttons, each with its caption under it.
 constexpr float kIconY = 960;
@@ -252,6 +257,15 @@ void BuildTitleScene() {
                                 Color::Hex(0x43b35a));
   start->_onClick.AddFor(title, [title] { title->OnClickGameStart(); });
   title->_objStartButton = start->gameObject();
+
+  Button* daily = MakeBigButton("ButtonDaily", canvas, ui::FromTopLeft(kDailyPos.x, kDailyPos.y), kDailySize, "DAILY", 36,
+                                Color::Hex(0xe08a2e));
+  daily->_onClick.AddFor(title, [title] { title->OnClickDaily(); });
+  if (GameObject* label = daily->gameObject()->FindChild("Label")) label->_localPosition = {0, 14, 0};
+  Text* streak = Label("TextStreak", daily->gameObject(), {0, -22, 0}, {kDailySize.x - 24, 28}, "", 20, kInk);
+  streak->_bestFit = true;
+  streak->_minSize = 12;
+  title->_textStreak = streak;
 
   struct IconButton {
     const char* name;

@@ -9,7 +9,9 @@
 
 #include "board/CellManager.h"
 #include "board/WordBlock.h"
+#include "core/DailyBoard.h"
 #include "core/GameConfig.h"
+#include "core/GameMode.h"
 #include "core/InitManager.h"
 #include "core/WordListReader.h"
 #include "platform/BitCast.h"
@@ -32,12 +34,18 @@ Ref<GameManager> GameManager::_instance;
 namespace {
 bool g_isDemoPlay = false;
 std::optional<std::uint64_t> g_nextSeed;
+bool g_nextDaily = false;
 std::optional<std::uint64_t> g_rulesVersion;
 }  // namespace
 
 void GameManager::SetNextSeed(std::uint64_t i_seed) {
   RunState::Register("GameManager next seed", [] { g_nextSeed.reset(); });
   g_nextSeed = i_seed;
+}
+
+void GameManager::SetNextDaily(bool i_isDaily) {
+  RunState::Register("GameManager next daily", [] { g_nextDaily = false; });
+  g_nextDaily = i_isDaily;
 }
 
 void GameManager::SetDemoPlay(bool i_isDemo) {
@@ -57,7 +65,12 @@ float GameManager::ItemGaugeRate() const {
 
 std::int32_t GameManager::CurTotalScore() const { return _curLevelInfo ? _curLevelInfo->totalScore() : 0; }
 
-void GameManager::Awake() { _instance = this; }
+void GameManager::Awake() {
+  _instance = this;
+  // The screen the DAILY button opened: taken once, so the next screen is a normal one again.
+  _isDaily = g_nextDaily;
+  g_nextDaily = false;
+}
 
 void GameManager::Start() {
   InitManager::Init();
@@ -76,6 +89,15 @@ void GameManager::Init() {
   if (!_isDemoGame && _boardData->IsSaved()) {
     _boardData->LoadInfo();
     _isBoardPending = true;
+    // The snapshot keeps no mode: the unfinished game comes back as it was begun, a normal one,
+    // and the day's board waits for the next DAILY.
+    if (_isDaily) {
+      Debug::Log("Daily : an unfinished game comes back first; the day's board waits");
+      _isDaily = false;
+      _dailyDate.clear();
+      _curMode = std::string(kModeNormal);
+      _replay.mode = _curMode;
+    }
     if (_isReplayKept) Debug::Log("Replay : a resumed game keeps no replay");
     _isReplayKept = false;
   } else {
@@ -155,12 +177,23 @@ void GameManager::GameOver(bool i_isGameWin) {
   // record, the leaderboard and the result panel all show the score the time ended on.
   EndChain();
   _replay.result = ReplayResult{_tick, _score, _curLevel, _totalChar, _gameTime, _typingStats.Accuracy()};
+  RecordData* records = _isDemoGame ? nullptr : InitManager::GetRecordData();
+  // The day's counted game is the first one finished: one begun before another ended is
+  // practice by the time it ends.
+  if (_curMode == kModeDaily && records && DailyBoard::IsPlayed(*records, _dailyDay)) {
+    Debug::Log("Daily : the day's game was finished first elsewhere; this one is practice");
+    _curMode = std::string(kModePractice);
+    _replay.mode = _curMode;
+  }
   if (!_isDemoGame) {
     // The replay is written first: a service that checks scores is sent the game itself.
     const std::string replay = WriteReplay();
-    SocialManager::ReportGame(_score, GPGSIds::leaderboard_score(), _curMode, replay);
-    if (RecordData* records = InitManager::GetRecordData()) {
-      records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode);
+    // Practice plays a board already seen: it reaches no leaderboard.
+    if (_curMode != kModePractice) SocialManager::ReportGame(_score, GPGSIds::leaderboard_score(), _curMode, replay);
+    if (records) {
+      // A daily game's record carries the day its board was dealt for, which the streak counts.
+      const std::string date = _curMode == kModeDaily ? DailyBoard::RecordDateText(_dailyDay) : std::string();
+      records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode, date);
       for (const std::string& old : records->DropOldReplays()) ReplayStore::Remove(old);
     }
     FinishTrophies();
@@ -326,16 +359,24 @@ void GameManager::AnnounceTrophies(const std::vector<std::int32_t>& i_won) {
 void GameManager::StartReplay() {
   // Each game is dealt from a seed of its own, kept in its replay: what the title or the game
   // before drew does not reach it.
-  const std::uint64_t seed = g_nextSeed ? *g_nextSeed : Random::Next();
+  std::uint64_t seed = g_nextSeed ? *g_nextSeed : Random::Next();
   g_nextSeed.reset();
+  // The day's board: the UTC day now, so every player of the day is dealt the same blocks and
+  // words in the same order; once the day's game is in the records, the board plays as practice.
+  if (_isDaily && !_isDemoGame) {
+    _dailyDay = Time::TodayUtc();
+    _dailyDate = DailyBoard::DateText(_dailyDay);
+    seed = DailySeed(_dailyDate);
+    const RecordData* records = InitManager::GetRecordData();
+    _curMode = std::string(records && DailyBoard::IsPlayed(*records, _dailyDay) ? kModePractice : kModeDaily);
+    Debug::Log("Daily : " + _dailyDate + " as " + _curMode);
+  }
   Random::Seed(seed);
   _replay = Replay{};
   _replay.seed = seed;
   _replay.rulesVersion = RulesVersion();
   _replay.mode = _curMode;
-  const Date d = Time::Today();
-  const auto two = [](int i_v) { return std::string(i_v < 10 ? "0" : "") + std::to_string(i_v); };
-  _replay.date = std::to_string(d.year) + "-" + two(d.month) + "-" + two(d.day);
+  _replay.date = _isDaily && !_isDemoGame ? _dailyDate : DailyBoard::DateText(Time::Today());
   _tick = 0;
   _nextHashSecond = Replay::kHashSeconds;
   _isReplayKept = !_isDemoGame;

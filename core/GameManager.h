@@ -22,6 +22,7 @@
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "save/BoardData.h"
 
@@ -143,6 +144,13 @@ class GameManager : public Component {
   void LeaveReplay(const char* i_why);
   // The next game is dealt from this seed rather than a fresh one: a replay being re-run.
   static void SetNextSeed(std::uint64_t i_seed);
+  // The next game screen plays the day's shared board (the title's DAILY, --daily, the script's
+  // "daily"): every game it deals, restarts too, comes from the UTC day's seed, as mode "daily"
+  // while the day has no counted daily game and as "practice" after.
+  static void SetNextDaily(bool i_isDaily);
+  bool IsDailyBoard() const { return _isDaily; }
+  // The day the daily board on screen was dealt for ("YYYY-MM-DD"); empty for other games.
+  const std::string& DailyDate() const { return _dailyDate; }
   // What decides play, as one number: the level table, the word lists, the configuration's rule
   // values and kRulesRevision. A replay is checked only against the rules it was made by.
   static std::uint64_t RulesVersion();
@@ -252,6 +260,12 @@ class GameManager : public Component {
   std::vector<const WordInfo*> _wordIndexOf;
   std::vector<std::uint32_t> _firstEntry;
   std::vector<char> _wordShown, _wordDealable;
+
+  // Whether this screen's games are the day's board, and the UTC day the game on screen was
+  // dealt for (a game begun before midnight stays that day's).
+  bool _isDaily = false;
+  std::string _dailyDate;
+  Date _dailyDay;
 
   Replay _replay;
   bool _isReplayKept = false;

@@ -82,8 +82,10 @@ class TitleFocus : public test::EngineTest {
   }
 };
 
-TEST_F(TitleFocus, StartIsRingedFromTheFirstFrameAndTabGoesOnToRecords) {
+TEST_F(TitleFocus, StartIsRingedFromTheFirstFrameAndTabGoesOnToDailyThenRecords) {
   ExpectRingRound(*_engine, "ButtonGameStart");
+  Key(PlatformEvent::Key::Tab);
+  ExpectRingRound(*_engine, "ButtonDaily");
   Key(PlatformEvent::Key::Tab);
   ExpectRingRound(*_engine, "ButtonRecord");
   Key(PlatformEvent::Key::Tab);
