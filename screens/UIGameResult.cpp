@@ -120,9 +120,14 @@ void UIGameResult::ShowDaily() {
     t->SetText(counted ? "DAILY " + game->DailyDate() + " \u00b7 the day's result"
                        : "PRACTICE \u00b7 the daily of " + game->DailyDate() + " already counts");
   const std::size_t layout = counted ? 1 : 0;
-  const auto place = [](GameObject* i_button, const Place& i_place) {
+  // The trophies' line takes the place the day's line has otherwise: with both, the day's line
+  // and the buttons under it move down by a line.
+  const GameObject* trophies = _objTrophies.Get();
+  const float drop = daily && trophies && trophies->IsActiveSelf() ? kTrophyLineDrop : 0.0f;
+  if (GameObject* row = _objDaily.Get()) row->_localPosition = Vec3{0, -drop, 0};
+  const auto place = [drop](GameObject* i_button, const Place& i_place) {
     if (!i_button) return;
-    i_button->_localPosition = i_place.pos;
+    i_button->_localPosition = i_place.pos + Vec3{0, -drop, 0};
     if (auto* rt = i_button->GetComponent<RectTransform>()) rt->SetSize(i_place.size);
     if (GameObject* label = i_button->FindChild("Label"))
       if (auto* rt = label->GetComponent<RectTransform>()) rt->SetSize(i_place.size);

@@ -39,6 +39,8 @@ class UIGameResult : public Component {
   Ref<GameObject> _objShare;
   Ref<Text> _textShare;
   // Where the restart and title buttons sit: [0] for other games, [1] under the share button.
+  // Canvas units the day's line and the buttons under it move down when the game won trophies.
+  static constexpr float kTrophyLineDrop = 44;
   struct Place {
     Vec3 pos;
     Vec2 size;
