@@ -21,6 +21,7 @@ std::string RulesVersionText(std::uint64_t i_version) {
 #include <unistd.h>
 
 #include "app/App.h"
+#include "core/GameSnapshot.h"
 #include "core/GameManager.h"
 #include "platform/BitCast.h"
 #include "platform/Engine.h"
@@ -63,6 +64,16 @@ class ReplayPlayer : public Component {
     }
   }
 
+  // The inputs of the cut's tick a part of a resumed game still had when its snapshot was taken,
+  // up to the part's last input: handed over at once, as the frame's poll handed them.
+  void ApplyUpTo(std::uint32_t i_tick, std::size_t i_end) {
+    while (_next < i_end && _next < _replay->events.size() && _replay->events[_next].tick <= i_tick) {
+      const ReplayEvent& e = _replay->events[_next++];
+      if (IsAppInput(e.input)) ApplyApp(e.input);
+      else Apply(e);
+    }
+  }
+
   void PushAppInputs(HeadlessBackend& io_backend, std::uint32_t i_tick) {
     while (_next < _replay->events.size() && _replay->events[_next].tick <= i_tick && IsAppInput(_replay->events[_next].input)) {
       PlatformEvent p;
@@ -83,6 +94,14 @@ class ReplayPlayer : public Component {
     UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
     _panel = panel;
     return panel;
+  }
+
+  // What the app was told, handed to the game at once.
+  static void ApplyApp(ReplayInput i_input) {
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    if (i_input == ReplayInput::AppPause || i_input == ReplayInput::AppResume) game->OnApplicationPause(i_input == ReplayInput::AppPause);
+    else game->OnApplicationFocus(i_input == ReplayInput::Focus);
   }
 
   void Apply(const ReplayEvent& i_event) {
@@ -142,62 +161,98 @@ ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i
   v.read = true;
   v.replay = i_replay;
   const std::filesystem::path scratch = ScratchFolder();
-  EngineOptions options;
-  options.dataDir = i_dataDir;
-  options.saveDir = scratch;
-  options.seedGiven = true;
-  options.seed = 1;
-  options.frameTime = Replay::kTick;
-  options.date = IsDate(i_replay.date) ? i_replay.date : std::string();
-  auto backend = std::make_unique<HeadlessBackend>(Replay::kTick);
-  HeadlessBackend& headless = *backend;
-  {
+  // A resumed game is re-run in parts, each on an engine of its own as each ran in a process of
+  // its own: the first from the seed and clock of the header up to the first cut, where the
+  // re-run's own snapshot and replay so far are what the next part goes on from, dealt from its
+  // seed on its clock, and so on to the result.
+  GameSnapshot snapshot;
+  Replay soFar;
+  std::size_t checked = 0;
+  const std::size_t parts = i_replay.resumes.size() + 1;
+  for (std::size_t part = 0; part < parts && v.reason.empty(); ++part) {
+    const bool resumed = part > 0;
+    const bool last = part + 1 == parts;
+    const ReplayResume* from = resumed ? &i_replay.resumes[part - 1] : nullptr;
+    const std::uint32_t cut = last ? 0 : i_replay.resumes[part].tick;
+    EngineOptions options;
+    options.dataDir = i_dataDir;
+    options.saveDir = scratch;
+    options.seedGiven = true;
+    options.seed = 1;
+    options.frameTime = Replay::kTick;
+    options.date = IsDate(i_replay.date) ? i_replay.date : std::string();
+    auto backend = std::make_unique<HeadlessBackend>(Replay::kTick);
+    HeadlessBackend& headless = *backend;
     Engine engine(std::move(backend), options);
     RegisterGame();
     // Nothing of the re-run is kept: no record, best, snapshot, score report or replay.
     GameManager::SetDemoPlay(true);
-    GameManager::SetNextSeed(i_replay.seed);
-    headless.SetClock(BitCast<double>(i_replay.clockBits));
+    GameManager::SetNextSeed(from ? from->seed : i_replay.seed);
+    if (resumed) GameManager::SetNextResume(snapshot, soFar);
+    headless.SetClock(BitCast<double>(from ? from->clockBits : i_replay.clockBits));
     GameObject* holder = GameObject::Create("ReplayPlayer");
     holder->DontDestroyOnLoad();
     auto* player = holder->AddComponent<ReplayPlayer>();
     player->_replay = &v.replay;
+    player->_next = from ? from->events : 0;
     engine.QueueScene("Game");
     engine.RunFrame();
     const GameManager* game = GameManager::Instance();
     if (!game) {
       v.reason = "result differs";
-    } else if (game->CurReplay().rulesVersion != i_replay.rulesVersion) {
-      v.reason = "other rules version";
-    } else {
-      std::size_t checked = 0;
-      const auto check = [&] {
-        const auto& made = game->CurReplay().hashes;
-        for (; checked < made.size(); ++checked) {
-          if (checked >= i_replay.hashes.size()) return false;  // the game runs past its end: the result tells
-          if (!(made[checked] == i_replay.hashes[checked])) {
-            v.reason = Differs(i_replay.hashes[checked].second);
-            return false;
-          }
-        }
-        return true;
-      };
-      // The game ends in the tick its result names, or it is not the game recorded.
-      while (check() && !game->_isGameOver && game->CurTick() <= i_replay.result.tick) {
-        player->PushAppInputs(headless, game->CurTick());
-        engine.RunFrame();
-        game = GameManager::Instance();
-        if (!game) break;
-      }
-      if (v.reason.empty()) {
-        if (game && checked < i_replay.hashes.size()) v.reason = Differs(i_replay.hashes[checked].second);
-        else if (!game || !game->_isGameOver || !(game->CurReplay().result == i_replay.result) ||
-                 player->_next != i_replay.events.size())
-          v.reason = "result differs";
-      }
+      break;
     }
-    v.valid = v.reason.empty();
+    if (game->CurReplay().rulesVersion != i_replay.rulesVersion) {
+      v.reason = "other rules version";
+      break;
+    }
+    const auto check = [&] {
+      const auto& made = game->CurReplay().hashes;
+      for (; checked < made.size(); ++checked) {
+        if (checked >= i_replay.hashes.size()) return false;  // the game runs past its end: the result tells
+        if (!(made[checked] == i_replay.hashes[checked])) {
+          v.reason = Differs(i_replay.hashes[checked].second);
+          return false;
+        }
+      }
+      return true;
+    };
+    // The game ends in the tick its result names, or it is not the game recorded; a part that
+    // is cut ends at its cut.
+    const auto running = [&] {
+      return check() && !game->_isGameOver && (last ? game->CurTick() <= i_replay.result.tick : game->CurTick() < cut);
+    };
+    while (running()) {
+      player->PushAppInputs(headless, game->CurTick());
+      engine.RunFrame();
+      game = GameManager::Instance();
+      if (!game) break;
+    }
+    if (!v.reason.empty()) break;
+    if (!last) {
+      // The snapshot was taken after the cut's tick, its inputs of that tick handled.
+      if (!game || game->_isGameOver || game->CurTick() != cut) {
+        v.reason = "result differs";
+        break;
+      }
+      player->ApplyUpTo(cut, i_replay.resumes[part].events);
+      GameSnapshot taken = game->TakeSnapshot();
+      // A resumed game saved before its blocks came back: the board file keeps the blocks stored.
+      if (taken.blocksStored) taken.blocks = std::move(snapshot.blocks);
+      snapshot = std::move(taken);
+      soFar = game->ReplaySoFar();
+      if (soFar.events.size() != i_replay.resumes[part].events || soFar.hashes.size() != i_replay.resumes[part].hashes) {
+        v.reason = checked < i_replay.hashes.size() ? Differs(i_replay.hashes[checked].second) : "result differs";
+        break;
+      }
+      continue;
+    }
+    if (game && checked < i_replay.hashes.size()) v.reason = Differs(i_replay.hashes[checked].second);
+    else if (!game || !game->_isGameOver || !(game->CurReplay().result == i_replay.result) ||
+             player->_next != i_replay.events.size())
+      v.reason = "result differs";
   }
+  v.valid = v.reason.empty();
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
   return v;
