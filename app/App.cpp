@@ -18,6 +18,7 @@
 #include "app/GameScene.h"
 #include "app/RecordScene.h"
 #include "app/ReplayCheck.h"
+#include "app/ReplayWatch.h"
 #include "app/ScriptRunner.h"
 #include "app/TitleScene.h"
 #include "app/WidgetsScene.h"
@@ -39,6 +40,7 @@ void RegisterGame() {
   RegisterGameScene();
   RegisterTitleScene();
   RegisterRecordScene();
+  ReplayWatch::RegisterScene();
 }
 
 void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner); }
@@ -220,7 +222,9 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
     std::cerr << "wordfuse: no scene named " << scene << "\n";
     return 2;
   }
-  engine.QueueScene(scene);
+  // A replay to watch opens on its own screen; back from it is the title.
+  if (cl.replay.empty()) engine.QueueScene(scene);
+  else ReplayWatch::Open(cl.replay, false);
 
   // The bot: a window's attract mode, a headless run's player; a script runs it on demand.
   Autoplay* bot = nullptr;

@@ -27,6 +27,7 @@ struct CommandLine {
   double autoplayCpm = 200;     // its typing speed, characters per minute
   double autoplayAccuracy = 1;  // its share of words typed right
   long games = -1;              // headless bot: games to play (-1: one)
+  std::string replay;  // --replay: a replay (.wfr) to watch, opened at start
   std::vector<std::string> verify;  // --verify: the replays to check, each re-run headless
   std::string error;            // set when the line could not be read
 };

@@ -188,6 +188,8 @@ void BuildGameScene() {
 
 }  // namespace
 
+void BuildGameScreen() { BuildGameScene(); }
+
 void RegisterGameScene() {
   RegisterTemplates();
   SceneManager::Register("Game", BuildGameScene);

@@ -30,109 +30,36 @@ std::string RulesVersionText(std::uint64_t i_version) {
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "save/ReplayStore.h"
-#include "screens/UIGameMenuBar.h"
-#include "screens/UIGameMenuPanel.h"
-#include "screens/UIInputPanel.h"
-#include "screens/UIPanelTutorial.h"
+#include "app/ReplayFeed.h"
 
 namespace wf {
 
 namespace {
 
-bool IsAppInput(ReplayInput i_input) {
-  return i_input == ReplayInput::AppPause || i_input == ReplayInput::AppResume || i_input == ReplayInput::Blur ||
-         i_input == ReplayInput::Focus;
-}
-
-// Hands the replay's inputs to the game screen, each in the tick it was recorded in: the keys
-// and buttons through the same handlers the player's keys and taps reach, before the screen's
-// own updates of the tick (this object is older than the screen, so it updates first); what the
-// app was told (background, focus) through the backend, as the frame's poll delivers it.
+// Hands the replay's inputs to the game screen (this object is older than the screen, so it
+// updates first, before the screen's own updates of the tick); what the app was told
+// (background, focus) through the backend, as the frame's poll delivers it.
 class ReplayPlayer : public Component {
  public:
-  const Replay* _replay = nullptr;
-  std::size_t _next = 0;
+  ReplayFeed _feed;
 
-  void Update() override {
-    GameManager* game = GameManager::Instance();
-    if (!game || !_replay) return;
-    while (_next < _replay->events.size() && _replay->events[_next].tick <= game->CurTick()) {
-      const ReplayEvent& e = _replay->events[_next];
-      if (IsAppInput(e.input)) break;  // handed over before the frame by PushAppInputs
-      ++_next;
-      Apply(e);
-    }
-  }
-
-  // The inputs of the cut's tick a part of a resumed game still had when its snapshot was taken,
-  // up to the part's last input: handed over at once, as the frame's poll handed them.
-  void ApplyUpTo(std::uint32_t i_tick, std::size_t i_end) {
-    while (_next < i_end && _next < _replay->events.size() && _replay->events[_next].tick <= i_tick) {
-      const ReplayEvent& e = _replay->events[_next++];
-      if (IsAppInput(e.input)) ApplyApp(e.input);
-      else Apply(e);
-    }
-  }
+  void Update() override { _feed.FeedTick(false); }
 
   void PushAppInputs(HeadlessBackend& io_backend, std::uint32_t i_tick) {
-    while (_next < _replay->events.size() && _replay->events[_next].tick <= i_tick && IsAppInput(_replay->events[_next].input)) {
+    const Replay& replay = *_feed._replay;
+    std::size_t& next = _feed._next;
+    while (next < replay.events.size() && replay.events[next].tick <= i_tick && ReplayFeed::IsAppInput(replay.events[next].input)) {
       PlatformEvent p;
-      switch (_replay->events[_next].input) {
+      switch (replay.events[next].input) {
         case ReplayInput::AppPause: p.type = PlatformEvent::Type::Pause; break;
         case ReplayInput::AppResume: p.type = PlatformEvent::Type::Resume; break;
         case ReplayInput::Blur: p.type = PlatformEvent::Type::FocusLost; break;
         default: p.type = PlatformEvent::Type::FocusGained; break;
       }
       io_backend.Push(p);
-      ++_next;
+      ++next;
     }
   }
-
- private:
-  UIInputPanel* Panel() {
-    if (UIInputPanel* kept = _panel.Get()) return kept;
-    UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
-    _panel = panel;
-    return panel;
-  }
-
-  // What the app was told, handed to the game at once.
-  static void ApplyApp(ReplayInput i_input) {
-    GameManager* game = GameManager::Instance();
-    if (!game) return;
-    if (i_input == ReplayInput::AppPause || i_input == ReplayInput::AppResume) game->OnApplicationPause(i_input == ReplayInput::AppPause);
-    else game->OnApplicationFocus(i_input == ReplayInput::Focus);
-  }
-
-  void Apply(const ReplayEvent& i_event) {
-    const auto source = [](bool i_keyboard) { return i_keyboard ? InputSource::Keyboard : InputSource::Screen; };
-    switch (i_event.input) {
-      case ReplayInput::Letter:
-      case ReplayInput::LetterKeyboard:
-        if (UIInputPanel* p = Panel()) p->OnClickKey(std::string(1, i_event.letter), source(i_event.input == ReplayInput::LetterKeyboard));
-        break;
-      case ReplayInput::Back:
-      case ReplayInput::BackKeyboard:
-        if (UIInputPanel* p = Panel()) p->OnClickBack(source(i_event.input == ReplayInput::BackKeyboard));
-        break;
-      case ReplayInput::Enter:
-      case ReplayInput::EnterKeyboard:
-        if (UIInputPanel* p = Panel()) p->OnClickInput(source(i_event.input == ReplayInput::EnterKeyboard));
-        break;
-      case ReplayInput::TutorialClose:
-        if (auto* t = FindObjectOfType<UIPanelTutorial>()) t->OnClickClose();
-        break;
-      case ReplayInput::Menu:
-        if (auto* m = FindObjectOfType<UIGameMenuBar>()) m->OnClickMenu();
-        break;
-      case ReplayInput::Resume:
-        if (auto* m = FindObjectOfType<UIGameMenuPanel>()) m->OnClickResume();
-        break;
-      default: break;
-    }
-  }
-
-  Ref<UIInputPanel> _panel;
 };
 
 // A save folder of the re-run's own: a replay's game writes nothing the player keeps, and the
@@ -193,8 +120,8 @@ ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i
     GameObject* holder = GameObject::Create("ReplayPlayer");
     holder->DontDestroyOnLoad();
     auto* player = holder->AddComponent<ReplayPlayer>();
-    player->_replay = &v.replay;
-    player->_next = from ? from->events : 0;
+    player->_feed._replay = &v.replay;
+    player->_feed._next = from ? from->events : 0;
     engine.QueueScene("Game");
     engine.RunFrame();
     const GameManager* game = GameManager::Instance();
@@ -230,12 +157,12 @@ ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i
     }
     if (!v.reason.empty()) break;
     if (!last) {
-      // The snapshot was taken after the cut's tick, its inputs of that tick handled.
       if (!game || game->_isGameOver || game->CurTick() != cut) {
         v.reason = "result differs";
         break;
       }
-      player->ApplyUpTo(cut, i_replay.resumes[part].events);
+      // The snapshot was taken with the inputs of the cut's tick up to the part's last handled.
+      player->_feed.FeedUpTo(cut, i_replay.resumes[part].events);
       GameSnapshot taken = game->TakeSnapshot();
       // A resumed game saved before its blocks came back: the board file keeps the blocks stored.
       if (taken.blocksStored) taken.blocks = std::move(snapshot.blocks);
@@ -249,7 +176,7 @@ ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i
     }
     if (game && checked < i_replay.hashes.size()) v.reason = Differs(i_replay.hashes[checked].second);
     else if (!game || !game->_isGameOver || !(game->CurReplay().result == i_replay.result) ||
-             player->_next != i_replay.events.size())
+             player->_feed._next != i_replay.events.size())
       v.reason = "result differs";
   }
   v.valid = v.reason.empty();

@@ -30,6 +30,7 @@ Ref<GameManager> GameManager::_instance;
 
 namespace {
 bool g_isDemoPlay = false;
+bool g_isWatching = false;
 std::optional<std::uint64_t> g_nextSeed;
 std::optional<std::uint64_t> g_rulesVersion;
 struct NextResume {
@@ -259,7 +260,22 @@ void GameManager::RequestSave() {
   });
 }
 
+void GameManager::SetWatching(bool i_isWatching) {
+  RunState::Register("GameManager watching", [] { g_isWatching = false; });
+  g_isWatching = i_isWatching;
+}
+
+bool GameManager::IsWatching() { return g_isWatching; }
+
 void GameManager::OnApplicationPause(bool i_pause) {
+  if (!g_isWatching) AppPaused(i_pause);
+}
+
+void GameManager::OnApplicationFocus(bool i_focus) {
+  if (!g_isWatching) AppFocused(i_focus);
+}
+
+void GameManager::AppPaused(bool i_pause) {
   RecordInput(i_pause ? ReplayInput::AppPause : ReplayInput::AppResume);
   if (!i_pause) return;  // back in the foreground the game stays paused until resumed
   _isGamePause = true;
@@ -268,7 +284,7 @@ void GameManager::OnApplicationPause(bool i_pause) {
   else RetryClear();
 }
 
-void GameManager::OnApplicationFocus(bool i_focus) {
+void GameManager::AppFocused(bool i_focus) {
   RecordInput(i_focus ? ReplayInput::Focus : ReplayInput::Blur);
   // A player who switches to another window is not playing: the clock stops with the pause menu
   // up, and stays stopped when the window comes back until the player resumes.

@@ -190,6 +190,14 @@ class GameManager : public Component {
   void Update() override;
   void OnApplicationPause(bool i_pause) override;
   void OnApplicationFocus(bool i_focus) override;
+  // What the app is told, as the notices above hand it to the game; a watched replay hands its
+  // own recorded ones here while the app's real ones pass the game by.
+  void AppPaused(bool i_pause);
+  void AppFocused(bool i_focus);
+  // While a replay is watched, the app's own notices (the watcher's window, the background) do
+  // not reach its game: only the replay's do.
+  static void SetWatching(bool i_isWatching);
+  static bool IsWatching();
   void OnApplicationQuit() override;
   void OnDestroy() override;
 
