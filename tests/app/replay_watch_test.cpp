@@ -283,5 +283,33 @@ TEST_F(ReplayWatching, ARecordWithAReplayHasThePlayButtonThatOpensItAndBackRetur
   EXPECT_EQ(_engine->ActiveScene(), "Record");
 }
 
+TEST(ReplayWatchRun, ReplayOpensTheFileAtStartAndAScriptWatchesItAtX4ToItsScore) {
+  Debug::SetEcho(false);
+  const Replay replay = CorpusReplay("bot-seed42-220cpm-0.6.wfr");
+  const fs::path dir = fs::path(::testing::TempDir()) / ("wf-watch-run-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path script = dir / "watch.script";
+  std::ofstream(script) << "frames 2\nkeys 4\nframes " << replay.result.tick / 4 + 30 << "\nstate\n";
+  ::testing::internal::CaptureStdout();
+  const int status = RunApp({"--headless", "--replay", (kCorpus / "bot-seed42-220cpm-0.6.wfr").string(), "--save-dir",
+                             (dir / "save").string(), "--data-dir", WORDFUSE_TEST_DATA_DIR, "--script", script.string()},
+                            nullptr);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  std::istringstream lines(out);
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (!line.empty()) last = line;
+  const json state = json::parse(last).at("state");
+  EXPECT_EQ(state.at("score"), replay.result.score);
+  EXPECT_EQ(state.at("isGameOver"), true);
+  // The watched game left nothing in the save folder: no record, best, snapshot or replay.
+  for (const char* file : {"rec.dat", "usr.dat", "board.dat", "replays", "analytics.jsonl", "board-a.wfr"})
+    EXPECT_FALSE(fs::exists(dir / "save" / file)) << file;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace wf
