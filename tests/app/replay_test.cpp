@@ -446,6 +446,15 @@ TEST_F(ReplayRecording, AResumedGameRecordsOnFromTheReplayItsSnapshotKept) {
   EXPECT_EQ(r.resumes[0].hashes, soFar.hashes.size());
   EXPECT_EQ(r.resumes[0].seed, 4242u);
   EXPECT_EQ(resumed.CurTick(), cut + 1);
+  // The scripted replay command counts the cut and names the format its file gets.
+  std::ostringstream out;
+  ScriptRunner runner(*_engine, out);
+  RegisterGameCommands(runner);
+  ASSERT_EQ(runner.RunLine("replay"), "");
+  const json answer = json::parse(out.str()).at("replay");
+  EXPECT_EQ(answer["resumes"], 1);
+  EXPECT_EQ(answer["header"]["formatVersion"], 2);
+  EXPECT_EQ(answer["bytes"], r.Encode().size());
 }
 
 TEST_F(ReplayRecording, AResumedGameWithoutItsReplaySoFarKeepsNoneAndSaysSoOnce) {
