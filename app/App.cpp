@@ -18,6 +18,7 @@
 #include "app/GameScene.h"
 #include "app/RecordScene.h"
 #include "app/ReplayCheck.h"
+#include "app/ReplayWatch.h"
 #include "app/ScriptRunner.h"
 #include "app/ServerCommands.h"
 #include "app/TitleScene.h"
@@ -47,6 +48,7 @@ void RegisterGame() {
   // The page has no command line: the address the settings keep is the only one.
   StartOnlineServices("");
 #endif
+  ReplayWatch::RegisterScene();
 }
 
 void RegisterGameCommands(ScriptRunner& io_runner) {
@@ -233,7 +235,9 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
     std::cerr << "wordfuse: no scene named " << scene << "\n";
     return 2;
   }
-  engine.QueueScene(scene);
+  // A replay to watch opens on its own screen; back from it is the title.
+  if (cl.replay.empty()) engine.QueueScene(scene);
+  else ReplayWatch::Open(cl.replay, false);
   // The online services, when a server is named, before the first frame signs in.
   StartOnlineServices(cl.server);
 

@@ -126,6 +126,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (cl.verify.empty()) cl.error = "--verify needs replay files";
     } else if (a == "--daily") {
       cl.daily = true;
+    } else if (a == "--replay") {
+      if (value(v) && !v.empty()) cl.replay = v;
+      else if (cl.error.empty()) cl.error = "--replay needs a replay file";
     } else if (a == "--renderer") {
       if (value(v) && (v == "software" || v == "accelerated")) cl.acceleratedRenderer = v == "accelerated";
       else if (cl.error.empty()) cl.error = "--renderer needs software or accelerated";
@@ -176,6 +179,9 @@ std::string HelpText() {
          "  --verify FILE...    re-run each replay (.wfr) headless and print one JSON line each: file,\n"
          "                      valid, score, level, letters, gameTime, rulesVersion, reason; exit 0\n"
          "                      only when every one is valid\n"
+         "  --replay FILE       watch a replay (.wfr) on the game screen: 1, 2, 4 the speed, Space or P\n"
+         "                      pauses, the arrows jump 5 s, the bar jumps where it is hit, Esc quits\n"
+         "                      to the title\n"
          "\n"
          "A window run writes its debug log to wordfuse.log in the save folder (the run before keeps\n"
          "wordfuse.log.1); headless runs write it to standard error.\n"

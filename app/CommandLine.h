@@ -29,6 +29,7 @@ struct CommandLine {
   long games = -1;              // headless bot: games to play (-1: one)
   std::string server;           // --server: the leaderboard server's address; empty: the local stand-in
   bool daily = false;           // --daily: open on the day's shared board
+  std::string replay;  // --replay: a replay (.wfr) to watch, opened at start
   std::vector<std::string> verify;  // --verify: the replays to check, each re-run headless
   std::string error;            // set when the line could not be read
 };

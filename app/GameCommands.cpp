@@ -256,7 +256,7 @@ void AddGameCommands(ScriptRunner& io_runner) {
     GameManager* g = NeedGame(error);
     if (!g) return error;
     const Replay& replay = g->CurReplay();
-    const nlohmann::json header = {{"formatVersion", Replay::kFormatVersion},
+    const nlohmann::json header = {{"formatVersion", replay.resumes.empty() ? 1 : Replay::kFormatVersion},
                                    {"rulesVersion", RulesVersionText(replay.rulesVersion)},
                                    {"seed", replay.seed},
                                    {"date", replay.date},
@@ -267,6 +267,7 @@ void AddGameCommands(ScriptRunner& io_runner) {
              {{"header", header},
               {"events", replay.events.size()},
               {"hashes", replay.hashes.size()},
+              {"resumes", replay.resumes.size()},
               {"bytes", replay.Encode().size()}}}});
     return "";
   });

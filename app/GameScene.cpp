@@ -191,6 +191,8 @@ void BuildGameScene() {
 
 }  // namespace
 
+void BuildGameScreen() { BuildGameScene(); }
+
 void RegisterGameScene() {
   RegisterTemplates();
   SceneManager::Register("Game", BuildGameScene);

@@ -7,6 +7,9 @@
 namespace wf {
 
 void RegisterGameScene();
+// Builds the game screen into the scene being loaded (a watched replay's scene is one with its
+// own controls over it).
+void BuildGameScreen();
 
 // Board geometry of the game screen, canvas units.
 struct GameLayout {

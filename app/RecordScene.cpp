@@ -3,6 +3,9 @@
 #include <array>
 
 #include "app/BannerTipsBuild.h"
+#include "app/ReplayWatch.h"
+#include "save/ReplayStore.h"
+#include "sound/SoundUtil.h"
 #include "platform/Scene.h"
 #include "platform/ScrollRect.h"
 #include "platform/UiBuild.h"
@@ -20,9 +23,11 @@ struct Column {
   float width;
 };
 constexpr Column kRankColumn{58, 100};
-constexpr Column kScoreColumn{218, 196};
-constexpr Column kDateColumn{412, 168};
-constexpr Column kSpeedColumn{588, 160};
+constexpr Column kScoreColumn{204, 168};
+constexpr Column kDateColumn{384, 168};
+constexpr Column kSpeedColumn{541, 138};
+// The play button of a record with a replay, at the row's right end.
+constexpr Column kWatchColumn{646, 60};
 
 // The filter button at the header's right end.
 constexpr float kFilterX = 626;
@@ -69,7 +74,17 @@ void RegisterRecordItem() {
     speed->_bestFit = true;
     speed->_minSize = 18;
 
+    Button* watch = ui::MakeButton("ButtonWatch", root, {RowX(kWatchColumn), 0, 0}, {kWatchColumn.width, kWatchColumn.width},
+                                   "\u25B6", 30, Color::Hex(0x3a4560), "Pictures/button");
+    watch->gameObject()->GetComponent<Image>()->_slice = 18;
+
     auto* panel = root->AddComponent<UIRecordItemPanel>();
+    panel->_buttonWatch = watch;
+    watch->_onClick.AddFor(panel, [panel] {
+      if (panel->_recordItem._replay.empty()) return;
+      SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
+      ReplayWatch::Open(ReplayStore::Folder() / panel->_recordItem._replay, true);
+    });
     panel->_textRank = rank;
     panel->_textScore = score;
     panel->_textDate = date;

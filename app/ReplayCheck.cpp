@@ -21,6 +21,7 @@ std::string RulesVersionText(std::uint64_t i_version) {
 #include <unistd.h>
 
 #include "app/App.h"
+#include "core/GameSnapshot.h"
 #include "core/GameManager.h"
 #include "platform/BitCast.h"
 #include "platform/Engine.h"
@@ -29,91 +30,36 @@ std::string RulesVersionText(std::uint64_t i_version) {
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "save/ReplayStore.h"
-#include "screens/UIGameMenuBar.h"
-#include "screens/UIGameMenuPanel.h"
-#include "screens/UIInputPanel.h"
-#include "screens/UIPanelTutorial.h"
+#include "app/ReplayFeed.h"
 
 namespace wf {
 
 namespace {
 
-bool IsAppInput(ReplayInput i_input) {
-  return i_input == ReplayInput::AppPause || i_input == ReplayInput::AppResume || i_input == ReplayInput::Blur ||
-         i_input == ReplayInput::Focus;
-}
-
-// Hands the replay's inputs to the game screen, each in the tick it was recorded in: the keys
-// and buttons through the same handlers the player's keys and taps reach, before the screen's
-// own updates of the tick (this object is older than the screen, so it updates first); what the
-// app was told (background, focus) through the backend, as the frame's poll delivers it.
+// Hands the replay's inputs to the game screen (this object is older than the screen, so it
+// updates first, before the screen's own updates of the tick); what the app was told
+// (background, focus) through the backend, as the frame's poll delivers it.
 class ReplayPlayer : public Component {
  public:
-  const Replay* _replay = nullptr;
-  std::size_t _next = 0;
+  ReplayFeed _feed;
 
-  void Update() override {
-    GameManager* game = GameManager::Instance();
-    if (!game || !_replay) return;
-    while (_next < _replay->events.size() && _replay->events[_next].tick <= game->CurTick()) {
-      const ReplayEvent& e = _replay->events[_next];
-      if (IsAppInput(e.input)) break;  // handed over before the frame by PushAppInputs
-      ++_next;
-      Apply(e);
-    }
-  }
+  void Update() override { _feed.FeedTick(false); }
 
   void PushAppInputs(HeadlessBackend& io_backend, std::uint32_t i_tick) {
-    while (_next < _replay->events.size() && _replay->events[_next].tick <= i_tick && IsAppInput(_replay->events[_next].input)) {
+    const Replay& replay = *_feed._replay;
+    std::size_t& next = _feed._next;
+    while (next < replay.events.size() && replay.events[next].tick <= i_tick && ReplayFeed::IsAppInput(replay.events[next].input)) {
       PlatformEvent p;
-      switch (_replay->events[_next].input) {
+      switch (replay.events[next].input) {
         case ReplayInput::AppPause: p.type = PlatformEvent::Type::Pause; break;
         case ReplayInput::AppResume: p.type = PlatformEvent::Type::Resume; break;
         case ReplayInput::Blur: p.type = PlatformEvent::Type::FocusLost; break;
         default: p.type = PlatformEvent::Type::FocusGained; break;
       }
       io_backend.Push(p);
-      ++_next;
+      ++next;
     }
   }
-
- private:
-  UIInputPanel* Panel() {
-    if (UIInputPanel* kept = _panel.Get()) return kept;
-    UIInputPanel* panel = FindObjectOfType<UIInputPanel>();
-    _panel = panel;
-    return panel;
-  }
-
-  void Apply(const ReplayEvent& i_event) {
-    const auto source = [](bool i_keyboard) { return i_keyboard ? InputSource::Keyboard : InputSource::Screen; };
-    switch (i_event.input) {
-      case ReplayInput::Letter:
-      case ReplayInput::LetterKeyboard:
-        if (UIInputPanel* p = Panel()) p->OnClickKey(std::string(1, i_event.letter), source(i_event.input == ReplayInput::LetterKeyboard));
-        break;
-      case ReplayInput::Back:
-      case ReplayInput::BackKeyboard:
-        if (UIInputPanel* p = Panel()) p->OnClickBack(source(i_event.input == ReplayInput::BackKeyboard));
-        break;
-      case ReplayInput::Enter:
-      case ReplayInput::EnterKeyboard:
-        if (UIInputPanel* p = Panel()) p->OnClickInput(source(i_event.input == ReplayInput::EnterKeyboard));
-        break;
-      case ReplayInput::TutorialClose:
-        if (auto* t = FindObjectOfType<UIPanelTutorial>()) t->OnClickClose();
-        break;
-      case ReplayInput::Menu:
-        if (auto* m = FindObjectOfType<UIGameMenuBar>()) m->OnClickMenu();
-        break;
-      case ReplayInput::Resume:
-        if (auto* m = FindObjectOfType<UIGameMenuPanel>()) m->OnClickResume();
-        break;
-      default: break;
-    }
-  }
-
-  Ref<UIInputPanel> _panel;
 };
 
 // A save folder of the re-run's own: a replay's game writes nothing the player keeps, and the
@@ -142,62 +88,98 @@ ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i
   v.read = true;
   v.replay = i_replay;
   const std::filesystem::path scratch = ScratchFolder();
-  EngineOptions options;
-  options.dataDir = i_dataDir;
-  options.saveDir = scratch;
-  options.seedGiven = true;
-  options.seed = 1;
-  options.frameTime = Replay::kTick;
-  options.date = IsDate(i_replay.date) ? i_replay.date : std::string();
-  auto backend = std::make_unique<HeadlessBackend>(Replay::kTick);
-  HeadlessBackend& headless = *backend;
-  {
+  // A resumed game is re-run in parts, each on an engine of its own as each ran in a process of
+  // its own: the first from the seed and clock of the header up to the first cut, where the
+  // re-run's own snapshot and replay so far are what the next part goes on from, dealt from its
+  // seed on its clock, and so on to the result.
+  GameSnapshot snapshot;
+  Replay soFar;
+  std::size_t checked = 0;
+  const std::size_t parts = i_replay.resumes.size() + 1;
+  for (std::size_t part = 0; part < parts && v.reason.empty(); ++part) {
+    const bool resumed = part > 0;
+    const bool last = part + 1 == parts;
+    const ReplayResume* from = resumed ? &i_replay.resumes[part - 1] : nullptr;
+    const std::uint32_t cut = last ? 0 : i_replay.resumes[part].tick;
+    EngineOptions options;
+    options.dataDir = i_dataDir;
+    options.saveDir = scratch;
+    options.seedGiven = true;
+    options.seed = 1;
+    options.frameTime = Replay::kTick;
+    options.date = IsDate(i_replay.date) ? i_replay.date : std::string();
+    auto backend = std::make_unique<HeadlessBackend>(Replay::kTick);
+    HeadlessBackend& headless = *backend;
     Engine engine(std::move(backend), options);
     RegisterGame();
     // Nothing of the re-run is kept: no record, best, snapshot, score report or replay.
     GameManager::SetDemoPlay(true);
-    GameManager::SetNextSeed(i_replay.seed);
-    headless.SetClock(BitCast<double>(i_replay.clockBits));
+    GameManager::SetNextSeed(from ? from->seed : i_replay.seed);
+    if (resumed) GameManager::SetNextResume(snapshot, soFar);
+    headless.SetClock(BitCast<double>(from ? from->clockBits : i_replay.clockBits));
     GameObject* holder = GameObject::Create("ReplayPlayer");
     holder->DontDestroyOnLoad();
     auto* player = holder->AddComponent<ReplayPlayer>();
-    player->_replay = &v.replay;
+    player->_feed._replay = &v.replay;
+    player->_feed._next = from ? from->events : 0;
     engine.QueueScene("Game");
     engine.RunFrame();
     const GameManager* game = GameManager::Instance();
     if (!game) {
       v.reason = "result differs";
-    } else if (game->CurReplay().rulesVersion != i_replay.rulesVersion) {
-      v.reason = "other rules version";
-    } else {
-      std::size_t checked = 0;
-      const auto check = [&] {
-        const auto& made = game->CurReplay().hashes;
-        for (; checked < made.size(); ++checked) {
-          if (checked >= i_replay.hashes.size()) return false;  // the game runs past its end: the result tells
-          if (!(made[checked] == i_replay.hashes[checked])) {
-            v.reason = Differs(i_replay.hashes[checked].second);
-            return false;
-          }
-        }
-        return true;
-      };
-      // The game ends in the tick its result names, or it is not the game recorded.
-      while (check() && !game->_isGameOver && game->CurTick() <= i_replay.result.tick) {
-        player->PushAppInputs(headless, game->CurTick());
-        engine.RunFrame();
-        game = GameManager::Instance();
-        if (!game) break;
-      }
-      if (v.reason.empty()) {
-        if (game && checked < i_replay.hashes.size()) v.reason = Differs(i_replay.hashes[checked].second);
-        else if (!game || !game->_isGameOver || !(game->CurReplay().result == i_replay.result) ||
-                 player->_next != i_replay.events.size())
-          v.reason = "result differs";
-      }
+      break;
     }
-    v.valid = v.reason.empty();
+    if (game->CurReplay().rulesVersion != i_replay.rulesVersion) {
+      v.reason = "other rules version";
+      break;
+    }
+    const auto check = [&] {
+      const auto& made = game->CurReplay().hashes;
+      for (; checked < made.size(); ++checked) {
+        if (checked >= i_replay.hashes.size()) return false;  // the game runs past its end: the result tells
+        if (!(made[checked] == i_replay.hashes[checked])) {
+          v.reason = Differs(i_replay.hashes[checked].second);
+          return false;
+        }
+      }
+      return true;
+    };
+    // The game ends in the tick its result names, or it is not the game recorded; a part that
+    // is cut ends at its cut.
+    const auto running = [&] {
+      return check() && !game->_isGameOver && (last ? game->CurTick() <= i_replay.result.tick : game->CurTick() < cut);
+    };
+    while (running()) {
+      player->PushAppInputs(headless, game->CurTick());
+      engine.RunFrame();
+      game = GameManager::Instance();
+      if (!game) break;
+    }
+    if (!v.reason.empty()) break;
+    if (!last) {
+      if (!game || game->_isGameOver || game->CurTick() != cut) {
+        v.reason = "result differs";
+        break;
+      }
+      // The snapshot was taken with the inputs of the cut's tick up to the part's last handled.
+      player->_feed.FeedUpTo(cut, i_replay.resumes[part].events);
+      GameSnapshot taken = game->TakeSnapshot();
+      // A resumed game saved before its blocks came back: the board file keeps the blocks stored.
+      if (taken.blocksStored) taken.blocks = std::move(snapshot.blocks);
+      snapshot = std::move(taken);
+      soFar = game->ReplaySoFar();
+      if (soFar.events.size() != i_replay.resumes[part].events || soFar.hashes.size() != i_replay.resumes[part].hashes) {
+        v.reason = checked < i_replay.hashes.size() ? Differs(i_replay.hashes[checked].second) : "result differs";
+        break;
+      }
+      continue;
+    }
+    if (game && checked < i_replay.hashes.size()) v.reason = Differs(i_replay.hashes[checked].second);
+    else if (!game || !game->_isGameOver || !(game->CurReplay().result == i_replay.result) ||
+             player->_feed._next != i_replay.events.size())
+      v.reason = "result differs";
   }
+  v.valid = v.reason.empty();
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
   return v;

@@ -33,10 +33,21 @@ Ref<GameManager> GameManager::_instance;
 
 namespace {
 bool g_isDemoPlay = false;
+bool g_isWatching = false;
 std::optional<std::uint64_t> g_nextSeed;
 bool g_nextDaily = false;
 std::optional<std::uint64_t> g_rulesVersion;
+struct NextResume {
+  GameSnapshot snapshot;
+  Replay soFar;
+};
+std::optional<NextResume> g_nextResume;
 }  // namespace
+
+void GameManager::SetNextResume(GameSnapshot i_snapshot, Replay i_soFar) {
+  RunState::Register("GameManager next resume", [] { g_nextResume.reset(); });
+  g_nextResume = NextResume{std::move(i_snapshot), std::move(i_soFar)};
+}
 
 void GameManager::SetNextSeed(std::uint64_t i_seed) {
   RunState::Register("GameManager next seed", [] { g_nextSeed.reset(); });
@@ -85,8 +96,19 @@ void GameManager::Init() {
   TrophyData::Shared();
   if (CellManager* board = _cellManager.Get()) board->CreateAllGrid(board->_width, board->_height);
   ResetGame();
-  // The bot's show starts afresh and leaves the player's unfinished game where it is.
-  if (!_isDemoGame && _boardData->IsSaved()) {
+  if (g_nextResume) {
+    NextResume resume = std::move(*g_nextResume);
+    g_nextResume.reset();
+    ResumeLevel(resume.snapshot.level);
+    ResumeInfo(resume.snapshot);
+    // As the board file would give them back: an entry whose block had gone is an empty one.
+    std::vector<GameSnapshot::Block> blocks;
+    for (const auto& b : resume.snapshot.blocks) blocks.push_back(b.value_or(GameSnapshot::Block{}));
+    _resumeBlocks = std::move(blocks);
+    _isBoardPending = true;
+    ContinueReplay(&resume.soFar);
+  } else if (!_isDemoGame && _boardData->IsSaved()) {
+    // The bot's show starts afresh and leaves the player's unfinished game where it is.
     _boardData->LoadInfo();
     _isBoardPending = true;
     // The snapshot keeps no mode: the unfinished game comes back as it was begun, a normal one,
@@ -98,8 +120,11 @@ void GameManager::Init() {
       _curMode = std::string(kModeNormal);
       _replay.mode = _curMode;
     }
-    if (_isReplayKept) Debug::Log("Replay : a resumed game keeps no replay");
-    _isReplayKept = false;
+    const std::optional<Replay> soFar = _boardData->LoadReplay();
+    ContinueReplay(soFar ? &*soFar : nullptr);
+    // The replay goes on under the mode the record will keep (a daily begun and left comes back a
+    // normal game: the same board and rules, counted as one).
+    _replay.mode = _curMode;
   } else {
     InitLevel();
   }
@@ -208,9 +233,15 @@ void GameManager::GameOver(bool i_isGameWin) {
 void GameManager::Update() {
   if (!_isGameStart || _isGameOver) return;
   ++_tick;
-  // The clock of the game's first tick: the screens' timed steps (a button's click delay, a
-  // block's clearing) fall due on it, so a re-run starts its clock there.
-  if (_tick == 1) _replay.clockBits = BitCast<std::uint64_t>(Time::time());
+  // The clock of the game's first tick (of a resumed game's, for its part): the screens' timed
+  // steps (a button's click delay, a block's clearing) fall due on it, so a re-run starts its
+  // clock there.
+  if (_isSegmentStart) {
+    _isSegmentStart = false;
+    const std::uint64_t bits = BitCast<std::uint64_t>(Time::time());
+    if (_replay.resumes.empty()) _replay.clockBits = bits;
+    else _replay.resumes.back().clockBits = bits;
+  }
   if (_isReplayKept && (Time::deltaTime() != Replay::kTick || _tick > Replay::kMaxTicks)) {
     Debug::Log("Replay : the game left the fixed step, it keeps no replay");
     _isReplayKept = false;
@@ -275,7 +306,22 @@ void GameManager::RequestSave() {
   });
 }
 
+void GameManager::SetWatching(bool i_isWatching) {
+  RunState::Register("GameManager watching", [] { g_isWatching = false; });
+  g_isWatching = i_isWatching;
+}
+
+bool GameManager::IsWatching() { return g_isWatching; }
+
 void GameManager::OnApplicationPause(bool i_pause) {
+  if (!g_isWatching) AppPaused(i_pause);
+}
+
+void GameManager::OnApplicationFocus(bool i_focus) {
+  if (!g_isWatching) AppFocused(i_focus);
+}
+
+void GameManager::AppPaused(bool i_pause) {
   RecordInput(i_pause ? ReplayInput::AppPause : ReplayInput::AppResume);
   if (!i_pause) return;  // back in the foreground the game stays paused until resumed
   _isGamePause = true;
@@ -284,7 +330,7 @@ void GameManager::OnApplicationPause(bool i_pause) {
   else RetryClear();
 }
 
-void GameManager::OnApplicationFocus(bool i_focus) {
+void GameManager::AppFocused(bool i_focus) {
   RecordInput(i_focus ? ReplayInput::Focus : ReplayInput::Blur);
   // A player who switches to another window is not playing: the clock stops with the pause menu
   // up, and stays stopped when the window comes back until the player resumes.
@@ -379,7 +425,34 @@ void GameManager::StartReplay() {
   _replay.date = _isDaily && !_isDemoGame ? _dailyDate : DailyBoard::DateText(Time::Today());
   _tick = 0;
   _nextHashSecond = Replay::kHashSeconds;
+  _isSegmentStart = true;
   _isReplayKept = !_isDemoGame;
+}
+
+void GameManager::ContinueReplay(const Replay* i_soFar) {
+  // The replay so far must be of these rules, and its cut within its bounds; the hashes go on
+  // five seconds after the last one it holds.
+  if (!i_soFar || i_soFar->rulesVersion != _replay.rulesVersion || i_soFar->resumes.size() >= Replay::kMaxResumes) {
+    if (_isReplayKept) Debug::Log("Replay : a resumed game without its replay so far keeps no replay");
+    _isReplayKept = false;
+    return;
+  }
+  const std::uint64_t seed = _replay.seed;
+  _replay = *i_soFar;
+  _tick = i_soFar->result.tick;
+  _replay.result = ReplayResult{};
+  _replay.resumes.push_back(ReplayResume{_tick, static_cast<std::uint32_t>(_replay.events.size()),
+                                         static_cast<std::uint32_t>(_replay.hashes.size()), seed, 0});
+  _nextHashSecond = _replay.hashes.empty() ? Replay::kHashSeconds : _replay.hashes.back().second + Replay::kHashSeconds;
+  _isSegmentStart = true;
+  Debug::Log("Replay : the resumed game records on from tick " + std::to_string(_tick));
+}
+
+Replay GameManager::ReplaySoFar() const {
+  Replay soFar = _replay;
+  soFar.result = ReplayResult{};
+  soFar.result.tick = _tick;
+  return soFar;
 }
 
 void GameManager::RecordInput(ReplayInput i_input, char i_letter) {
@@ -855,7 +928,14 @@ void GameManager::ResumeBlocks(const std::vector<GameSnapshot::Block>& i_blocks)
 void GameManager::InitTotalBlock() {
   DeleteAllBlock();
   _isBoardPending = false;
-  if (!_isDemoGame && _boardData->IsSaved()) {
+  if (_resumeBlocks) {
+    std::vector<GameSnapshot::Block> blocks = std::move(*_resumeBlocks);
+    _resumeBlocks.reset();
+    std::erase_if(blocks, [this](const GameSnapshot::Block& b) { return !CanResumeBlock(b); });
+    ResumeBlocks(blocks);
+    if (_listBlock.empty()) CreateTotalBlock();
+    else SortBlockOrder();
+  } else if (!_isDemoGame && _boardData->IsSaved()) {
     _boardData->LoadBlock();
     _boardData->Delete();
     // A snapshot that brings back no block at all leaves a full board to fill, as a new game does.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,13 @@ class GameManager : public Component {
   bool IsDailyBoard() const { return _isDaily; }
   // The day the daily board on screen was dealt for ("YYYY-MM-DD"); empty for other games.
   const std::string& DailyDate() const { return _dailyDate; }
+  // The next game goes on from this snapshot and this replay so far (its result's tick the cut),
+  // not from the board file: a resumed game's replay re-run or watched, where the snapshot is the
+  // one the re-run itself stood at. Nothing is read from or written to the save folder for it.
+  static void SetNextResume(GameSnapshot i_snapshot, Replay i_soFar);
+  // The replay so far of a running game, as its snapshot keeps it: the result's tick is the tick
+  // it was taken at, the rest of the result empty.
+  Replay ReplaySoFar() const;
   // What decides play, as one number: the level table, the word lists, the configuration's rule
   // values and kRulesRevision. A replay is checked only against the rules it was made by.
   static std::uint64_t RulesVersion();
@@ -206,6 +214,14 @@ class GameManager : public Component {
   void Update() override;
   void OnApplicationPause(bool i_pause) override;
   void OnApplicationFocus(bool i_focus) override;
+  // What the app is told, as the notices above hand it to the game; a watched replay hands its
+  // own recorded ones here while the app's real ones pass the game by.
+  void AppPaused(bool i_pause);
+  void AppFocused(bool i_focus);
+  // While a replay is watched, the app's own notices (the watcher's window, the background) do
+  // not reach its game: only the replay's do.
+  static void SetWatching(bool i_isWatching);
+  static bool IsWatching();
   void OnApplicationQuit() override;
   void OnDestroy() override;
 
@@ -251,6 +267,10 @@ class GameManager : public Component {
   // The per-frame step of a running game; Update counts the tick and keeps the replay around it.
   void UpdatePlay();
   void StartReplay();
+  // A resumed game records on from the replay its snapshot kept (none: it keeps no replay).
+  void ContinueReplay(const Replay* i_soFar);
+  // The blocks of a resume handed over by SetNextResume, brought back when the countdown ends.
+  std::optional<std::vector<GameSnapshot::Block>> _resumeBlocks;
   // Writes the replay of the game just ended; the file's name, empty when none was written.
   std::string WriteReplay();
   // Per entry of _listWord, the index of the first entry of the same word: made again whenever
@@ -271,6 +291,8 @@ class GameManager : public Component {
   bool _isReplayKept = false;
   std::uint32_t _tick = 0;
   std::uint32_t _nextHashSecond = Replay::kHashSeconds;
+  // The next tick is the first of this game screen's part of the replay: its clock is kept.
+  bool _isSegmentStart = false;
 
   static Ref<GameManager> _instance;
 };

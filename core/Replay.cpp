@@ -16,6 +16,8 @@ namespace {
 //   three texts (u8 length, bytes): date, mode, player,
 //   varint event count, then per event: varint tick delta, u8 input, (u8 letter for letters),
 //   varint hash count, then per hash: varint tick delta, varint second, u64 hash,
+//   (version 2) varint resume count, then per resume: varint tick delta, varint events, varint
+//   hashes, u64 seed, u64 clock bits,
 //   the result: varint tick, i32 score, i32 level, i32 letters, f32 game time, f32 accuracy.
 // Nothing may follow.
 class Writer {
@@ -93,7 +95,7 @@ bool IsLetterInput(ReplayInput i_input) { return i_input == ReplayInput::Letter 
 std::string Replay::Encode() const {
   Writer w;
   for (char c : kMagic) w.U8(static_cast<std::uint8_t>(c));
-  w.Fixed(kFormatVersion, 2);
+  w.Fixed(resumes.empty() ? 1 : kFormatVersion, 2);
   w.Fixed(rulesVersion, 8);
   w.Fixed(seed, 8);
   w.Fixed(clockBits, 8);
@@ -115,6 +117,18 @@ std::string Replay::Encode() const {
     tick = h.tick;
     w.Var(h.second);
     w.Fixed(h.hash, 8);
+  }
+  if (!resumes.empty()) {
+    w.Var(resumes.size());
+    tick = 0;
+    for (const ReplayResume& c : resumes) {
+      w.Var(c.tick - tick);
+      tick = c.tick;
+      w.Var(c.events);
+      w.Var(c.hashes);
+      w.Fixed(c.seed, 8);
+      w.Fixed(c.clockBits, 8);
+    }
   }
   w.Var(result.tick);
   w.Fixed(static_cast<std::uint32_t>(result.score), 4);
@@ -138,7 +152,7 @@ std::optional<Replay> Replay::Decode(std::string_view i_bytes, std::string* o_wh
   }
   std::uint64_t version;
   if (!r.Fixed(version, 2)) return fail("truncated header");
-  if (version != kFormatVersion) return fail("unknown format version");
+  if (version != 1 && version != kFormatVersion) return fail("unknown format version");
   Replay out;
   if (!r.Fixed(out.rulesVersion, 8) || !r.Fixed(out.seed, 8) || !r.Fixed(out.clockBits, 8)) return fail("truncated header");
   const double clock = BitCast<double>(out.clockBits);
@@ -183,13 +197,41 @@ std::optional<Replay> Replay::Decode(std::string_view i_bytes, std::string* o_wh
     h.tick = static_cast<std::uint32_t>(tick);
     out.hashes.push_back(h);
   }
+  if (version >= 2) {
+    // Each resume takes 19 bytes at least; version 2 is written only for a game with one.
+    if (!r.Var(count) || count == 0 || count > kMaxResumes || count > r.Left() / 19) return fail("bad resume count");
+    out.resumes.reserve(count);
+    tick = 0;
+    ReplayResume before;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint32_t delta;
+      ReplayResume c;
+      if (!r.Var(delta) || !r.Var(c.events) || !r.Var(c.hashes) || !r.Fixed(c.seed, 8) || !r.Fixed(c.clockBits, 8))
+        return fail("truncated resumes");
+      tick += delta;
+      if (tick > kMaxTicks) return fail("resume past the last tick");
+      c.tick = static_cast<std::uint32_t>(tick);
+      const double at = BitCast<double>(c.clockBits);
+      if (!(at >= 0 && at <= 1e9)) return fail("clock out of range");
+      // The cut falls between the inputs and hashes before it and those after it.
+      const auto& ev = out.events;
+      const auto& hs = out.hashes;
+      if (c.events < before.events || c.events > ev.size() || c.hashes < before.hashes || c.hashes > hs.size() ||
+          (c.events > 0 && ev[c.events - 1].tick > c.tick) || (c.events < ev.size() && ev[c.events].tick < c.tick) ||
+          (c.hashes > 0 && hs[c.hashes - 1].tick > c.tick) || (c.hashes < hs.size() && hs[c.hashes].tick <= c.tick))
+        return fail("resume out of step");
+      out.resumes.push_back(c);
+      before = c;
+    }
+  }
   std::uint64_t score, level, letters, gameTime, accuracy;
   if (!r.Var(out.result.tick) || !r.Fixed(score, 4) || !r.Fixed(level, 4) || !r.Fixed(letters, 4) || !r.Fixed(gameTime, 4) ||
       !r.Fixed(accuracy, 4))
     return fail("truncated result");
   if (!r.AtEnd()) return fail("bytes after the result");
   if (out.result.tick > kMaxTicks || (!out.events.empty() && out.events.back().tick > out.result.tick) ||
-      (!out.hashes.empty() && out.hashes.back().tick > out.result.tick))
+      (!out.hashes.empty() && out.hashes.back().tick > out.result.tick) ||
+      (!out.resumes.empty() && out.resumes.back().tick > out.result.tick))
     return fail("result before the last input");
   out.result.score = static_cast<std::int32_t>(static_cast<std::uint32_t>(score));
   out.result.level = static_cast<std::int32_t>(static_cast<std::uint32_t>(level));

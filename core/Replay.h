@@ -45,6 +45,19 @@ struct ReplayHash {
   bool operator==(const ReplayHash&) const = default;
 };
 
+// A game taken away (killed, closed, left for the title) and brought back from its snapshot: the
+// replay so far ended at this tick with this many inputs and hashes, and the game went on from
+// the snapshot the game stood at then, dealt from a seed of its own from a clock of its own. The
+// ticks go on counting from the cut.
+struct ReplayResume {
+  std::uint32_t tick = 0;
+  std::uint32_t events = 0;
+  std::uint32_t hashes = 0;
+  std::uint64_t seed = 0;
+  std::uint64_t clockBits = 0;  // the engine clock at the resumed game's first tick
+  bool operator==(const ReplayResume&) const = default;
+};
+
 struct ReplayResult {
   std::uint32_t tick = 0;  // the tick the game ended in
   std::int32_t score = 0;
@@ -57,7 +70,9 @@ struct ReplayResult {
 
 struct Replay {
   static constexpr char kMagic[4] = {'W', 'F', 'R', 'P'};
-  static constexpr std::uint16_t kFormatVersion = 1;
+  // Version 2 adds the resumes; a replay without any is written as version 1, byte for byte as
+  // before them.
+  static constexpr std::uint16_t kFormatVersion = 2;
   // Ticks are the fixed 1/60 s game step; a replay made at any other step is not kept.
   static constexpr float kTick = 1.0f / 60;
   // A state hash every this many seconds of game time.
@@ -70,6 +85,9 @@ struct Replay {
   static constexpr std::uint32_t kMaxEvents = 200000;
   static constexpr std::uint32_t kMaxHashes = 4 * 3600 / kHashSeconds;
   static constexpr std::size_t kMaxTextBytes = 64;
+  // A resume takes a snapshot saved at least a tick after the one before; more than this many in
+  // one game is no game anyone played.
+  static constexpr std::uint32_t kMaxResumes = 4096;
 
   std::uint64_t rulesVersion = 0;
   std::uint64_t seed = 0;
@@ -81,6 +99,7 @@ struct Replay {
   std::uint64_t clockBits = 0;
   std::vector<ReplayEvent> events;
   std::vector<ReplayHash> hashes;
+  std::vector<ReplayResume> resumes;
   ReplayResult result;
 
   bool operator==(const Replay&) const = default;

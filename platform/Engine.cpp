@@ -361,7 +361,7 @@ void Engine::RunStarts() {
   bool anyStarted = false;
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = _listStart[i];
-    if (!c || c->_started || !c->_awoken || !c->IsActiveAndEnabled() || c->gameObject()->IsDestroying()) continue;
+    if (!c || c->_started || !c->_awoken || !c->IsActiveAndEnabled() || c->gameObject()->IsDestroying() || IsHeld(c)) continue;
     c->_started = true;
     anyStarted = true;
     c->Start();
@@ -381,7 +381,7 @@ void Engine::RunUpdates() {
   const std::size_t count = _listUpdate.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = _listUpdate[i];
-    if (!c || !c->_started || !c->IsActiveAndEnabled() || c->gameObject()->IsDestroying()) continue;
+    if (!c || !c->_started || !c->IsActiveAndEnabled() || c->gameObject()->IsDestroying() || IsHeld(c)) continue;
     c->Update();
   }
 }
@@ -404,16 +404,52 @@ void Engine::FlushDestroyed() {
   CloseHoles(_listUpdate, &Component::_indexUpdate);
 }
 
+void Engine::SetClock(std::optional<double> i_next, double i_step) {
+  if (!i_next && _clockNext) {
+    // The own clock goes on from the time the last frame stood for, not from where it stood.
+    _startTime = _backend->FrameClock() - _time;
+  }
+  _clockNext = i_next;
+  _clockStep = i_step;
+  _isClockSet = i_next.has_value();
+}
+
+bool Engine::IsHeld(const Component* i_component) const {
+  if (!_hold) return false;
+  const GameObject* root = i_component->gameObject();
+  while (root->Parent()) root = root->Parent();
+  return _hold(*root);
+}
+
 void Engine::RunFrame(bool i_look) {
+  if (_moreUnseen && !_isUnseen) {
+    _isUnseen = true;
+    // A frame may end the watching that asked for it (the hook is cleared in it).
+    for (std::uint64_t n = 0; n < kMaxUnseenFrames && !_quitRequested && _moreUnseen && _moreUnseen(); ++n)
+      RunOneFrame(false, false);
+    _isUnseen = false;
+  }
+  RunOneFrame(i_look, true);
+}
+
+void Engine::RunOneFrame(bool i_look, bool i_seen) {
   _backend->BeginFrame();
-  const double now = _options.tickSeconds > 0 && !_firstFrame ? _time + _options.tickSeconds : _backend->FrameClock() - _startTime;
+  double now = _options.tickSeconds > 0 && !_firstFrame ? _time + _options.tickSeconds : _backend->FrameClock() - _startTime;
+  if (_clockNext) {
+    now = *_clockNext;
+    *_clockNext += _clockStep;
+  }
   if (_firstFrame) {
     _deltaTime = _options.frameTime;
     _firstFrame = false;
+  } else if (_isClockSet) {
+    // The first frame on a clock set anew is one step long, as a run's first frame is.
+    _deltaTime = static_cast<float>(_clockStep);
   } else {
     _deltaTime = static_cast<float>(std::clamp(now - _time, 0.0, 0.1));
   }
   _time = now;
+  _isClockSet = false;
   ++_frame;
   _scheduler._now = _time;
   _scheduler._frame = _frame;
@@ -439,7 +475,7 @@ void Engine::RunFrame(bool i_look) {
   FlushDestroyed();
   // 7. (a headless run draws only when a screenshot asks for it) A frame that shows what is on
   // screen already is not drawn again: a still screen leaves the processor idle.
-  if (!_backend->IsHeadless()) {
+  if (!_backend->IsHeadless() && i_seen) {
     const bool wasStill = ScreenStill();
     const bool prompted = !events.empty() || loads != _sceneLoads || _presentRequested || _presents == 0;
     const bool look = i_look || !wasStill || prompted;

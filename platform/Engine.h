@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,18 @@ class Engine {
   // input came, a scene loaded or a present was asked for. A window's loop runs the frames of a
   // still screen a few at a time and looks at the last.
   void RunFrame(bool i_look = true);
+  // Before each frame, frames run unseen (nothing built or drawn, the rest as any frame) for as
+  // long as this answers true, at most kMaxUnseenFrames a frame: a replay watched fast or jumped
+  // ahead. None: every frame is seen.
+  void SetUnseenFrames(std::function<bool()> i_more) { _moreUnseen = std::move(i_more); }
+  static constexpr std::uint64_t kMaxUnseenFrames = 4 * 3600 * 60;
+  // While set, the components of every root this answers true for neither start nor update (a
+  // watched replay held still under its controls).
+  void SetHold(std::function<bool(const GameObject& i_root)> i_hold) { _hold = std::move(i_hold); }
+  // The clock the next frames stand for, whatever the backend's or the tick's clock says: the
+  // next frame's time is i_next, each frame after it i_step later (0: the clock stands still).
+  // None: the engine's own clock again, going on from where it stands.
+  void SetClock(std::optional<double> i_next, double i_step = 0);
   // Events injected by a script or a test, delivered with the next frame's poll.
   void Inject(PlatformEvent i_event);
   // Handles an event at once, between frames (scripted pause and resume).
@@ -161,6 +174,8 @@ class Engine {
   void HandleEvent(const PlatformEvent& i_event);
   void DispatchPointer(const PlatformEvent& i_event);
   void ApplySceneLoad();
+  void RunOneFrame(bool i_look, bool i_seen);
+  bool IsHeld(const Component* i_component) const;
   void RunStarts();
   void RunUpdates();
   void FlushDestroyed();
@@ -197,6 +212,12 @@ class Engine {
   bool _lastChangeStepped = false;
   double _time = 0;
   double _startTime = 0;
+  std::function<bool()> _moreUnseen;
+  bool _isUnseen = false;
+  std::function<bool(const GameObject&)> _hold;
+  std::optional<double> _clockNext;
+  double _clockStep = 0;
+  bool _isClockSet = false;
   float _deltaTime = 0;
   std::uint64_t _frame = 0;
   int _building = 0;

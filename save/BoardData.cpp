@@ -1,6 +1,8 @@
 #include "save/BoardData.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "platform/Log.h"
+#include "save/ReplayStore.h"
 #include "save/SaveKeys.h"
 
 namespace wf {
@@ -18,6 +21,18 @@ const std::vector<std::string> kBlockPrefixes = {"wx_", "wy_", "wc_", "wi_", "ws
 // were never written by one.
 constexpr float kTimeLimitMax = 24 * 60 * 60;
 constexpr float kItemGaugeMax = 1e6f;
+
+std::string HashText(std::string_view i_bytes) {
+  StateHasher h;
+  h.Bytes(i_bytes.data(), i_bytes.size());
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h.Value()));
+  return text;
+}
+
+bool IsReplayFile(const std::string& i_name) {
+  return i_name == BoardData::kReplayFiles[0] || i_name == BoardData::kReplayFiles[1];
+}
 
 // The highest level the level table has a row for (20 without a table).
 std::int32_t LastLevel() {
@@ -158,6 +173,18 @@ bool BoardData::Save() {
   // earlier file left either, or they would come back as this game's board, in colours its level
   // may not have. (A resumed game's own blocks, not back yet, stay as stored.)
   const std::vector<std::string> staleBlocks = n == 0 && !snapshot.blocksStored ? BlockKeys() : std::vector<std::string>{};
+  // The replay so far goes to the file the stored snapshot does not name, before the snapshot
+  // names it: a save cut short leaves the earlier snapshot with its own replay.
+  std::string replayFile, replayHash;
+  if (game->IsReplayKept()) {
+    const std::string bytes = game->ReplaySoFar().Encode();
+    const std::string named = SaveStore::LoadString("replayfile", "", s);
+    const std::string name = named == kReplayFiles[0] ? kReplayFiles[1] : kReplayFiles[0];
+    if (ReplayStore::WriteWhole(SaveStore::Folder() / name, bytes)) {
+      replayFile = name;
+      replayHash = HashText(bytes);
+    }
+  }
   SaveStore::Transaction tx(s);
   _header.SaveHeader();
   SaveStore::Save("saved", true, s);
@@ -179,11 +206,18 @@ bool BoardData::Save() {
   SaveStore::Save("inputs", typing.sources, s);
   SaveStore::Save("lettertime", TypingStats::LettersToText(typing), s);
   SaveStore::Save("typinglost", typing.lost, s);
+  SaveStore::Save("replayfile", replayFile, s);
+  SaveStore::Save("replayhash", replayHash, s);
   for (const auto& key : staleBlocks) SaveStore::Remove(key, s);
   if (n >= 1) {
     SaveStore::Save("count", n, s);
-    for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t i = 0; i < n; ++i) {
       if (const auto& b = snapshot.blocks[static_cast<std::size_t>(i)]) SaveWordBlock(i, *b);
+      // An entry whose block has gone reads as an empty one, never as what an earlier
+      // snapshot stored there.
+      else
+        for (const std::string& prefix : kBlockPrefixes) SaveStore::Remove(prefix + std::to_string(i), s);
+    }
   }
   const bool ok = tx.Commit();
   if (ok) Debug::Log("Board Data is Saved");
@@ -215,10 +249,31 @@ bool BoardData::Delete() {
   SaveStore::Transaction tx(s);
   _header.SaveHeader();
   SaveStore::Save("saved", false, s);
+  SaveStore::Save("replayfile", std::string(), s);
+  SaveStore::Save("replayhash", std::string(), s);
   for (const auto& key : blockKeys) SaveStore::Remove(key, s);
   const bool ok = tx.Commit();
   Debug::Log(ok ? "Board Data is Deleted" : "Board Data Delete Failed");
+  if (ok)
+    for (const char* name : kReplayFiles) {
+      std::error_code ec;
+      std::filesystem::remove(SaveStore::Folder() / name, ec);
+    }
   return ok;
+}
+
+std::optional<Replay> BoardData::LoadReplay() {
+  if (!_header.LoadHeader()) return std::nullopt;
+  const SaveSettings& s = _header.Use();
+  const std::string name = SaveStore::LoadString("replayfile", "", s);
+  if (name.empty()) return std::nullopt;
+  const auto bytes = IsReplayFile(name) ? ReplayStore::ReadFile(SaveStore::Folder() / name, Replay::kMaxFileBytes) : std::nullopt;
+  std::string why = "unreadable";
+  std::optional<Replay> soFar;
+  if (bytes && HashText(*bytes) != SaveStore::LoadString("replayhash", "", s)) why = "not the snapshot's";
+  else if (bytes) soFar = Replay::Decode(*bytes, &why);
+  if (!soFar) Debug::Log("Board Data : the replay so far is " + why);
+  return soFar;
 }
 
 }  // namespace wf

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/GameSnapshot.h"
+#include "core/Replay.h"
 #include "save/DataHeader.h"
 
 namespace wf {
@@ -22,6 +24,13 @@ class BoardData {
   // Writes the running game; false when the write failed (the file keeps the earlier snapshot).
   bool Save();
   bool Delete();
+  // The replay so far of the stored game, none when the snapshot keeps none (the game kept no
+  // replay, a snapshot from before they were kept) or the file is not the one the snapshot names.
+  std::optional<Replay> LoadReplay();
+  // The replay so far is kept beside the snapshot, in one of two files taking turns: the file the
+  // snapshot names is never the one being written, and the snapshot names it with its hash, so
+  // a snapshot and the replay it goes with are only ever read together.
+  static constexpr const char* kReplayFiles[2] = {"board-a.wfr", "board-b.wfr"};
 
   DataHeader _header;
 

@@ -61,26 +61,31 @@ std::string ReplayStore::Write(const Replay& i_replay) {
   }
   std::string name = std::to_string(last + 1);
   name = std::string(kDigits - name.size(), '0') + name + ".wfr";
-  const std::filesystem::path file = folder / name;
-  const std::filesystem::path temp = folder / (name + ".tmp");
+  if (!WriteWhole(folder / name, i_replay.Encode())) return {};
+  return name;
+}
+
+bool ReplayStore::WriteWhole(const std::filesystem::path& i_file, const std::string& i_bytes) {
+  const std::filesystem::path temp = i_file.string() + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) {
     Debug::Log("Replay : cannot create " + temp.string());
-    return {};
+    return false;
   }
-  const bool ok = WriteAll(fd, i_replay.Encode()) && ::fsync(fd) == 0;
+  const bool ok = WriteAll(fd, i_bytes) && ::fsync(fd) == 0;
   ::close(fd);
-  if (!ok || std::rename(temp.c_str(), file.c_str()) != 0) {
-    Debug::Log("Replay : cannot write " + file.string());
+  std::error_code ec;
+  if (!ok || std::rename(temp.c_str(), i_file.c_str()) != 0) {
+    Debug::Log("Replay : cannot write " + i_file.string());
     std::filesystem::remove(temp, ec);
-    return {};
+    return false;
   }
   // The rename itself lasts once the folder is synced.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY); dir >= 0) {
+  if (const int dir = ::open(i_file.parent_path().c_str(), O_RDONLY); dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  return name;
+  return true;
 }
 
 void ReplayStore::Remove(const std::string& i_name) {

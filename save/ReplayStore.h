@@ -23,6 +23,9 @@ class ReplayStore {
   static void Remove(const std::string& i_name);
   // Whether the text is a name Write gives: only such names are ever joined to the folder.
   static bool IsReplayName(const std::string& i_name);
+  // Writes the bytes to the file through a temporary file beside it that is synced and then
+  // renamed into place, the folder synced after: the file holds them whole or keeps what it held.
+  static bool WriteWhole(const std::filesystem::path& i_file, const std::string& i_bytes);
   // The bytes of a file, none when it is missing, unreadable or larger than i_limit.
   static std::optional<std::string> ReadFile(const std::filesystem::path& i_path, std::size_t i_limit);
 };

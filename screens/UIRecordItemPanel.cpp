@@ -18,6 +18,7 @@ void UIRecordItemPanel::SetRecordItem(const RecordItem& i_item) {
     if (Text* text = _textRank.Get()) text->gameObject()->SetActive(true);
   }
   if (GameObject* shade = _objShade.Get()) shade->SetActive(rank % 2 == 0);
+  if (Button* watch = _buttonWatch.Get()) watch->gameObject()->SetActive(!_recordItem._replay.empty());
   if (Text* text = _textRank.Get()) text->SetText(TextFormat::Plain(static_cast<std::int64_t>(rank)));
   if (Text* text = _textScore.Get()) text->SetText(TextFormat::Grouped(_recordItem._score));
   if (Text* text = _textDate.Get()) text->SetText(_recordItem._date);

@@ -1,5 +1,5 @@
 // One row of the records list: a record's rank (a medal for the first three), score, date, typing
-// speed, accuracy and how it was typed.
+// speed, accuracy and how it was typed, and a play button when its replay is kept.
 #pragma once
 
 #include <string>
@@ -24,6 +24,7 @@ class UIRecordItemPanel : public Component {
   Ref<Image> _imageRank;
   std::vector<std::string> _sprRank;  // medal pictures: rank 1, 2, 3
   Ref<GameObject> _objShade;          // the darker band of every second row
+  Ref<Button> _buttonWatch;           // plays the record's replay; shown when it has one
 
   void SetRecordItem(const RecordItem& i_item);
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the committed replay corpus (tests/replays/) again: bot games at several seeds, speeds and
 # accuracies, one game sent to the background, to another window and to the pause menu on the
-# way, and one game of the day's board. Run it when the rules change on purpose (the rules version
-# in every replay changes with them, and the corpus test fails until the corpus is made again):
+# way, one game of the day's board, and one closed and resumed twice. Run it when the rules change
+# on purpose (the rules version in every replay changes with them, and the corpus test fails until
+# the corpus is made again):
 #   tools/make_replay_corpus.sh build-release/wordfuse
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -47,4 +48,20 @@ click ButtonDaily
 autoplay 600 200:0.9
 SCRIPT
 cp "$dir/replays/00000001.wfr" "$out/daily-2027-01-05-200cpm-0.9.wfr"
+
+# A game closed half-way and resumed in the next run (dealt from that run's seed), closed again in
+# its start countdown and resumed once more: one replay from the first frame through both resumes.
+dir="$work/resumed"
+"$wordfuse" --headless --seed 9 --date 2027-01-05 --save-dir "$dir" --data-dir "$root/data" --script - >/dev/null 2>&1 <<'SCRIPT'
+autoplay 70 180:0.9
+app quit
+SCRIPT
+"$wordfuse" --headless --seed 10 --date 2027-01-05 --save-dir "$dir" --data-dir "$root/data" --script - >/dev/null 2>&1 <<'SCRIPT'
+autoplay 4 180:0.9
+app quit
+SCRIPT
+"$wordfuse" --headless --seed 12 --date 2027-01-05 --save-dir "$dir" --data-dir "$root/data" --script - >/dev/null 2>&1 <<'SCRIPT'
+autoplay 900 180:0.9
+SCRIPT
+cp "$dir/replays/00000001.wfr" "$out/resumed-seed9-180cpm-0.9.wfr"
 ls -l "$out"

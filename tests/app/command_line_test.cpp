@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{{"--dt", "nan"}, "not a number"}, Refused{{"--dt", "inf"}, "infinite"},
                       Refused{{"--renderer", "opengl"}, "a renderer it does not offer"},
                       Refused{{"--renderer", "Software"}, "renderers are named in lower case"},
-                      Refused{{"--renderer"}, "a renderer needs its name"}));
+                      Refused{{"--renderer"}, "a renderer needs its name"},
+                      Refused{{"--replay"}, "a replay to watch needs its file"},
+                      Refused{{"--replay", ""}, "an empty replay name"}));
 
 TEST(CommandLine, AcceptsTheEdgesOfItsRanges) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--date", "2024-02-29"},

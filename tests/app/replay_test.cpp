@@ -1,7 +1,8 @@
 // Replays: the reader refuses every file that is not a whole replay within its bounds; the
 // committed corpus verifies under the rules it was made by; a replay edited in one event, one
 // hash or one result byte says what differs; a finished game writes its replay and links it from
-// its record, a resumed game, the bot's show and a game off the fixed step keep none; each game is
+// its record, a resumed game records on from its snapshot's replay (and keeps none without it),
+// the bot's show and a game off the fixed step keep none; each game is
 // dealt from its own seed whatever was drawn before; the records keep the best and the last
 // replays; the scripted replay command and state's mode.
 #include <gtest/gtest.h>
@@ -79,6 +80,13 @@ Replay Handmade() {
   return r;
 }
 
+// Handmade() resumed once: cut at the tick, after that many inputs and hashes.
+Replay Resumed(std::uint32_t i_tick, std::uint32_t i_events, std::uint32_t i_hashes) {
+  Replay r = Handmade();
+  r.resumes.push_back({i_tick, i_events, i_hashes, 1234, BitCast<std::uint64_t>(3.25)});
+  return r;
+}
+
 // ---- the reader ----
 
 TEST(ReplayFile, AReplayReadsBackAsItWasWritten) {
@@ -86,6 +94,21 @@ TEST(ReplayFile, AReplayReadsBackAsItWasWritten) {
   const auto back = Replay::Decode(r.Encode());
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, r);
+}
+
+TEST(ReplayFile, AResumedGamesReplayReadsBackAndAnotherIsWrittenAsBefore) {
+  // Handmade's inputs fall at ticks 3, 23, 23, 43, 43 …: a cut at 23 after the first three.
+  const Replay resumed = Resumed(23, 3, 0);
+  const std::string bytes = resumed.Encode();
+  EXPECT_EQ(bytes[4], 2);
+  const auto back = Replay::Decode(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, resumed);
+  for (std::size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(Replay::Decode(std::string_view(bytes).substr(0, n))) << n;
+  // Without a resume the file is the first format's, and the corpus files read back byte for byte.
+  EXPECT_EQ(Handmade().Encode()[4], 1);
+  const std::string corpus = ReadBytes(kCorpus / "bot-seed3-80cpm-1.wfr");
+  EXPECT_EQ(CorpusReplay("bot-seed3-80cpm-1.wfr").Encode(), corpus);
 }
 
 TEST(ReplayFile, EveryCutShortFileIsRefused) {
@@ -130,6 +153,10 @@ TEST(ReplayFile, WhatNoGameWritesIsRefusedWithItsReason) {
       {"a result before the last input", early.Encode(), "result before the last input"},
       {"a clock that is no number", nan.Encode(), "result out of range"},
       {"a mode no game plays", weekly.Encode(), "unknown mode"},
+      {"a resume out of step", Resumed(7, 3, 1).Encode(), "resume out of step"},
+      {"a resume before the inputs of its tick", Resumed(23, 4, 1).Encode(), "resume out of step"},
+      {"a resume after a hash of its part", Resumed(300, 4, 0).Encode(), "resume out of step"},
+      {"a resume after the result", Resumed(701, 13, 2).Encode(), "result before the last input"},
   };
   for (const Case& c : cases) {
     std::string why;
@@ -219,6 +246,45 @@ TEST_F(ReplayEdits, EachEditSaysWhatDiffers) {
     EXPECT_FALSE(v.valid) << c.what;
     EXPECT_EQ(v.reason, c.reason) << c.what;
   }
+}
+
+TEST(ReplayResumedEdits, AResumedGameVerifiesOnlyWithItsOwnCutsAndSeeds) {
+  Debug::SetEcho(false);
+  const Replay resumed = CorpusReplay("resumed-seed9-180cpm-0.9.wfr");
+  // Closed in play and again in the next run's start countdown, before a hash of its own.
+  ASSERT_EQ(resumed.resumes.size(), 2u);
+  EXPECT_EQ(resumed.resumes[0].hashes, resumed.resumes[1].hashes);
+  ASSERT_LT(resumed.resumes[1].hashes, resumed.hashes.size());
+  // The blocks come back as stored: the seed tells from the first block dealt anew on.
+  std::set<std::string> afterTheCut;
+  for (std::size_t h = resumed.resumes[1].hashes; h < resumed.hashes.size(); ++h)
+    afterTheCut.insert("state differs at " + Replay::Clock(resumed.hashes[h].second));
+  Replay reseeded = resumed;
+  reseeded.resumes[1].seed ^= 1;
+  // Cut a tick later than the snapshot was taken: the game went on a tick further than it did.
+  Replay late = resumed;
+  late.resumes[0].tick += 1;
+  Replay unresumed = resumed;
+  unresumed.resumes.clear();
+  struct Case {
+    const char* what;
+    const Replay* replay;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"as recorded", &resumed, ""},
+      {"played on without its resumes", &unresumed,
+       "state differs at " + Replay::Clock(resumed.hashes[resumed.resumes[0].hashes].second)},
+  };
+  for (const Case& c : cases) {
+    const ReplayVerdict v = CheckReplay(*c.replay, kData);
+    EXPECT_EQ(v.valid, c.reason.empty()) << c.what;
+    EXPECT_EQ(v.reason, c.reason) << c.what;
+  }
+  EXPECT_FALSE(CheckReplay(late, kData).valid);
+  const ReplayVerdict v = CheckReplay(reseeded, kData);
+  EXPECT_FALSE(v.valid);
+  EXPECT_TRUE(afterTheCut.count(v.reason)) << v.reason;
 }
 
 TEST_F(ReplayEdits, OneLetterChangedDiffersFromTheNextHashOn) {
@@ -354,17 +420,93 @@ TEST_F(ReplayRecording, TheBotsShowAndAGameOffTheFixedStepKeepNone) {
   EXPECT_TRUE(Debug::Contains("Replay : the game left the fixed step, it keeps no replay"));
 }
 
-TEST_F(ReplayRecording, AResumedGameKeepsNoReplayAndSaysSoOnce) {
+TEST_F(ReplayRecording, AResumedGameRecordsOnFromTheReplayItsSnapshotKept) {
   GameManager& first = OpenGame();
-  Frames(300);
+  Frames(600);  // the countdown, then more than five seconds of play
+  first.RecordInput(ReplayInput::LetterKeyboard, 'Q');
   ASSERT_TRUE(first.SaveSnapshot());
+  const Replay soFar = first.CurReplay();
+  const std::uint32_t cut = first.CurTick();
+  ASSERT_FALSE(soFar.hashes.empty());
   NewRun();
   RegisterGame();
-  Debug::Clear();
+  GameManager::SetNextSeed(4242);
   GameManager& resumed = OpenGame();
-  EXPECT_FALSE(resumed.IsReplayKept());
-  const auto lines = Debug::Recent();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Replay : a resumed game keeps no replay"), 1);
+  EXPECT_TRUE(resumed.IsReplayKept());
+  const Replay& r = resumed.CurReplay();
+  // The header and everything up to the cut are the first run's; the resume names the cut and
+  // the seed this run dealt from, and the ticks count on from the cut.
+  EXPECT_EQ(r.seed, soFar.seed);
+  EXPECT_EQ(r.clockBits, soFar.clockBits);
+  EXPECT_EQ(r.events, soFar.events);
+  EXPECT_EQ(r.hashes, soFar.hashes);
+  ASSERT_EQ(r.resumes.size(), 1u);
+  EXPECT_EQ(r.resumes[0].tick, cut);
+  EXPECT_EQ(r.resumes[0].events, soFar.events.size());
+  EXPECT_EQ(r.resumes[0].hashes, soFar.hashes.size());
+  EXPECT_EQ(r.resumes[0].seed, 4242u);
+  EXPECT_EQ(resumed.CurTick(), cut + 1);
+  // The scripted replay command counts the cut and names the format its file gets.
+  std::ostringstream out;
+  ScriptRunner runner(*_engine, out);
+  RegisterGameCommands(runner);
+  ASSERT_EQ(runner.RunLine("replay"), "");
+  const json answer = json::parse(out.str()).at("replay");
+  EXPECT_EQ(answer["resumes"], 1);
+  EXPECT_EQ(answer["header"]["formatVersion"], 2);
+  EXPECT_EQ(answer["bytes"], r.Encode().size());
+}
+
+TEST_F(ReplayRecording, AResumedGameWithoutItsReplaySoFarKeepsNoneAndSaysSoOnce) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"the replay file gone", [](const fs::path& i_file) { fs::remove(i_file); }},
+      {"another replay in its place",
+       [](const fs::path& i_file) { std::ofstream(i_file, std::ios::binary) << Handmade().Encode(); }},
+  };
+  for (const Case& c : cases) {
+    _engine.reset();
+    fs::remove_all(_saveDir);
+    NewRun();
+    RegisterGame();
+    GameManager& first = OpenGame();
+    Frames(300);
+    ASSERT_TRUE(first.SaveSnapshot()) << c.what;
+    const fs::path file = _saveDir / "board-a.wfr";
+    ASSERT_TRUE(fs::exists(file)) << c.what;
+    c.spoil(file);
+    NewRun();
+    RegisterGame();
+    Debug::Clear();
+    GameManager& resumed = OpenGame();
+    EXPECT_FALSE(resumed.IsReplayKept()) << c.what;
+    EXPECT_TRUE(resumed.CurReplay().resumes.empty()) << c.what;
+    const auto lines = Debug::Recent();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Replay : a resumed game without its replay so far keeps no replay"), 1)
+        << c.what;
+  }
+}
+
+TEST_F(ReplayRecording, TheSnapshotsTakeTurnsBetweenTwoReplayFilesAndAGameOverClearsThem) {
+  GameManager& game = OpenGame();
+  Frames(300);
+  ASSERT_TRUE(game.SaveSnapshot());
+  EXPECT_TRUE(fs::exists(_saveDir / "board-a.wfr"));
+  EXPECT_FALSE(fs::exists(_saveDir / "board-b.wfr"));
+  Frames(60);
+  ASSERT_TRUE(game.SaveSnapshot());
+  // The second save wrote the other file: the first stays whole until the snapshot names the new one.
+  EXPECT_TRUE(fs::exists(_saveDir / "board-b.wfr"));
+  const auto kept = Replay::Decode(ReadBytes(_saveDir / "board-b.wfr"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->result.tick, game.CurTick());
+  EXPECT_EQ(kept->events, game.CurReplay().events);
+  game.RestartGame();
+  EXPECT_FALSE(fs::exists(_saveDir / "board-a.wfr"));
+  EXPECT_FALSE(fs::exists(_saveDir / "board-b.wfr"));
 }
 
 // The bot set to play a game a script already started (and closed the tutorial of) types where a
