@@ -11,6 +11,7 @@
 #include "board/WordBlock.h"
 #include "core/GameConfig.h"
 #include "core/InitManager.h"
+#include "core/Practice.h"
 #include "core/WordListReader.h"
 #include "platform/BitCast.h"
 #include "platform/Log.h"
@@ -21,6 +22,7 @@
 #include "platform/Time.h"
 #include "save/ReplayStore.h"
 #include "save/SocialManager.h"
+#include "save/StatsData.h"
 #include "services/FirebaseManager.h"
 #include "sound/SoundUtil.h"
 
@@ -32,7 +34,13 @@ namespace {
 bool g_isDemoPlay = false;
 std::optional<std::uint64_t> g_nextSeed;
 std::optional<std::uint64_t> g_rulesVersion;
+std::optional<std::string> g_nextMode;
 }  // namespace
+
+void GameManager::SetNextMode(std::string_view i_mode) {
+  RunState::Register("GameManager next mode", [] { g_nextMode.reset(); });
+  g_nextMode = IsGameMode(i_mode) ? std::string(i_mode) : std::string(kModeNormal);
+}
 
 void GameManager::SetNextSeed(std::uint64_t i_seed) {
   RunState::Register("GameManager next seed", [] { g_nextSeed.reset(); });
@@ -69,8 +77,8 @@ void GameManager::Start() {
 void GameManager::Init() {
   if (CellManager* board = _cellManager.Get()) board->CreateAllGrid(board->_width, board->_height);
   ResetGame();
-  // The bot's show starts afresh and leaves the player's unfinished game where it is.
-  if (!_isDemoGame && _boardData->IsSaved()) {
+  // The bot's show and practice start afresh and leave the player's unfinished game where it is.
+  if (KeepsSnapshot() && _boardData->IsSaved()) {
     _boardData->LoadInfo();
     _isBoardPending = true;
     if (_isReplayKept) Debug::Log("Replay : a resumed game keeps no replay");
@@ -85,7 +93,7 @@ void GameManager::ResetGame() {
   _curLevel = 1;
   _gameTime = 0;
   _gameTimeMax = 300;
-  _combo = _comboSum = _totalChar = 0;
+  _combo = _comboSum = _totalChar = _bestChain = 0;
   _typingStats.Reset();
   _itemGauge = 0;
   // A chain of the game before (still on its fuse when the time ran out) must not reach this one.
@@ -93,6 +101,10 @@ void GameManager::ResetGame() {
   _isGameStart = true;
   _isGameOver = false;
   _isDemoGame = IsDemoPlay();
+  if (g_nextMode) {
+    _curMode = *g_nextMode;
+    g_nextMode.reset();
+  }
   _isBoardPending = false;
   _saveClock = 0;
   StartReplay();
@@ -108,8 +120,8 @@ void GameManager::ResetGame() {
 void GameManager::RestartGame() {
   _listWord.clear();
   LoadWordList("wordlist_eng3");
-  // The bot's show had no snapshot of its own: the one in the file is the player's.
-  if (!_isDemoGame) _isClearPending = !_boardData->Delete();
+  // The bot's show and practice had no snapshot of their own: the one in the file is the player's.
+  if (KeepsSnapshot()) _isClearPending = !_boardData->Delete();
   ResetGame();
   InitLevel();
   _delGameRestart.Raise();
@@ -149,16 +161,22 @@ void GameManager::GameOver(bool i_isGameWin) {
   EndChain();
   _replay.result = ReplayResult{_tick, _score, _curLevel, _totalChar, _gameTime, _typingStats.Accuracy()};
   if (!_isDemoGame) {
-    SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
+    // Practice is no contest: it reaches no leaderboard.
+    if (!IsPractice()) SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
     const std::string replay = WriteReplay();
     if (RecordData* records = InitManager::GetRecordData()) {
+      if (StatsData* stats = InitManager::GetStatsData()) stats->BeforeRecord();
       records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode);
+      // The stats take the game in right after its record, in a write of their own; the record's
+      // place in the file makes sure a game is never taken in twice.
+      if (StatsData* stats = InitManager::GetStatsData())
+        stats->TakeGame(Figures(), *records);
       for (const std::string& old : records->DropOldReplays()) ReplayStore::Remove(old);
     }
   }
   _isGameOver = true;
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
-  if (!_isDemoGame) _isClearPending = !_boardData->Delete();
+  if (KeepsSnapshot()) _isClearPending = !_boardData->Delete();
   _delGameOver.Raise(i_isGameWin);
   if (auto* f = FirebaseManager::Instance(); f && !_isDemoGame) f->LogEvent("game_over", "score", _score);
 }
@@ -211,7 +229,7 @@ void GameManager::UpdatePlay() {
 }
 
 bool GameManager::SaveSnapshot() {
-  if (!_isGameStart || _isGameOver || _isDemoGame) return false;
+  if (!_isGameStart || _isGameOver || !KeepsSnapshot()) return false;
   // A running game's snapshot replaces the one of the game before.
   const bool ok = _boardData->Save();
   if (ok) _isClearPending = false;
@@ -266,8 +284,14 @@ void GameManager::RetryClear() {
 void GameManager::StartReplay() {
   // Each game is dealt from a seed of its own, kept in its replay: what the title or the game
   // before drew does not reach it.
-  const std::uint64_t seed = g_nextSeed ? *g_nextSeed : Random::Next();
+  std::uint64_t seed = g_nextSeed ? *g_nextSeed : Random::Next();
+  // A practice game's letters ride in its seed, so its replay deals the same words again.
+  if (IsPractice() && !g_nextSeed) {
+    const StatsData* stats = InitManager::GetStatsData();
+    seed = PracticeSeed(seed, stats ? stats->SlowestLetters(kPracticeLetters) : std::string());
+  }
   g_nextSeed.reset();
+  _practiceLetters = IsPractice() ? PracticeLetters(seed) : std::string();
   Random::Seed(seed);
   _replay = Replay{};
   _replay.seed = seed;
@@ -422,12 +446,18 @@ WordRef GameManager::AllocWord() {
   }
   // With nothing left to deal a draw would never end: answer none instead.
   if (free == 0) return nullptr;
+  // Practice passes over up to a few free words without a practised letter before it takes
+  // one anyway: the board leans to those words and still fills from the whole list.
+  int passes = IsPractice() && !_practiceLetters.empty() ? kPracticePasses : 0;
   while (true) {
     const auto i = static_cast<std::size_t>(Random::Int(0, static_cast<int>(n) - 1));
-    if (dealable[i]) {
-      _listWord[i]->SetMark(true);
-      return _listWord[i];
+    if (!dealable[i]) continue;
+    if (passes > 0 && !HasAnyLetter(_listWord[i]->_word, _practiceLetters)) {
+      --passes;
+      continue;
     }
+    _listWord[i]->SetMark(true);
+    return _listWord[i];
   }
 }
 
@@ -454,6 +484,35 @@ WordRef GameManager::AddWord(const std::string& i_text) {
 
 void GameManager::DeleteWord(const WordRef& i_info) {
   if (i_info) i_info->_mark = false;
+}
+
+std::pair<std::string, char> GameManager::MissOf(const std::string& i_line) const {
+  const std::string* nearest = nullptr;
+  std::size_t shared = 0;
+  for (const auto& ref : _listBlock) {
+    const WordBlock* b = ref.Get();
+    if (!b || !b->_word) continue;
+    const std::string& w = b->_word->_word;
+    std::size_t k = 0;
+    while (k < w.size() && k < i_line.size() && w[k] == i_line[k]) ++k;
+    if (k > shared) {
+      shared = k;
+      nearest = &w;
+    }
+  }
+  const char letter = shared < i_line.size() ? i_line[shared] : char{0};
+  return {nearest ? *nearest : std::string(), letter};
+}
+
+GameFigures GameManager::Figures() const {
+  GameFigures f;
+  f.counts = _typingStats.GetCounts();
+  f.method = _typingStats.Method();
+  f.missedWords = _typingStats.MissedWords();
+  f.playTime = _gameTime;
+  f.bestChain = _bestChain;
+  f.level = _curLevel;
+  return f;
 }
 
 // ---- matching, chains and scoring ----
@@ -583,6 +642,7 @@ void GameManager::ClearMatch() {
     }
     const std::int32_t combo = static_cast<std::int32_t>(n) - 3;
     _combo = combo;
+    _bestChain = std::max(_bestChain, static_cast<std::int32_t>(n));
     const std::int32_t points = static_cast<std::int32_t>(n) + combo * (_curLevelInfo ? _curLevelInfo->comboScore() : 0);
     _score += points;
     const float cx = sx / static_cast<float>(n), cy = sy / static_cast<float>(n);

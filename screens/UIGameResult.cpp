@@ -60,8 +60,9 @@ void UIGameResult::Init() {
   if (game) ShowTyping(game->_typingStats);
 
   // Equal to the best is not a new best.
-  const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {bestChars < _newCharCount, bestSpeed < _newCharPerMin,
-                                                                            bestScore < _newScore};
+  const bool contest = !(game && game->IsPractice());
+  const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {
+      contest && bestChars < _newCharCount, contest && bestSpeed < _newCharPerMin, contest && bestScore < _newScore};
   for (std::size_t i = 0; i < _objNewIcon.size(); ++i)
     if (GameObject* icon = _objNewIcon[i].Get()) {
       icon->SetActive(isNew[i]);
@@ -104,8 +105,8 @@ void UIGameResult::StoreFinishedGame() {
 void UIGameResult::SaveValue() {
   UserData* user = InitManager::GetUserData();
   if (!user) return;
-  // The bot's show is no game of the player's: it beats no best.
-  if (const GameManager* game = GameManager::Instance(); game && game->_isDemoGame) return;
+  // The bot's show is no game of the player's, and practice is no contest: they beat no best.
+  if (const GameManager* game = GameManager::Instance(); game && (game->_isDemoGame || game->IsPractice())) return;
   user->SetCharCount(_newCharCount);
   user->SetCharPerMin(_newCharPerMin);
   user->SetScore(_newScore);
