@@ -17,6 +17,7 @@
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
 #include "app/RecordScene.h"
+#include "app/StatsScene.h"
 #include "app/ReplayCheck.h"
 #include "app/ScriptRunner.h"
 #include "app/TitleScene.h"
@@ -39,6 +40,7 @@ void RegisterGame() {
   RegisterGameScene();
   RegisterTitleScene();
   RegisterRecordScene();
+  RegisterStatsScene();
 }
 
 void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner); }
