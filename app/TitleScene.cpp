@@ -29,8 +29,13 @@ constexpr std::array<const char*, 8> kLogoColours{"red", "orange", "yellow", "gr
 constexpr std::array<float, 8> kLogoTilt{-5, 3, -2, 4, 4, -3, 2, -4};
 
 constexpr float kTaglineY = 545;
-constexpr float kStartY = 730;
-constexpr Vec2 kStartSize{460, 150};
+constexpr float kStartY = 700;
+constexpr Vec2 kStartSize{460, 140};
+
+// Under START, the other ways to play and to look back: practice and the stats.
+constexpr float kModeRowY = 836;
+constexpr Vec2 kModeButton{220, 62};
+constexpr float kModeStep = 236;
 
 // The row of round icon buttons, each with its caption under it.
 constexpr float kIconY = 960;
@@ -237,6 +242,13 @@ void BuildTitleScene() {
                                 Color::Hex(0x43b35a));
   start->_onClick.AddFor(title, [title] { title->OnClickGameStart(); });
   title->_objStartButton = start->gameObject();
+
+  Button* practice = MakeBigButton("ButtonPractice", canvas, ui::FromTopLeft(360 - kModeStep / 2, kModeRowY), kModeButton,
+                                   "PRACTICE", 30, Color::Hex(0x26a69a));
+  practice->_onClick.AddFor(title, [title] { title->OnClickPractice(); });
+  Button* statsButton = MakeBigButton("ButtonStats", canvas, ui::FromTopLeft(360 + kModeStep / 2, kModeRowY), kModeButton, "STATS",
+                                      30, Color::Hex(0x5c6bc0));
+  statsButton->_onClick.AddFor(title, [title] { title->OnClickStats(); });
 
   struct IconButton {
     const char* name;

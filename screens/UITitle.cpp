@@ -1,5 +1,6 @@
 #include "screens/UITitle.h"
 
+#include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
@@ -30,6 +31,17 @@ void UITitle::OnClickGameStart() {
 void UITitle::OnClickRecord() {
   SoundUtil::PlayClick();
   if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::RECORD, kSceneDelay);
+}
+
+void UITitle::OnClickPractice() {
+  SoundUtil::PlayClick();
+  GameManager::SetNextMode(kModePractice);
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::GAME, kSceneDelay);
+}
+
+void UITitle::OnClickStats() {
+  SoundUtil::PlayClick();
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::STATS, kSceneDelay);
 }
 
 // The score board itself, not whatever board the client would pick. A signed-out player is

@@ -21,6 +21,9 @@ class UITitle : public Component {
 
   void OnClickGameStart();
   void OnClickRecord();
+  // A practice game: dealt for the player's slowest letters, with records of its own.
+  void OnClickPractice();
+  void OnClickStats();
   void OnClickRanking();
   void OnClickSetting();
   // The trophies have no screen yet: the button only clicks.
