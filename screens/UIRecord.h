@@ -23,6 +23,7 @@ class UIRecord : public UIInfoListView {
   std::int32_t Count() const override;
   void OnAddItem(int i_index, RectTransform* i_row) override;
   void OnClickBack();
+  void OnClickStats();
   // Shows the next choice of records: all, keyboard, screen keys, mixed, then all again.
   void OnClickFilter();
   // Unknown stands for all records.
