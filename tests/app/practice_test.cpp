@@ -24,6 +24,7 @@
 #include "platform/SaveStore.h"
 #include "save/RecordData.h"
 #include "save/ReplayStore.h"
+#include "screens/UIGameMenuBar.h"
 #include "tests/support/SkipTutorial.h"
 #include "tests/support/TestEngine.h"
 
@@ -124,6 +125,11 @@ TEST_F(Practice, ItPractisesTheStatsSlowestLettersAndLeavesTheUnfinishedGameAlon
   test::SkipTutorial(*_engine);
   Frames(10);
   EXPECT_FALSE(game->SaveSnapshot()) << "practice keeps no snapshot";
+  // The bar says which letters are practised where a normal game shows the best.
+  const UIGameMenuBar* bar = FindObjectOfType<UIGameMenuBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(bar->_textScore->GetText().find("WVUTS"), std::string::npos) << bar->_textScore->GetText();
+  EXPECT_EQ(bar->_textBestCaption->GetText(), "KEYS");
 }
 
 // A practice game played to its end by the bot: its record is a practice one, its replay
