@@ -105,7 +105,7 @@ void BuildStatsScene() {
 
   // The heatmap: the keyboard's keys, tinted by their mean time, each with its miss bar.
   Caption("CaptionHeatmap", canvas, 20, kHeatCaptionY, 400, "LETTER TIMES");
-  Caption("CaptionHeatLegend", canvas, 700, kHeatCaptionY, 460, "green quick, red slow, bar: misses", TextAnchor::MiddleRight);
+  stats->_textHeatLegend = Caption("TextHeatLegend", canvas, 700, kHeatCaptionY, 480, "", TextAnchor::MiddleRight);
   for (std::size_t row = 0; row < kRows.size(); ++row) {
     for (std::size_t k = 0; k < kRows[row].size(); ++k) {
       const char c = kRows[row][k];

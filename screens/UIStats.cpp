@@ -203,6 +203,8 @@ void UIStats::RefreshLetters() {
       bar->gameObject()->SetActive(l.misses > 0);
     }
   }
+  if (Text* t = _textHeatLegend.Get())
+    t->SetText(any ? "green " + Seconds(lo) + " to red " + Seconds(hi) + ", bar: misses" : std::string("no letters typed yet"));
   if (Text* t = _textSlowest.Get()) {
     const std::string slow = stats ? stats->SlowestLetters(5, _filter) : std::string();
     std::string text;

@@ -58,6 +58,7 @@ class UIStats : public Component {
   std::array<Ref<Image>, kLetters> _imageMiss;    // each key's miss bar
   std::array<Ref<GameObject>, kLetters> _objKeySelected;
   Ref<Text> _textKeyDetail;
+  Ref<Text> _textHeatLegend;  // what the tints span: the quickest and the slowest mean
   Ref<Text> _textSlowest;
   std::array<Ref<Text>, 2> _textMissed;  // the most-missed words, two columns of five
   std::array<Ref<Text>, 6> _textTotals;  // games, hours, letters, best chain, highest level, streak

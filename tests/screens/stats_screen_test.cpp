@@ -180,6 +180,7 @@ TEST_F(StatsScreen, TheHeatmapTintsTheSlowKeysRedAndAKeyShowsItsNumbers) {
   EXPECT_EQ(colour('Q'), UIStats::HeatColor(1));
   EXPECT_EQ(colour('A'), UIStats::HeatColor(0));
   EXPECT_FALSE(colour('B') == UIStats::HeatColor(0)) << "an untyped key is no quick one";
+  EXPECT_EQ(stats->_textHeatLegend->GetText(), "green 0.10 s to red 0.50 s, bar: misses");
   EXPECT_TRUE(stats->_imageMiss['Q' - 'A']->gameObject()->IsActiveSelf());
   EXPECT_FALSE(stats->_imageMiss['A' - 'A']->gameObject()->IsActiveSelf());
   EXPECT_NEAR(stats->_imageMiss['Q' - 'A']->_fillAmount, 5 * 2.0f / 12, 1e-5);
