@@ -114,8 +114,9 @@ TEST(ReplayFile, WhatNoGameWritesIsRefusedWithItsReason) {
   early.result.tick = early.events.back().tick - 1;
   Replay nan = Handmade();
   nan.result.gameTime = BitCast<float>(0x7fc00000u);
-  Replay daily = Handmade();
-  daily.mode = "daily";
+  // Normal, daily and practice are the games played; no game plays any other mode.
+  Replay weekly = Handmade();
+  weekly.mode = "weekly";
   const Case cases[] = {
       {"empty", "", "no replay"},
       {"garbage", std::string(200, '\x5a'), "no replay"},
@@ -129,7 +130,7 @@ TEST(ReplayFile, WhatNoGameWritesIsRefusedWithItsReason) {
       {"hashes out of step", backwards.Encode(), "hash out of step"},
       {"a result before the last input", early.Encode(), "result before the last input"},
       {"a clock that is no number", nan.Encode(), "result out of range"},
-      {"a mode no game plays", daily.Encode(), "unknown mode"},
+      {"a mode no game plays", weekly.Encode(), "unknown mode"},
   };
   for (const Case& c : cases) {
     std::string why;
