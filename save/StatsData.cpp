@@ -152,9 +152,11 @@ void StatsData::BeforeRecord() {
 }
 
 void StatsData::AddMissed(const std::vector<MissedWord>& i_words) {
-  for (const auto& [word, times] : i_words) {
+  for (const MissedWord& missed : i_words) {
+    const std::string& word = missed.first;
+    const std::int32_t times = missed.second;
     if (!IsWord(word) || times <= 0) continue;
-    const auto at = std::find_if(_listMissed.begin(), _listMissed.end(), [&](const MissedWord& m) { return m.first == word; });
+    const auto at = std::find_if(_listMissed.begin(), _listMissed.end(), [&word](const MissedWord& m) { return m.first == word; });
     if (at != _listMissed.end()) at->second = AddCount(at->second, times);
     else _listMissed.emplace_back(word, std::min(times, kCountMax));
   }
