@@ -17,6 +17,7 @@
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
 #include "app/RecordScene.h"
+#include "app/StatsScene.h"
 #include "app/ReplayCheck.h"
 #include "app/ReplayWatch.h"
 #include "app/ScriptRunner.h"
@@ -25,7 +26,12 @@
 #include "app/TrophiesScene.h"
 #include "app/WidgetsScene.h"
 #include "screens/UITitle.h"
+#include "core/DailyBoard.h"
+#include "core/InitManager.h"
+#include "save/RecordData.h"
+#include "save/StatsData.h"
 #include "sound/SoundObject.h"
+#include "platform/Time.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -49,6 +55,13 @@ void RegisterGame() {
   StartOnlineServices("");
 #endif
   ReplayWatch::RegisterScene();
+  RegisterStatsScene();
+  // The stats' totals show the daily streak the records keep, counted to the UTC day.
+  StatsData::SetDailyStreakSource([]() -> std::optional<std::int32_t> {
+    const RecordData* records = InitManager::GetRecordData();
+    if (!records) return std::nullopt;
+    return DailyBoard::Streak(*records, Time::TodayUtc());
+  });
 }
 
 void RegisterGameCommands(ScriptRunner& io_runner) {

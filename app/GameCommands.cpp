@@ -11,11 +11,13 @@
 #include "board/WordBlock.h"
 #include "core/GameManager.h"
 #include "platform/Application.h"
+#include "core/InitManager.h"
 #include "platform/Engine.h"
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/services/ServiceSwitch.h"
 #include "save/TrophyData.h"
+#include "screens/SceneChanger.h"
 #include "screens/UIChainMarks.h"
 #include "screens/UITitle.h"
 #include "screens/UIFuseGauge.h"
@@ -170,12 +172,62 @@ nlohmann::json GameStateJson(const GameManager& g) {
           {"fuse", g.FuseFraction()},
           {"fuseShown", fuse ? fuse->Shown() : 0.0f},
           {"typing", TypingJson(g._typingStats)},
+          {"bestChain", g._bestChain},
           {"row", RowJson(g._curLevelInfo)},
           {"chain", chain},
           {"blocks", blocks}};
 }
 
+nlohmann::json StatsJson(const StatsData& i_stats) {
+  nlohmann::json letters = nlohmann::json::object();
+  const StatsData::Letters all = i_stats.LettersOf();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    letters[std::string(1, static_cast<char>('A' + i))] = {
+        {"count", all[i].count}, {"time", all[i].time}, {"misses", all[i].misses}};
+  nlohmann::json missed = nlohmann::json::array();
+  for (const auto& [word, count] : i_stats.MissedWords()) missed.push_back({word, count});
+  const StatsData::Totals& t = i_stats.GetTotals();
+  const std::optional<std::int32_t> streak = StatsData::DailyStreak();
+  const nlohmann::json totals = {{"games", t.games},
+                                 {"playTime", t.playTime},
+                                 {"letters", t.letters},
+                                 {"bestChain", t.bestChain},
+                                 {"highestLevel", t.highestLevel},
+                                 {"dailyStreak", streak ? nlohmann::json(*streak) : nlohmann::json()},
+                                 {"takenRecords", i_stats.TakenRecords()}};
+  return {{"letters", letters}, {"missedWords", missed}, {"totals", totals}, {"trophies", TrophiesJson()}};
+}
+
 void AddGameCommands(ScriptRunner& io_runner) {
+  io_runner.AddCommand("stats", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "stats takes no arguments";
+    InitManager::Init();
+    const StatsData* stats = InitManager::GetStatsData();
+    if (!stats) return "stats: no stats";
+    r.Emit({{"stats", StatsJson(*stats)}});
+    return "";
+  });
+  io_runner.AddCommand("practice", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "practice takes no arguments";
+    GameManager::SetNextMode(kModePractice);
+    // As the title's button does: through the scene switcher, so the game starts as every game
+    // started from the title does (and its replay re-runs alike).
+    SceneChanger* changer = SceneChanger::Instance();
+    if (!changer) return "practice: no scene switcher (open the Title scene)";
+    const GameManager* before = GameManager::Instance();
+    changer->_curScene = SceneChanger::SCENETAG::NONE;  // a game on screen is left for a new one
+    changer->ChangeScene(SceneChanger::SCENETAG::GAME, 0);
+    const auto started = [before] {
+      const GameManager* g = GameManager::Instance();
+      return g && g != before && g->CurTick() > 0;
+    };
+    for (int guard = 0; guard < 30 && !started(); ++guard) r.GetEngine().RunFrame();
+    const GameManager* g = GameManager::Instance();
+    r.Emit({{"done", "practice"},
+            {"frame", r.GetEngine().FrameCount()},
+            {"practiceLetters", g && g->IsPractice() ? g->PracticeLettersNow() : std::string()}});
+    return "";
+  });
   io_runner.AddCommand("autoplay", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
     constexpr const char* kUsage = "autoplay needs SECONDS [CPM[:ACCURACY]]";
     double seconds = 0, cpm = 200, accuracy = 1;
@@ -214,11 +266,6 @@ void AddGameCommands(ScriptRunner& io_runner) {
     r.Emit({{"services", l.args[0]}});
     return "";
   });
-  io_runner.AddCommand("stats", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
-    if (!l.args.empty()) return "stats takes no arguments";
-    r.Emit({{"stats", {{"trophies", TrophiesJson()}}}});
-    return "";
-  });
   io_runner.AddCommand("savefile", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
     if (l.args.size() != 1) return "savefile needs a file name";
     const std::string& name = l.args[0];
@@ -247,7 +294,9 @@ void AddGameCommands(ScriptRunner& io_runner) {
     std::string error;
     GameManager* g = NeedGame(error);
     if (!g) return error;
-    r.Emit({{"state", GameStateJson(*g)}});
+    nlohmann::json state = GameStateJson(*g);
+    if (g->IsPractice()) state["practiceLetters"] = g->PracticeLettersNow();
+    r.Emit({{"state", state}});
     return "";
   });
   io_runner.AddCommand("replay", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {

@@ -101,7 +101,7 @@ GameHudParts BuildGameTopBar(GameObject* i_canvas) {
   score->gameObject()->_localScale = {kScoreScale, kScoreScale, 1};
   bar->_textScore = score;
   // The small number under the score is the best score.
-  MakeCaption("CaptionBest", i_canvas, 222, 40, "BEST");
+  bar->_textBestCaption = MakeCaption("CaptionBest", i_canvas, 222, 40, "BEST");
 
   // Typing speed, and the item gauge under it with an item's icon to say what fills.
   bar->_textSpeed = MakeLabel("TextSpeed", i_canvas, 446, 130, 30, Color::Hex(0xffe082));

@@ -33,6 +33,10 @@ constexpr Column kWatchColumn{646, 60};
 constexpr float kFilterX = 626;
 constexpr Vec2 kFilterSize{148, 72};
 constexpr float kFilterPadding = 12;  // the button picture's rounded edge
+// The stats button beside the filter; the title keeps to the room left of it.
+constexpr float kStatsX = 476;
+constexpr Vec2 kStatsSize{128, 72};
+constexpr float kTitleX = 268, kTitleWidth = 250;
 
 constexpr Color kTextColor = Color::Hex(0xe8ecf4);
 constexpr Color kDimTextColor = Color::Hex(0x8d96ab);
@@ -106,7 +110,10 @@ void BuildRecordScene() {
 
   // The header under the banner strip: the back button on the left, the title centred.
   Image* headerBand = MakeImage("Header", canvas, FromTopLeft(360, 110), {720, 120}, Color::Hex(0x1e2435), "Pictures/white");
-  Text* title = MakeText("TextTitle", headerBand->gameObject(), {}, {440, 100}, "RECORDS", 60, kAccentColor);
+  Text* title = MakeText("TextTitle", headerBand->gameObject(), {kTitleX - 360, 0, 0}, {kTitleWidth, 100}, "RECORDS", 60,
+                         kAccentColor);
+  title->_bestFit = true;
+  title->_minSize = 40;
   title->_outline = true;
   title->_outlineColor = Color::Hex(0x5a3c00, 0.8f);
   Button* back = MakeButton("ButtonBack", canvas, FromTopLeft(76, 110), {92, 92}, "", 0, Color::Hex(0x3a4560), "Pictures/button");
@@ -124,6 +131,10 @@ void BuildRecordScene() {
     t->_bestFit = true;
     t->_minSize = 16;
   }
+
+  Button* stats = MakeButton("ButtonStats", canvas, FromTopLeft(kStatsX, 110), kStatsSize, "STATS", 24, Color::Hex(0x5c6bc0),
+                             "Pictures/button");
+  stats->gameObject()->GetComponent<Image>()->_slice = 22;
 
   // The column captions over the list.
   const float captionY = 196;
@@ -169,6 +180,7 @@ void BuildRecordScene() {
   if (GameObject* label = filter->gameObject()->FindChild("Label")) record->_textFilter = label->GetComponent<Text>();
   back->_onClick.AddFor(record, [record] { record->OnClickBack(); });
   filter->_onClick.AddFor(record, [record] { record->OnClickFilter(); });
+  stats->_onClick.AddFor(record, [record] { record->OnClickStats(); });
 
   // The keyboard: Enter takes the back button, the arrows scroll the list, Escape goes back.
   auto* focus = canvas->AddComponent<FocusScope>();

@@ -115,6 +115,8 @@ ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i
     // Nothing of the re-run is kept: no record, best, snapshot, score report or replay.
     GameManager::SetDemoPlay(true);
     GameManager::SetNextSeed(from ? from->seed : i_replay.seed);
+    // The mode deals too: a practice game leans to the letters its seed holds.
+    GameManager::SetNextMode(i_replay.mode);
     if (resumed) GameManager::SetNextResume(snapshot, soFar);
     headless.SetClock(BitCast<double>(from ? from->clockBits : i_replay.clockBits));
     GameObject* holder = GameObject::Create("ReplayPlayer");

@@ -34,10 +34,11 @@ constexpr float kTaglineY = 545;
 constexpr float kStartY = 690;
 constexpr Vec2 kStartSize{460, 140};
 
-// The day's board under START, on the row's left half (the right half is free for another
-// way to play); its label carries the streak of days in a row.
-constexpr Vec2 kDailyPos{245, 830};
-constexpr Vec2 kDailySize{230, 90};
+// Under START, a row of the other ways to play and to look back: the day's board (its label
+// carries the streak of days in a row), practice and the stats.
+constexpr float kModeRowY = 830;
+constexpr Vec2 kModeButton{206, 90};
+constexpr float kModeStep = 220;
 
 // The row of round icon buttons, each with its caption under it.
 constexpr float kIconY = 960;
@@ -258,14 +259,20 @@ void BuildTitleScene() {
   start->_onClick.AddFor(title, [title] { title->OnClickGameStart(); });
   title->_objStartButton = start->gameObject();
 
-  Button* daily = MakeBigButton("ButtonDaily", canvas, ui::FromTopLeft(kDailyPos.x, kDailyPos.y), kDailySize, "DAILY", 36,
+  Button* daily = MakeBigButton("ButtonDaily", canvas, ui::FromTopLeft(360 - kModeStep, kModeRowY), kModeButton, "DAILY", 34,
                                 Color::Hex(0xe08a2e));
   daily->_onClick.AddFor(title, [title] { title->OnClickDaily(); });
   if (GameObject* label = daily->gameObject()->FindChild("Label")) label->_localPosition = {0, 14, 0};
-  Text* streak = Label("TextStreak", daily->gameObject(), {0, -22, 0}, {kDailySize.x - 24, 28}, "", 20, kInk);
+  Text* streak = Label("TextStreak", daily->gameObject(), {0, -22, 0}, {kModeButton.x - 24, 28}, "", 20, kInk);
   streak->_bestFit = true;
   streak->_minSize = 12;
   title->_textStreak = streak;
+  Button* practice = MakeBigButton("ButtonPractice", canvas, ui::FromTopLeft(360, kModeRowY), kModeButton, "PRACTICE", 30,
+                                   Color::Hex(0x26a69a));
+  practice->_onClick.AddFor(title, [title] { title->OnClickPractice(); });
+  Button* statsButton = MakeBigButton("ButtonStats", canvas, ui::FromTopLeft(360 + kModeStep, kModeRowY), kModeButton, "STATS", 30,
+                                      Color::Hex(0x5c6bc0));
+  statsButton->_onClick.AddFor(title, [title] { title->OnClickStats(); });
 
   struct IconButton {
     const char* name;

@@ -13,6 +13,7 @@
 #include "core/GameConfig.h"
 #include "core/GameMode.h"
 #include "core/InitManager.h"
+#include "core/Practice.h"
 #include "core/WordListReader.h"
 #include "platform/BitCast.h"
 #include "platform/Log.h"
@@ -24,6 +25,7 @@
 #include "save/ReplayStore.h"
 #include "save/SocialManager.h"
 #include "save/TrophyData.h"
+#include "save/StatsData.h"
 #include "services/FirebaseManager.h"
 #include "sound/SoundUtil.h"
 
@@ -42,7 +44,13 @@ struct NextResume {
   Replay soFar;
 };
 std::optional<NextResume> g_nextResume;
+std::optional<std::string> g_nextMode;
 }  // namespace
+
+void GameManager::SetNextMode(std::string_view i_mode) {
+  RunState::Register("GameManager next mode", [] { g_nextMode.reset(); });
+  g_nextMode = IsGameMode(i_mode) ? std::string(i_mode) : std::string(kModeNormal);
+}
 
 void GameManager::SetNextResume(GameSnapshot i_snapshot, Replay i_soFar) {
   RunState::Register("GameManager next resume", [] { g_nextResume.reset(); });
@@ -107,8 +115,8 @@ void GameManager::Init() {
     _resumeBlocks = std::move(blocks);
     _isBoardPending = true;
     ContinueReplay(&resume.soFar);
-  } else if (!_isDemoGame && _boardData->IsSaved()) {
-    // The bot's show starts afresh and leaves the player's unfinished game where it is.
+  } else if (KeepsSnapshot() && _boardData->IsSaved()) {
+    // The bot's show and practice start afresh and leave the player's unfinished game where it is.
     _boardData->LoadInfo();
     _isBoardPending = true;
     // The snapshot keeps no mode: the unfinished game comes back as it was begun, a normal one,
@@ -135,7 +143,7 @@ void GameManager::ResetGame() {
   _curLevel = 1;
   _gameTime = 0;
   _gameTimeMax = 300;
-  _combo = _comboSum = _totalChar = 0;
+  _combo = _comboSum = _totalChar = _bestChain = 0;
   _typingStats.Reset();
   _trophyFigures = {};
   _listTrophyWon.clear();
@@ -146,6 +154,10 @@ void GameManager::ResetGame() {
   _isGameStart = true;
   _isGameOver = false;
   _isDemoGame = IsDemoPlay();
+  if (g_nextMode) {
+    _curMode = *g_nextMode;
+    g_nextMode.reset();
+  }
   _isBoardPending = false;
   _saveClock = 0;
   StartReplay();
@@ -161,8 +173,8 @@ void GameManager::ResetGame() {
 void GameManager::RestartGame() {
   _listWord.clear();
   LoadWordList("wordlist_eng3");
-  // The bot's show had no snapshot of its own: the one in the file is the player's.
-  if (!_isDemoGame) _isClearPending = !_boardData->Delete();
+  // The bot's show and practice had no snapshot of their own: the one in the file is the player's.
+  if (KeepsSnapshot()) _isClearPending = !_boardData->Delete();
   ResetGame();
   InitLevel();
   _delGameRestart.Raise();
@@ -208,24 +220,27 @@ void GameManager::GameOver(bool i_isGameWin) {
   if (_curMode == kModeDaily && records && DailyBoard::IsPlayed(*records, _dailyDay)) {
     Debug::Log("Daily : the day's game was finished first elsewhere; this one is practice");
     _curMode = std::string(kModePractice);
-    _replay.mode = _curMode;
   }
   if (!_isDemoGame) {
     // The replay is written first: a service that checks scores is sent the game itself.
     const std::string replay = WriteReplay();
-    // Practice plays a board already seen: it reaches no leaderboard.
-    if (_curMode != kModePractice) SocialManager::ReportGame(_score, GPGSIds::leaderboard_score(), _curMode, replay);
+    // Practice plays a board already seen or leans to some letters: it reaches no leaderboard.
+    if (!IsPractice()) SocialManager::ReportGame(_score, GPGSIds::leaderboard_score(), _curMode, replay);
     if (records) {
+      if (StatsData* stats = InitManager::GetStatsData()) stats->BeforeRecord();
       // A daily game's record carries the day its board was dealt for, which the streak counts.
       const std::string date = _curMode == kModeDaily ? DailyBoard::RecordDateText(_dailyDay) : std::string();
       records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode, date);
+      // The stats take the game in right after its record, in a write of their own; the record's
+      // place in the file makes sure a game is never taken in twice.
+      if (StatsData* stats = InitManager::GetStatsData()) stats->TakeGame(Figures(), *records);
       for (const std::string& old : records->DropOldReplays()) ReplayStore::Remove(old);
     }
     FinishTrophies();
   }
   _isGameOver = true;
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
-  if (!_isDemoGame) _isClearPending = !_boardData->Delete();
+  if (KeepsSnapshot()) _isClearPending = !_boardData->Delete();
   _delGameOver.Raise(i_isGameWin);
   if (auto* f = FirebaseManager::Instance(); f && !_isDemoGame) f->LogEvent("game_over", "score", _score);
 }
@@ -285,7 +300,7 @@ void GameManager::UpdatePlay() {
 }
 
 bool GameManager::SaveSnapshot() {
-  if (!_isGameStart || _isGameOver || _isDemoGame) return false;
+  if (!_isGameStart || _isGameOver || !KeepsSnapshot()) return false;
   // A running game's snapshot replaces the one of the game before.
   const bool ok = _boardData->Save();
   if (ok) _isClearPending = false;
@@ -406,7 +421,6 @@ void GameManager::StartReplay() {
   // Each game is dealt from a seed of its own, kept in its replay: what the title or the game
   // before drew does not reach it.
   std::uint64_t seed = g_nextSeed ? *g_nextSeed : Random::Next();
-  g_nextSeed.reset();
   // The day's board: the UTC day now, so every player of the day is dealt the same blocks and
   // words in the same order; once the day's game is in the records, the board plays as practice.
   if (_isDaily && !_isDemoGame) {
@@ -417,11 +431,20 @@ void GameManager::StartReplay() {
     _curMode = std::string(records && DailyBoard::IsPlayed(*records, _dailyDay) ? kModePractice : kModeDaily);
     Debug::Log("Daily : " + _dailyDate + " as " + _curMode);
   }
+  // A practice game's letters ride in its seed, so its replay deals the same words again.
+  if (IsLetterPractice() && !g_nextSeed) {
+    const StatsData* stats = InitManager::GetStatsData();
+    seed = PracticeSeed(seed, stats ? stats->SlowestLetters(kPracticeLetters) : std::string());
+  }
+  g_nextSeed.reset();
+  _practiceLetters = IsLetterPractice() ? PracticeLetters(seed) : std::string();
   Random::Seed(seed);
   _replay = Replay{};
   _replay.seed = seed;
   _replay.rulesVersion = RulesVersion();
-  _replay.mode = _curMode;
+  // The day's board played again counts as practice, but its replay stays the day's board: it is
+  // dealt from the day's seed alone (no practised letters), and a leaderboard takes one a day.
+  _replay.mode = _isDaily ? std::string(kModeDaily) : _curMode;
   _replay.date = _isDaily && !_isDemoGame ? _dailyDate : DailyBoard::DateText(Time::Today());
   _tick = 0;
   _nextHashSecond = Replay::kHashSeconds;
@@ -596,12 +619,18 @@ WordRef GameManager::AllocWord() {
   }
   // With nothing left to deal a draw would never end: answer none instead.
   if (free == 0) return nullptr;
+  // Practice passes over up to a few free words without a practised letter before it takes
+  // one anyway: the board leans to those words and still fills from the whole list.
+  int passes = IsLetterPractice() && !_practiceLetters.empty() ? kPracticePasses : 0;
   while (true) {
     const auto i = static_cast<std::size_t>(Random::Int(0, static_cast<int>(n) - 1));
-    if (dealable[i]) {
-      _listWord[i]->SetMark(true);
-      return _listWord[i];
+    if (!dealable[i]) continue;
+    if (passes > 0 && !HasAnyLetter(_listWord[i]->_word, _practiceLetters)) {
+      --passes;
+      continue;
     }
+    _listWord[i]->SetMark(true);
+    return _listWord[i];
   }
 }
 
@@ -628,6 +657,35 @@ WordRef GameManager::AddWord(const std::string& i_text) {
 
 void GameManager::DeleteWord(const WordRef& i_info) {
   if (i_info) i_info->_mark = false;
+}
+
+std::pair<std::string, char> GameManager::MissOf(const std::string& i_line) const {
+  const std::string* nearest = nullptr;
+  std::size_t shared = 0;
+  for (const auto& ref : _listBlock) {
+    const WordBlock* b = ref.Get();
+    if (!b || !b->_word) continue;
+    const std::string& w = b->_word->_word;
+    std::size_t k = 0;
+    while (k < w.size() && k < i_line.size() && w[k] == i_line[k]) ++k;
+    if (k > shared) {
+      shared = k;
+      nearest = &w;
+    }
+  }
+  const char letter = shared < i_line.size() ? i_line[shared] : char{0};
+  return {nearest ? *nearest : std::string(), letter};
+}
+
+GameFigures GameManager::Figures() const {
+  GameFigures f;
+  f.counts = _typingStats.GetCounts();
+  f.method = _typingStats.Method();
+  f.missedWords = _typingStats.MissedWords();
+  f.playTime = _gameTime;
+  f.bestChain = _bestChain;
+  f.level = _curLevel;
+  return f;
 }
 
 // ---- matching, chains and scoring ----
@@ -758,6 +816,7 @@ void GameManager::ClearMatch() {
     }
     const std::int32_t combo = static_cast<std::int32_t>(n) - 3;
     _combo = combo;
+    _bestChain = std::max(_bestChain, static_cast<std::int32_t>(n));
     const std::int32_t points = static_cast<std::int32_t>(n) + combo * (_curLevelInfo ? _curLevelInfo->comboScore() : 0);
     _score += points;
     const float cx = sx / static_cast<float>(n), cy = sy / static_cast<float>(n);

@@ -9,10 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/BlockColor.h"
 #include "core/ChainStep.h"
+#include "core/GameMode.h"
 #include "core/GameSnapshot.h"
 #include "core/LevelInfo.h"
 #include "core/Replay.h"
@@ -26,6 +29,7 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "save/BoardData.h"
+#include "save/StatsData.h"
 
 namespace wf {
 
@@ -168,6 +172,29 @@ class GameManager : public Component {
   // counters, every block (cell, colour, item, word, flags, place) and the chain.
   std::uint64_t StateHash() const;
   std::string _curMode = "normal";
+  // The next game is played in this mode (normal, daily, practice); a game restarted from its
+  // result panel keeps the mode it had.
+  static void SetNextMode(std::string_view i_mode);
+  // The letters a practice game deals for, slowest first, read from its seed (PracticeLetters);
+  // empty in any other game.
+  const std::string& PracticeLettersNow() const { return _practiceLetters; }
+  bool IsPractice() const { return _curMode == kModePractice; }
+  // Practice that leans to the player's slow letters (the title's PRACTICE), not the day's board
+  // played again, which counts as practice but deals as the day's board.
+  bool IsLetterPractice() const { return IsPractice() && !_isDaily; }
+  // Whether the game is one whose unfinished state the snapshot keeps: the player's own, not the
+  // bot's show, nor practice (which leaves the unfinished game of the player's where it is).
+  bool KeepsSnapshot() const { return !_isDemoGame && !IsPractice(); }
+  // The longest chain cleared in this game.
+  std::int32_t _bestChain = 0;
+  // Where a missed line went wrong: the board's word that shares the longest start with it (the
+  // first on the board of equals; none when none shares even its first letter), and
+  // the line's letter at which it left every word on the board (0 when it left none).
+  std::pair<std::string, char> MissOf(const std::string& i_line) const;
+  // What the stats take in of the game.
+  GameFigures Figures() const;
+  // Free words without a practised letter a practice deal passes over before it takes one.
+  static constexpr int kPracticePasses = 8;
 
   // Words.
   WordRef AllocWord();
@@ -288,6 +315,7 @@ class GameManager : public Component {
   Date _dailyDay;
 
   Replay _replay;
+  std::string _practiceLetters;
   bool _isReplayKept = false;
   std::uint32_t _tick = 0;
   std::uint32_t _nextHashSecond = Replay::kHashSeconds;

@@ -20,6 +20,7 @@ std::unique_ptr<DataTableStore> InitManager::_data;
 std::unique_ptr<SettingData> InitManager::_settingData;
 std::unique_ptr<UserData> InitManager::_userData;
 std::unique_ptr<RecordData> InitManager::_recordData;
+std::unique_ptr<StatsData> InitManager::_statsData;
 
 void InitManager::Init() {
   RunState::Register("InitManager", &InitManager::Reset);
@@ -34,6 +35,11 @@ void InitManager::Init() {
   _userData->Load();
   _recordData = std::make_unique<RecordData>();
   _recordData->Load();
+  // Stats missing (a save folder from before them, or set aside as damaged) start empty and
+  // take in the games from the next record on; stats that missed records catch up from them.
+  _statsData = std::make_unique<StatsData>();
+  if (_statsData->Load()) _statsData->CatchUp(*_recordData);
+  else _statsData->Begin(_recordData->Count());
   if (SceneChanger* changer = SceneChanger::Instance()) changer->CheckInstance();
   // The sound catalogue, one entry per table row, at the saved volumes.
   if (SoundManager* sound = SoundManager::Instance()) {
@@ -62,6 +68,7 @@ void InitManager::Reset() {
   _settingData.reset();
   _userData.reset();
   _recordData.reset();
+  _statsData.reset();
 }
 
 }  // namespace wf

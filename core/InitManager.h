@@ -6,6 +6,7 @@
 #include "platform/DataTableStore.h"
 #include "save/RecordData.h"
 #include "save/SettingData.h"
+#include "save/StatsData.h"
 #include "save/UserData.h"
 
 namespace wf {
@@ -17,6 +18,7 @@ class InitManager {
   static RecordData* GetRecordData() { return _recordData.get(); }
   static SettingData* GetSettingData() { return _settingData.get(); }
   static UserData* GetUserData() { return _userData.get(); }
+  static StatsData* GetStatsData() { return _statsData.get(); }
 
  private:
   // Forgets the start-up: a new run does it again.
@@ -27,6 +29,7 @@ class InitManager {
   static std::unique_ptr<SettingData> _settingData;
   static std::unique_ptr<UserData> _userData;
   static std::unique_ptr<RecordData> _recordData;
+  static std::unique_ptr<StatsData> _statsData;
 };
 
 }  // namespace wf

@@ -10,6 +10,8 @@ namespace {
 // No game of five minutes (with every bonus) types more than this, nor spends longer.
 constexpr std::int32_t kCountMax = 10'000'000;
 constexpr float kSecondsMax = 24 * 60 * 60;
+// No word of the lists is longer; a longer line is no word anyone meant.
+constexpr std::size_t kWordMax = 32;
 }  // namespace
 
 const char* ToString(InputMethod i_method) {
@@ -31,6 +33,7 @@ InputMethod InputMethodFromString(const std::string& i_text) {
 
 void TypingStats::Reset() {
   _counts = Counts{};
+  _listMissed.clear();
   _wordStart = -1;
   _lastKey = -1;
 }
@@ -74,6 +77,19 @@ void TypingStats::OnSubmit(std::size_t i_letters, bool i_accepted, InputSource i
   Key(i_source, i_now);
 }
 
+void TypingStats::OnMiss(const std::string& i_word, char i_letter) {
+  const int k = i_letter >= 'a' && i_letter <= 'z' ? i_letter - 'a' : i_letter - 'A';
+  if (k >= 0 && k < 26 && _counts.letterMiss[static_cast<std::size_t>(k)] < kCountMax)
+    ++_counts.letterMiss[static_cast<std::size_t>(k)];
+  if (i_word.empty() || i_word.size() > kWordMax) return;
+  for (auto& [word, count] : _listMissed)
+    if (word == i_word) {
+      if (count < kCountMax) ++count;
+      return;
+    }
+  if (_listMissed.size() < kMissedWordsMax) _listMissed.emplace_back(i_word, 1);
+}
+
 float TypingStats::Accuracy() const {
   if (_counts.lost || _counts.lettersTyped <= 0) return -1;
   return std::min(1.0f, static_cast<float>(_counts.lettersAccepted) / static_cast<float>(_counts.lettersTyped));
@@ -108,7 +124,7 @@ bool TypingStats::Reachable(const Counts& i_counts) {
     return false;
   std::int64_t timed = 0;
   for (std::size_t i = 0; i < 26; ++i) {
-    if (!seconds(i_counts.letterTime[i]) || !count(i_counts.letterCount[i])) return false;
+    if (!seconds(i_counts.letterTime[i]) || !count(i_counts.letterCount[i]) || !count(i_counts.letterMiss[i])) return false;
     timed += i_counts.letterCount[i];
   }
   // Every letter accepted, missed, taken back or timed was typed first: an accepted letter is one

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wf {
@@ -33,6 +34,8 @@ class TypingStats {
     // Per letter A..Z: seconds summed from the key before, and how many were timed.
     std::array<float, 26> letterTime{};
     std::array<std::int32_t, 26> letterCount{};
+    // Per letter A..Z: the missed words whose line left every word on the board at that letter.
+    std::array<std::int32_t, 26> letterMiss{};
     // The counts of part of the game were lost and counting started again: they no longer say
     // how the whole game was typed, so its accuracy is unknown.
     bool lost = false;
@@ -59,6 +62,15 @@ class TypingStats {
   // counts of part of the game were lost.
   float Accuracy() const;
   InputMethod Method() const;
+  // A word was missed: i_word the board's word the line was nearest to (or the line itself), and
+  // i_letter the letter at which the line left every word on the board (0 when none did: the
+  // line was a word of the board, or the start of one, and it could not be taken then).
+  void OnMiss(const std::string& i_word, char i_letter);
+  // The game's missed words with how often each was missed, in the order first missed.
+  const std::vector<std::pair<std::string, std::int32_t>>& MissedWords() const { return _listMissed; }
+  // Distinct missed words a game keeps; a game missing more counts the rest only per letter.
+  static constexpr std::size_t kMissedWordsMax = 500;
+
   // Up to i_count letters with the longest mean time from the key before, slowest first.
   std::string SlowestLetters(std::size_t i_count = 3) const;
 
@@ -80,6 +92,7 @@ class TypingStats {
   static bool Reachable(const Counts& i_counts);
 
   Counts _counts;
+  std::vector<std::pair<std::string, std::int32_t>> _listMissed;
   double _wordStart = -1;  // when the line's word began; below 0 while the line is empty
   double _lastKey = -1;    // the last key's time; below 0 before the first
 };

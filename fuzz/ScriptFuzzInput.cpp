@@ -28,8 +28,9 @@ enum Broken {
 };
 
 // The frames a line asks for, as far as the fuzz budget is concerned: none for a line that only
-// looks, one for a line that runs a frame, the count for "frames" and "seconds". A number that
-// does not parse costs nothing (the line is refused).
+// looks, one for a line that runs a frame, the count for "frames", and for "seconds" and
+// "autoplay" (the bot plays on for its seconds) the frames of their seconds. A number that does
+// not parse costs nothing (the line is refused).
 long FramesAsked(const std::string& i_line) {
   std::istringstream split(i_line);
   std::string command, arg;
@@ -38,7 +39,7 @@ long FramesAsked(const std::string& i_line) {
     long n = 0;
     return ScriptRunner::ParseInt(arg, n) ? n : 0;
   }
-  if (command == "seconds") {
+  if (command == "seconds" || command == "autoplay") {
     double s = 0;
     return ScriptRunner::ParseFloat(arg, s) && s > 0 ? static_cast<long>(std::ceil(std::fmin(s, 1e9) / kFrameTime)) + 1 : 0;
   }

@@ -11,6 +11,7 @@ const char* SceneChanger::SceneName(SCENETAG i_tag) {
     case SCENETAG::RECORD: return "Record";
     case SCENETAG::GAME: return "Game";
     case SCENETAG::TROPHIES: return "Trophies";
+    case SCENETAG::STATS: return "Stats";
     case SCENETAG::NONE:
     case SCENETAG::INTRO: break;
   }

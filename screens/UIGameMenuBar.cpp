@@ -30,6 +30,13 @@ void UIGameMenuBar::Awake() {
 }
 
 void UIGameMenuBar::ReadBestScore() {
+  const GameManager* game = GameManager::Instance();
+  _shownPractice = game && game->IsPractice() ? game->PracticeLettersNow() : std::string();
+  if (Text* t = _textBestCaption.Get()) t->SetText(_shownPractice.empty() ? "BEST" : "KEYS");
+  if (!_shownPractice.empty()) {
+    _bestScore = "\n<size=30>" + _shownPractice + "</size>";
+    return;
+  }
   const UserData* user = InitManager::GetUserData();
   _bestScore = "\n<size=38>" + TextFormat::Grouped(user ? user->Score() : 0) + "</size>";
 }
@@ -41,6 +48,11 @@ void UIGameMenuBar::Update() {
 
   // A resumed board sets its level after the bar was made: the label follows at once.
   if (game->_curLevel != _shownLevel) OnDelegateLevelUp();
+  // The game's mode is set when it starts, after the bar was made.
+  if ((game->IsPractice() ? game->PracticeLettersNow() : std::string()) != _shownPractice) {
+    ReadBestScore();
+    if (Text* t = _textScore.Get()) t->SetText(TextFormat::Grouped(_curScore) + _bestScore);
+  }
 
   if (_curScore != game->_score) {
     std::int32_t step = static_cast<std::int32_t>(static_cast<float>(game->_score - _curScore) * kCountUpRate);

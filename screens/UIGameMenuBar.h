@@ -26,6 +26,7 @@ class UIGameMenuBar : public Component {
   Ref<Image> _imageItemGauge;
   float _itemGaugeRate = 0;
   Ref<Text> _textSpeed;
+  Ref<Text> _textBestCaption;  // "BEST" under the score; in practice, which letters it practises
 
   void Awake() override;
   void Update() override;
@@ -45,8 +46,10 @@ class UIGameMenuBar : public Component {
   std::int64_t _shownClock = INT64_MIN;
   std::string _shownSpeed;  // its number (none yet)
   std::int32_t _shownLevel = 0;  // the level the label reads
+  std::string _shownPractice;    // the practised letters the bar reads (none: not practice)
 
-  // The best-score line as the bests stand now.
+  // The best-score line as the bests stand now; a practice game, which has no bests, shows the
+  // letters it practises there.
   void ReadBestScore();
 };
 

@@ -65,8 +65,9 @@ void UIGameResult::Init() {
   ShowDaily();
 
   // Equal to the best is not a new best.
-  const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {bestChars < _newCharCount, bestSpeed < _newCharPerMin,
-                                                                            bestScore < _newScore};
+  const bool contest = !(game && game->IsPractice());
+  const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {
+      contest && bestChars < _newCharCount, contest && bestSpeed < _newCharPerMin, contest && bestScore < _newScore};
   for (std::size_t i = 0; i < _objNewIcon.size(); ++i)
     if (GameObject* icon = _objNewIcon[i].Get()) {
       icon->SetActive(isNew[i]);
@@ -173,7 +174,7 @@ void UIGameResult::SaveValue() {
   // The bot's show is no game of the player's: it beats no best. Nor does practice, which plays
   // a board already seen (the day's daily again: the same words in the same order). The day's
   // counted daily game is a whole game by the same rules and sets bests like any other.
-  if (const GameManager* game = GameManager::Instance(); game && (game->_isDemoGame || game->_curMode == kModePractice)) return;
+  if (const GameManager* game = GameManager::Instance(); game && (game->_isDemoGame || game->IsPractice())) return;
   user->SetCharCount(_newCharCount);
   user->SetCharPerMin(_newCharPerMin);
   user->SetScore(_newScore);

@@ -72,6 +72,10 @@ void UIInputPanel::OnClickInput(InputSource i_source) {
     if (taking) {
       game->_typingStats.OnSubmit(word.size(), matched, i_source, Time::time());
       missed = !matched && !word.empty();
+      if (missed) {
+        const auto [nearest, letter] = game->MissOf(word);
+        game->_typingStats.OnMiss(nearest, letter);
+      }
     }
   }
   if (!label) return;

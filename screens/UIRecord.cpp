@@ -91,3 +91,12 @@ void UIRecord::OnClickBack() {
 }
 
 }  // namespace wf
+
+namespace wf {
+
+void UIRecord::OnClickStats() {
+  SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::STATS, 0.4f);
+}
+
+}  // namespace wf

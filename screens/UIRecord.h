@@ -24,6 +24,7 @@ class UIRecord : public UIInfoListView {
   std::int32_t Count() const override;
   void OnAddItem(int i_index, RectTransform* i_row) override;
   void OnClickBack();
+  void OnClickStats();
   // Shows the next choice of records: all, keyboard, screen keys, mixed, daily, then all again.
   void OnClickFilter();
   // Unknown stands for all records (or, with IsDailyFilter, the daily ones of every method).

@@ -67,6 +67,17 @@ void UITitle::OnClickRecord() {
   if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::RECORD, kSceneDelay);
 }
 
+void UITitle::OnClickPractice() {
+  SoundUtil::PlayClick();
+  GameManager::SetNextMode(kModePractice);
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::GAME, kSceneDelay);
+}
+
+void UITitle::OnClickStats() {
+  SoundUtil::PlayClick();
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::STATS, kSceneDelay);
+}
+
 // The score board itself, not whatever board the client would pick. A signed-out player is
 // signed in first and sees the board once the sign-in has answered, whatever it answered: a
 // failed sign-in is ignored, and the client still shows what it can.

@@ -30,6 +30,9 @@ class UITitle : public Component {
   // The streak line: "3 days in a row", with whether today's game is still to play.
   static std::string StreakText(int i_days, bool i_isTodayPlayed);
   void OnClickRecord();
+  // A practice game: dealt for the player's slowest letters, with records of its own.
+  void OnClickPractice();
+  void OnClickStats();
   void OnClickRanking();
   void OnClickSetting();
   // Opens the trophies room.

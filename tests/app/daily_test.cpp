@@ -237,7 +237,9 @@ TEST_F(DailyGame, TheFirstFinishedGameCountsAndTheNextPlaysAsPracticeWithoutBest
   Frames(30);
   CloseTutorial();
   EXPECT_EQ(game._curMode, kModePractice);
-  EXPECT_EQ(game.CurReplay().mode, kModePractice);
+  // Its replay stays the day's board: dealt from the day's seed alone, as a re-run deals it (a
+  // practice header would lean the re-run's words to practised letters), and one a day ranks.
+  EXPECT_EQ(game.CurReplay().mode, kModeDaily);
   EXPECT_EQ(game.CurReplay().seed, DailySeed("2027-01-05"));
   EXPECT_EQ(Message(), "Practice");
   Finish(game, 500);

@@ -137,6 +137,7 @@ TEST(ReplayFile, WhatNoGameWritesIsRefusedWithItsReason) {
   early.result.tick = early.events.back().tick - 1;
   Replay nan = Handmade();
   nan.result.gameTime = BitCast<float>(0x7fc00000u);
+  // Normal, daily and practice are the games played; no game plays any other mode.
   Replay weekly = Handmade();
   weekly.mode = "weekly";
   const Case cases[] = {
@@ -519,6 +520,8 @@ TEST(ReplayRun, ABotStartedMidGameByAScriptKeepsAReplayThatVerifies) {
       "frames 60\nclick ButtonGameStart\nframes 90\nclick ButtonTutorialClose\nseconds 20\nautoplay 30 250:0.8\n"
       "seconds 3\nautoplay 1000 250:0.8\n",
       "frames 5\nautoplay 1000 300:0.9\n",
+      // The day's board, then the same board again (practice now) from its result panel.
+      "frames 20\nclick ButtonDaily\nautoplay 1300 300:1\n",
   };
   for (const char* script : scripts) {
     const fs::path dir = ScratchFile("-save");
@@ -530,8 +533,11 @@ TEST(ReplayRun, ABotStartedMidGameByAScriptKeepsAReplayThatVerifies) {
                      nullptr),
               0);
     ::testing::internal::GetCapturedStdout();
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir / "replays")) files.push_back(e.path().string());
+    EXPECT_FALSE(files.empty()) << script;
     std::ostringstream out;
-    EXPECT_EQ(VerifyReplays({(dir / "replays/00000001.wfr").string()}, kData, out), 0) << script << out.str();
+    EXPECT_EQ(VerifyReplays(files, kData, out), 0) << script << out.str();
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::remove(file, ec);

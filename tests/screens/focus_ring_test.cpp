@@ -82,10 +82,14 @@ class TitleFocus : public test::EngineTest {
   }
 };
 
-TEST_F(TitleFocus, StartIsRingedFromTheFirstFrameAndTabGoesOnToDailyThenRecords) {
+TEST_F(TitleFocus, StartIsRingedFromTheFirstFrameAndTabGoesOnRowByRow) {
   ExpectRingRound(*_engine, "ButtonGameStart");
   Key(PlatformEvent::Key::Tab);
   ExpectRingRound(*_engine, "ButtonDaily");
+  Key(PlatformEvent::Key::Tab);
+  ExpectRingRound(*_engine, "ButtonPractice");
+  Key(PlatformEvent::Key::Tab);
+  ExpectRingRound(*_engine, "ButtonStats");
   Key(PlatformEvent::Key::Tab);
   ExpectRingRound(*_engine, "ButtonRecord");
   Key(PlatformEvent::Key::Tab);
