@@ -102,7 +102,7 @@ void PaintFrames(benchmark::State& state, const std::vector<DrawList>& i_frames)
       SDL_RenderPresent(out.renderer);
       const auto& drawn = out.painter->LastDrawn();
       presented += !drawn.empty();
-      for (const SDL_Rect& r : drawn) drawnPixels += static_cast<double>(r.w) * r.h;
+      for (const PixelRect& r : drawn) drawnPixels += static_cast<double>(r.Area());
     }
   }
   const double frames = static_cast<double>(state.iterations()) * static_cast<double>(i_frames.size());

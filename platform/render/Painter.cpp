@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/render/SdlRect.h"
 #include "platform/render/TurnedPicture.h"
 #include "platform/text/TextRenderer.h"
 
@@ -131,40 +132,6 @@ bool CopyRects(const Upright& i_quad, SDL_Texture* i_texture, SDL_Rect& o_part, 
 
 }  // namespace
 
-SDL_Rect ClipToOutput(const ClipRect& i_clip, const CanvasViewport& i_viewport) {
-  // Whole output pixels that the clip touches, kept inside the viewport.
-  const float ox = static_cast<float>(i_viewport.rect.x), oy = static_cast<float>(i_viewport.rect.y);
-  const int left = std::max(i_viewport.rect.x, static_cast<int>(std::floor(ox + i_clip.x * i_viewport.scale)));
-  const int top = std::max(i_viewport.rect.y, static_cast<int>(std::floor(oy + i_clip.y * i_viewport.scale)));
-  const int right = std::min(i_viewport.rect.x + i_viewport.rect.w,
-                             static_cast<int>(std::ceil(ox + i_clip.xMax() * i_viewport.scale)));
-  const int bottom = std::min(i_viewport.rect.y + i_viewport.rect.h,
-                              static_cast<int>(std::ceil(oy + i_clip.yMax() * i_viewport.scale)));
-  return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
-CanvasViewport LetterboxViewport(int i_outputWidth, int i_outputHeight) {
-  CanvasViewport viewport;
-  if (i_outputWidth <= 0 || i_outputHeight <= 0) {
-    viewport.rect = SDL_Rect{0, 0, 0, 0};
-    viewport.scale = 0;
-    return viewport;
-  }
-  const float scale = std::min(static_cast<float>(i_outputWidth) / kCanvasWidth,
-                               static_cast<float>(i_outputHeight) / kCanvasHeight);
-  const int width = std::min(i_outputWidth, static_cast<int>(std::lround(kCanvasWidth * scale)));
-  const int height = std::min(i_outputHeight, static_cast<int>(std::lround(kCanvasHeight * scale)));
-  viewport.rect = SDL_Rect{(i_outputWidth - width) / 2, (i_outputHeight - height) / 2, width, height};
-  viewport.scale = scale;
-  return viewport;
-}
-
-Vec2 OutputToCanvas(Vec2 i_output, const CanvasViewport& i_viewport) {
-  if (i_viewport.scale <= 0) return {};
-  return {(i_output.x - static_cast<float>(i_viewport.rect.x)) / i_viewport.scale,
-          (i_output.y - static_cast<float>(i_viewport.rect.y)) / i_viewport.scale};
-}
-
 Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text, SDL_Surface* i_target)
     : _renderer(i_renderer), _text(i_text), _target(i_target) {
   // Read when a texture is made: pictures and text runs are scaled smoothly.
@@ -220,84 +187,49 @@ SDL_Texture* Painter::Picture(const std::string& i_name) {
   return texture;
 }
 
-bool Painter::SamePixelsAsShown(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList& i_onScreen) {
-  if (!_shownValid || _shownViewport.scale != i_viewport.scale || !SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect) ||
-      i_frame.items.size() != i_onScreen.items.size() || _shownBoxes.size() != i_onScreen.items.size() ||
-      _shownRuns.size() != _shownBoxes.size() || i_frame.clearColor != i_onScreen.clearColor)
-    return false;
-  _sameChanged.clear();
-  for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
-    if (_equal[i]) continue;
-    RunTokens runs;
-    const ItemBox box = BoxOf(i_frame.items[i], i_viewport, &runs);
-    if (!SamePixels(i_onScreen.items[i], _shownBoxes[i], i_frame.items[i], box)) return false;
-    _sameChanged.push_back({i, box, runs});
+ItemBox Painter::Measure(const DrawItem& i_item, std::size_t i_index, const CanvasViewport& i_viewport) {
+  ItemKept& kept = _nextKept[i_index];
+  kept = ItemKept{};
+  return BoxOf(i_item, i_viewport, &kept);
+}
+
+bool Painter::StillHolds(const DrawItem& i_item, std::size_t i_index, const ItemBox& i_shown) {
+  const ItemKept& kept = _shownKept[i_index];
+  if (i_item.kind == DrawItem::Kind::Mesh) {
+    if (!i_shown.exact || !KeepScaled(kept.scaledFrom, i_shown)) return false;
+    _nextKept[i_index] = ItemKept{RunTokens{}, kept.scaledFrom};
+    return true;
   }
-  for (const SameChange& c : _sameChanged) {
-    _shownBoxes[c.item] = c.box;
-    _shownRuns[c.item] = c.runs;
-  }
+  // A label's runs are marked used in the text cache where they are, as a look-up would: that
+  // keeps them for the frame.
+  if (!_text.Touch(kept.runs.fill) || (kept.runs.outline.entry && !_text.Touch(kept.runs.outline))) return false;
+  _nextKept[i_index] = kept;
   return true;
 }
+
+void Painter::Adopt(std::size_t i_index) { _shownKept[i_index] = _nextKept[i_index]; }
 
 void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen) {
   if (!_renderer) return;
   _drawn.clear();
-  // Each item compared once with the one at its place on screen; every pass below reads that.
-  _equal.assign(i_frame.items.size(), 0);
-  if (i_onScreen)
-    for (std::size_t i = 0; i < std::min(i_frame.items.size(), i_onScreen->items.size()); ++i)
-      _equal[i] = i_frame.items[i] == i_onScreen->items[i];
+  _nextKept.assign(i_frame.items.size(), ItemKept{});
+  _damage.Compare(i_frame, i_onScreen);
   // Only items that land on the very pixels they had changed (a bar shrinking by a hair): the
   // output shows this frame already. Not a frame for the caches either: what is on screen keeps
   // its pictures and text.
-  if (i_onScreen && SamePixelsAsShown(i_frame, i_viewport, *i_onScreen)) return;
+  if (i_onScreen && _damage.SameAsShown(i_frame, i_viewport, *i_onScreen, *this)) return;
   ++_frame;
   if (_frame % kStaleSweepFrames == 0) {
     DropStaleScaled();
     DropStaleCoverage();
   }
   _text.NextFrame();
-  const bool viewportOk = i_viewport.rect.w > 0 && i_viewport.rect.h > 0;
-  std::vector<SDL_Rect> regions{i_viewport.rect};
-  bool whole = true;
+  const bool viewportOk = !i_viewport.rect.Empty();
   std::size_t head = 0;  // items at the head of the list drawing what they drew on screen
   bool sameView = false;
   if (i_onScreen && viewportOk) {
-    _nextBoxes.clear();
-    _nextBoxes.reserve(i_frame.items.size());
-    _nextRuns.clear();
-    _nextRuns.reserve(i_frame.items.size());
-    sameView = _shownViewport.scale == i_viewport.scale && SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect);
-    // An item that is what it was in the frame on screen, at the same place in the list, lies
-    // where it lay: its box is taken over (a still board of 250 items is looked at once).
-    // A label's runs are marked used in the text cache where they are, as a look-up would: that
-    // keeps them for the frame.
-    const bool reuse = _shownValid && sameView && _shownBoxes.size() == i_onScreen->items.size() &&
-                       _shownRuns.size() == _shownBoxes.size();
-    for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
-      const DrawItem& item = i_frame.items[i];
-      const bool same = reuse && i < _shownBoxes.size() && _equal[i];
-      if (same && item.kind == DrawItem::Kind::Mesh && _shownBoxes[i].exact && KeepScaled(_shownBoxes[i])) {
-        _nextBoxes.push_back(_shownBoxes[i]);
-        _nextRuns.emplace_back();
-      } else if (same && item.kind == DrawItem::Kind::Text && _text.Touch(_shownRuns[i].fill) &&
-                 (!_shownRuns[i].outline.entry || _text.Touch(_shownRuns[i].outline))) {
-        _nextBoxes.push_back(_shownBoxes[i]);
-        _nextRuns.push_back(_shownRuns[i]);
-      } else {
-        RunTokens runs;
-        _nextBoxes.push_back(BoxOf(item, i_viewport, &runs));
-        _nextRuns.push_back(runs);
-      }
-    }
-    // A change hidden under an opaque item drawn after it (a blinking cursor under a panel)
-    // counts as none.
-    if (_shownValid && sameView && i_frame.clearColor == i_onScreen->clearColor)
-      while (head < i_frame.items.size() && head < i_onScreen->items.size() && head < _shownBoxes.size() &&
-             (_equal[head] || SamePixels(i_onScreen->items[head], _shownBoxes[head], i_frame.items[head], _nextBoxes[head]) ||
-              HiddenFrom(head, head + 1, _nextBoxes.size())))
-        ++head;
+    sameView = _damage.Measure(i_frame, i_viewport, *i_onScreen, *this);
+    head = _damage.StillHead(i_frame, *i_onScreen);
   }
   // The still layer: kept while this frame leaves its items alike; made when recent frames all
   // left enough alike at their head (a whole frame drawn, the layer copied halfway through).
@@ -308,46 +240,52 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     _layerStale.clear();
     _heads.clear();
   }
-  // The places to draw again, now that it is known what the still layer keeps (its items are
-  // copied from it, not drawn).
-  if (i_onScreen && viewportOk && _shownValid && sameView) {
-    regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect, _layerCount, &_equal);
-    whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &i_viewport.rect);
-  }
-  std::size_t build = 0;
-  if (target) {
-    _heads.push_back(head);
-    if (_heads.size() > kLayerFrames) _heads.erase(_heads.begin());
-    const std::size_t least = *std::min_element(_heads.begin(), _heads.end());
-    // Made again when half as much again has lain still over it for kLayerGrowFrames frames drawn
-    // (a game that ended: the board and the HUD under the result panel keep still now, under the
-    // turning light). Not sooner: in play, blocks stop and start again all the time, and each
-    // making draws a whole frame.
-    _growFrames = _layerCount > 0 && head >= _layerCount + std::max(kLayerMinItems, _layerCount / 2) ? _growFrames + 1 : 0;
-    if (_heads.size() == kLayerFrames && least >= kLayerMinItems && (_layerCount == 0 || _growFrames >= kLayerGrowFrames))
-      build = least;
-  }
+  // The dirty regions, now that it is known what the still layer keeps (its items are copied
+  // from it, not drawn).
+  std::vector<PixelRect> regions{i_viewport.rect};
+  if (sameView) regions = _damage.Regions(i_frame, *i_onScreen, i_viewport, _layerCount);
+  bool whole = regions.size() == 1 && regions[0] == i_viewport.rect;
+  const std::size_t build = LayerToBuild(target, head);
   if (build > 0) {
-    if (_layer && (_layer->w != target->w || _layer->h != target->h || _layer->format->format != target->format->format)) {
-      SDL_FreeSurface(_layer);
-      _layer = nullptr;
-    }
-    if (!_layer) _layer = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format);
-    if (!_layer) build = 0;
-    if (build > 0) {
-      whole = true;
-      regions.assign(1, i_viewport.rect);
-      _layerCount = 0;
-      _layerStale.clear();
-      _growFrames = 0;
-    }
+    whole = true;
+    regions.assign(1, i_viewport.rect);
   }
+  PaintRegions(i_frame, i_viewport, regions, whole, build);
+  const bool valid = i_onScreen && viewportOk;
+  _damage.Shown(valid, i_viewport);
+  if (valid) _shownKept.swap(_nextKept);
+}
 
+std::size_t Painter::LayerToBuild(SDL_Surface* i_target, std::size_t i_head) {
+  if (!i_target) return 0;
+  _heads.push_back(i_head);
+  if (_heads.size() > kLayerFrames) _heads.erase(_heads.begin());
+  const std::size_t least = *std::min_element(_heads.begin(), _heads.end());
+  // Made again when half as much again has lain still over it for kLayerGrowFrames frames drawn
+  // (a game that ended: the board and the HUD under the result panel keep still now, under the
+  // turning light). Not sooner: in play, blocks stop and start again all the time, and each
+  // making draws a whole frame.
+  _growFrames = _layerCount > 0 && i_head >= _layerCount + std::max(kLayerMinItems, _layerCount / 2) ? _growFrames + 1 : 0;
+  if (_heads.size() != kLayerFrames || least < kLayerMinItems || (_layerCount != 0 && _growFrames < kLayerGrowFrames)) return 0;
+  if (_layer && (_layer->w != i_target->w || _layer->h != i_target->h || _layer->format->format != i_target->format->format)) {
+    SDL_FreeSurface(_layer);
+    _layer = nullptr;
+  }
+  if (!_layer) _layer = SDL_CreateRGBSurfaceWithFormat(0, i_target->w, i_target->h, 32, i_target->format->format);
+  if (!_layer) return 0;
+  _layerCount = 0;
+  _layerStale.clear();
+  _growFrames = 0;
+  return least;
+}
+
+void Painter::PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const std::vector<PixelRect>& i_regions,
+                           bool i_whole, std::size_t i_build) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(_renderer, &width, &height);
-  const SDL_Rect output{0, 0, width, height};
+  const PixelRect output{0, 0, width, height};
   const bool fromLayer = _layerCount > 0;
-  if (whole) {
+  if (i_whole) {
     _drawn.push_back(output);
     if (fromLayer) {
       CopyLayer(false, output);  // the bars and the still items, as the layer holds them
@@ -358,75 +296,70 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
       SDL_RenderClear(_renderer);
     }
   } else {
-    _drawn = regions;
+    _drawn = i_regions;
   }
-  if (viewportOk) {
+  if (!i_viewport.rect.Empty()) {
+    const std::vector<ItemBox>* boxes = i_whole ? nullptr : &_damage.NextBoxes();
     const SDL_Color clear = ToSdl(i_frame.clearColor);
-    for (const SDL_Rect& region : regions) {
+    for (const PixelRect& region : i_regions) {
       if (fromLayer) {
-        if (!whole) CopyLayer(false, region);
+        if (!i_whole) CopyLayer(false, region);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        PaintItems(i_frame, i_viewport, region, whole ? nullptr : &_nextBoxes, _layerCount);
+        PaintItems(i_frame, i_viewport, region, boxes, _layerCount);
         continue;
       }
-      SDL_RenderSetClipRect(_renderer, &region);
+      const SDL_Rect sdlRegion = ToSdl(region);
+      SDL_RenderSetClipRect(_renderer, &sdlRegion);
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-      SDL_RenderFillRect(_renderer, &region);
+      SDL_RenderFillRect(_renderer, &sdlRegion);
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-      if (build > 0) {
-        // The still items, then their picture taken for the layer, then the rest over them.
-        PaintItems(i_frame, i_viewport, region, nullptr, 0, build);
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        if (CopyLayer(true, output)) {
-          _layerCount = build;
-          _layerStale.clear();
-        }
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        PaintItems(i_frame, i_viewport, region, nullptr, build);
-      } else {
-        PaintItems(i_frame, i_viewport, region, whole ? nullptr : &_nextBoxes);
+      if (i_build == 0) {
+        PaintItems(i_frame, i_viewport, region, boxes);
+        continue;
       }
+      // The still items, then their picture taken for the layer, then the rest over them.
+      PaintItems(i_frame, i_viewport, region, nullptr, 0, i_build);
+      SDL_RenderSetClipRect(_renderer, nullptr);
+      if (CopyLayer(true, output)) {
+        _layerCount = i_build;
+        _layerStale.clear();
+      }
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      PaintItems(i_frame, i_viewport, region, nullptr, i_build);
     }
   }
   SDL_RenderSetClipRect(_renderer, nullptr);
-
-  _shownValid = i_onScreen && viewportOk;
-  if (_shownValid) {
-    _shownBoxes.swap(_nextBoxes);
-    _shownRuns.swap(_nextRuns);
-    _shownViewport = i_viewport;
-  }
 }
 
-void Painter::PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const SDL_Rect& i_region,
+void Painter::PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const PixelRect& i_region,
                          const std::vector<ItemBox>* i_boxes, std::size_t i_from, std::size_t i_end) {
   // The clip in force: the region, or an item's clip inside it. Set only when it changes, so a
   // list's rows share one clip call.
   bool clipped = false;
   ClipRect clip;
   bool clipEmpty = false;
-  SDL_RenderSetClipRect(_renderer, &i_region);
+  const SDL_Rect region = ToSdl(i_region);
+  SDL_RenderSetClipRect(_renderer, &region);
   for (std::size_t i = i_from; i < std::min(i_end, i_frame.items.size()); ++i) {
     const DrawItem& item = i_frame.items[i];
     if (i_boxes) {
       // An item drawn on whole pixels puts them exactly where it lands: one that only comes near
       // the place (a panel's middle beside the margin round it) draws nothing there.
       const ItemBox& b = (*i_boxes)[i];
-      const SDL_Rect& box = b.snapped && b.at.w > 0 && b.at.h > 0 ? b.at : b.box;
-      if (box.w <= 0 || box.h <= 0 || !SDL_HasIntersection(&box, &i_region)) continue;
+      const PixelRect& box = b.snapped && b.at.w > 0 && b.at.h > 0 ? b.at : b.box;
+      if (!Meets(box, i_region)) continue;
     }
     if (item.clipped != clipped || (item.clipped && !(item.clip == clip))) {
       clipped = item.clipped;
       clip = item.clip;
       clipEmpty = false;
       if (!clipped) {
-        SDL_RenderSetClipRect(_renderer, &i_region);
+        SDL_RenderSetClipRect(_renderer, &region);
       } else {
-        const SDL_Rect own = ClipToOutput(clip, i_viewport);
-        SDL_Rect area{0, 0, 0, 0};
+        const SDL_Rect area = ToSdl(Intersect(ClipToOutput(clip, i_viewport), i_region));
         // SDL reads an empty clip rectangle as no clipping at all: such items are skipped instead.
-        clipEmpty = !SDL_IntersectRect(&own, &i_region, &area);
+        clipEmpty = area.w <= 0 || area.h <= 0;
         if (!clipEmpty) SDL_RenderSetClipRect(_renderer, &area);
       }
     }
@@ -581,42 +514,28 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
   }
 }
 
-bool Painter::CoveredAfter(const SDL_Rect& i_rect, std::size_t i_from, std::size_t i_to) const {
-  for (std::size_t j = i_from; j < std::min(i_to, _nextBoxes.size()); ++j) {
-    const SDL_Rect& cover = _nextBoxes[j].opaque;
-    if (cover.w > 0 && cover.h > 0 && i_rect.x >= cover.x && i_rect.y >= cover.y && i_rect.x + i_rect.w <= cover.x + cover.w &&
-        i_rect.y + i_rect.h <= cover.y + cover.h)
-      return true;
-  }
-  return false;
-}
-
-bool Painter::HiddenFrom(std::size_t i_item, std::size_t i_from, std::size_t i_to) const {
-  return CoveredAfter(_shownBoxes[i_item].box, i_from, i_to) && CoveredAfter(_nextBoxes[i_item].box, i_from, i_to);
-}
-
 bool Painter::LayerStillShows(const DrawList& i_shown, const DrawList& i_frame) {
-  if (i_shown.items.size() < _layerCount || i_frame.items.size() < _layerCount || _shownBoxes.size() < _layerCount ||
-      _nextBoxes.size() < _layerCount)
+  const std::vector<ItemBox>& shownBoxes = _damage.ShownBoxes();
+  const std::vector<ItemBox>& nextBoxes = _damage.NextBoxes();
+  if (i_shown.items.size() < _layerCount || i_frame.items.size() < _layerCount || shownBoxes.size() < _layerCount ||
+      nextBoxes.size() < _layerCount)
     return false;
   // Every change among the layer's items is hidden (the head says so). One hidden by a layer item
   // after it is hidden in the layer too; one hidden only by items after the layer leaves the
   // layer showing, under them, what is no longer there: such places are kept, and the layer
   // lasts while items after it cover them all.
   for (std::size_t i = 0; i < _layerCount; ++i) {
-    if (_equal[i] || SamePixels(i_shown.items[i], _shownBoxes[i], i_frame.items[i], _nextBoxes[i]) ||
-        HiddenFrom(i, i + 1, _layerCount))
-      continue;
+    if (_damage.Unchanged(i_frame, i_shown, i, i + 1, _layerCount)) continue;
     if (_layerStale.size() >= kLayerMaxStale) return false;
-    _layerStale.push_back(_shownBoxes[i].box);
-    _layerStale.push_back(_nextBoxes[i].box);
+    _layerStale.push_back(shownBoxes[i].box);
+    _layerStale.push_back(nextBoxes[i].box);
   }
-  for (const SDL_Rect& r : _layerStale)
-    if (r.w > 0 && r.h > 0 && !CoveredAfter(r, _layerCount, _nextBoxes.size())) return false;
+  for (const PixelRect& r : _layerStale)
+    if (!r.Empty() && !_damage.CoveredAfter(r, _layerCount, nextBoxes.size())) return false;
   return true;
 }
 
-bool Painter::CopyLayer(bool i_toLayer, const SDL_Rect& i_rect) {
+bool Painter::CopyLayer(bool i_toLayer, const PixelRect& i_rect) {
   SDL_Surface* target = Target();
   if (!target || !_layer) return false;
   SDL_RenderFlush(_renderer);
@@ -629,7 +548,7 @@ bool Painter::CopyLayer(bool i_toLayer, const SDL_Rect& i_rect) {
   SDL_Rect clip;
   SDL_GetClipRect(to, &clip);
   SDL_SetClipRect(to, nullptr);
-  SDL_Rect src = i_rect, dst = i_rect;
+  SDL_Rect src = ToSdl(i_rect), dst = ToSdl(i_rect);
   const bool done = SDL_BlitSurface(from, &src, to, &dst) == 0;
   SDL_SetClipRect(to, &clip);
   SDL_SetSurfaceBlendMode(from, mode);
@@ -756,9 +675,9 @@ std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& i_key) const {
   return h;
 }
 
-bool Painter::KeepScaled(const ItemBox& i_box) {
-  if (!i_box.scaledFrom) return true;
-  const auto found = _scaled.find(ScaledKey{i_box.scaledFrom, i_box.part, i_box.at.w, i_box.at.h});
+bool Painter::KeepScaled(SDL_Texture* i_scaledFrom, const ItemBox& i_box) {
+  if (!i_scaledFrom) return true;
+  const auto found = _scaled.find(ScaledKey{i_scaledFrom, ToSdl(i_box.part), i_box.at.w, i_box.at.h});
   if (found == _scaled.end() || !found->second.Made()) return false;
   found->second.lastFrame = _frame;
   return true;
@@ -911,7 +830,7 @@ bool Painter::InsideOutput(const SDL_Rect& i_rect) const {
   return i_rect.x >= 0 && i_rect.y >= 0 && i_rect.x + i_rect.w <= outW && i_rect.y + i_rect.h <= outH;
 }
 
-ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, RunTokens* o_runs) {
+ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, ItemKept* o_kept) {
   ItemBox out;
   bool opaque = false;  // out.at is covered with opaque pixels
   float left = 0, top = 0, right = 0, bottom = 0;
@@ -938,17 +857,17 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport,
         const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h, false) != nullptr;
         // (Drawn straight into the output, it is drawn from stretched pixels, kept or not.)
         out.exact = !InsideOutput(dst) || kept || DrawsStraight();
-        if (kept) out.scaledFrom = texture;
+        if (kept && o_kept) o_kept->scaledFrom = texture;
       }
       // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
       out.snapped = _software && (!scaled || InsideOutput(dst));
-      out.part = part;
-      out.at = dst;
+      out.part = FromSdl(part);
+      out.at = FromSdl(dst);
       const std::optional<SDL_Color> flat = PartColour(texture, part);
       opaque = _software && flat && flat->a == 255 && Channel(i_item.mesh.color.a) == 255;
     } else if (!texture && upright) {
       out.snapped = _software;
-      out.at = Covered(quad);
+      out.at = FromSdl(Covered(quad));
       opaque = _software && Channel(i_item.mesh.color.a) == 255;
     }
   } else {
@@ -960,7 +879,7 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport,
     const TextRenderer::Run outline = place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx,
                                                                              _software, &runs.outline, t.font)
                                                           : TextRenderer::Run{};
-    if (o_runs) *o_runs = runs;
+    if (o_kept) o_kept->runs = runs;
     const float k = t.scale, off = static_cast<float>(place.outlinePx);
     left = place.x - off * k;
     top = place.y - off * k;
@@ -969,19 +888,22 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport,
     out.exact = k == 1;  // a scaled run is SDL's scaled copy
     // A run at its own size lands on whole pixels (PlaceRun rounds its corner).
     out.snapped = k == 1;
-    out.at = SDL_Rect{static_cast<int>(place.x), static_cast<int>(place.y), 0, 0};
+    out.at = PixelRect{static_cast<int>(place.x), static_cast<int>(place.y), 0, 0};
   }
   // A pixel more on each side than any way of drawing it reaches.
-  SDL_Rect box{static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1, 0, 0};
+  PixelRect box{static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1, 0, 0};
   box.w = static_cast<int>(std::ceil(right)) + 1 - box.x;
   box.h = static_cast<int>(std::ceil(bottom)) + 1 - box.y;
-  SDL_Rect bounds = i_viewport.rect;
+  PixelRect bounds = i_viewport.rect;
   if (i_item.clipped) {
-    const SDL_Rect own = ClipToOutput(i_item.clip, i_viewport);
-    if (!SDL_IntersectRect(&own, &i_viewport.rect, &bounds)) return ItemBox{};
+    bounds = Intersect(ClipToOutput(i_item.clip, i_viewport), i_viewport.rect);
+    if (bounds.Empty()) {
+      if (o_kept) o_kept->scaledFrom = nullptr;  // nothing shows: no copy to keep for it
+      return ItemBox{};
+    }
   }
-  if (!SDL_IntersectRect(&box, &bounds, &out.box)) out.box = SDL_Rect{0, 0, 0, 0};
-  if (opaque && !SDL_IntersectRect(&out.at, &bounds, &out.opaque)) out.opaque = SDL_Rect{0, 0, 0, 0};
+  out.box = Intersect(box, bounds);
+  if (opaque) out.opaque = Intersect(out.at, bounds);
   return out;
 }
 

@@ -14,25 +14,15 @@
 
 #include "platform/DrawList.h"
 #include "platform/Math.h"
-#include "platform/render/RedrawRegions.h"
+#include "platform/PixelRect.h"
+#include "platform/present/Damage.h"
+#include "platform/present/Viewport.h"
 #include "platform/render/TurnedPicture.h"
 #include "platform/text/TextRenderer.h"
 
 namespace wf {
 
-// Where the canvas goes in an output: the largest 720:1280 rectangle centred in it, in output
-// pixels, and how many output pixels one canvas pixel covers.
-struct CanvasViewport {
-  SDL_Rect rect{0, 0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)};
-  float scale = 1;
-};
-CanvasViewport LetterboxViewport(int i_outputWidth, int i_outputHeight);
-// A draw item's clip in output pixels, inside the viewport (empty when they do not meet).
-SDL_Rect ClipToOutput(const ClipRect& i_clip, const CanvasViewport& i_viewport);
-// An output pixel position (possibly in the bars) in canvas pixels.
-Vec2 OutputToCanvas(Vec2 i_output, const CanvasViewport& i_viewport);
-
-class Painter {
+class Painter : private ItemMeasure {
  public:
   // The painter keeps pictures it loads for i_renderer and text textures in i_text made for
   // it; destroy the painter before the renderer.
@@ -53,7 +43,7 @@ class Painter {
   void Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen = nullptr);
   // The output lost what it showed (a window shown again, resized): the next Draw draws it all.
   void Invalidate() {
-    _shownValid = false;
+    _damage.Invalidate();
     _layerCount = 0;
   }
   // The still layer: the items at the head of the list that no recent frame changed (the board's
@@ -66,7 +56,7 @@ class Painter {
   static constexpr std::size_t kLayerGrowFrames = 30;
   std::size_t LayerItems() const { return _layerCount; }
   // What the last Draw painted: the whole output, or the changed rectangles.
-  const std::vector<SDL_Rect>& LastDrawn() const { return _drawn; }
+  const std::vector<PixelRect>& LastDrawn() const { return _drawn; }
 
   SDL_Renderer* Renderer() const { return _renderer; }
 
@@ -108,14 +98,17 @@ class Painter {
  private:
   // The items that reach i_region, clipped to it (and to their own clips).
   // (From item i_from on: those before it are in the still layer.)
-  void PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const SDL_Rect& i_region,
+  void PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const PixelRect& i_region,
                   const std::vector<ItemBox>* i_boxes, std::size_t i_from = 0, std::size_t i_end = SIZE_MAX);
+  // The items to keep in a new still layer, made ready for them (0: none this frame); i_head:
+  // the items at this frame's head that draw what they drew on screen.
+  std::size_t LayerToBuild(SDL_Surface* i_target, std::size_t i_head);
+  // Clears and draws the regions (the whole output when i_whole), from the still layer when it
+  // holds items; i_build: items to draw first and keep in a new layer.
+  void PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const std::vector<PixelRect>& i_regions,
+                    bool i_whole, std::size_t i_build);
   // Copies between the output and the still layer (output pixels), what SDL queued drawn first.
-  bool CopyLayer(bool i_toLayer, const SDL_Rect& i_rect);
-  // Whether an opaque part of a new item from i_from up to i_to covers i_rect; whether the
-  // item's old and new places are both so covered.
-  bool CoveredAfter(const SDL_Rect& i_rect, std::size_t i_from, std::size_t i_to) const;
-  bool HiddenFrom(std::size_t i_item, std::size_t i_from, std::size_t i_to) const;
+  bool CopyLayer(bool i_toLayer, const PixelRect& i_rect);
   // Whether the still layer shows the items it holds of i_frame wherever they can be seen.
   bool LayerStillShows(const DrawList& i_shown, const DrawList& i_frame);
   // A text run's box comes with where its runs are in the text cache (o_runs), to be marked used
@@ -123,7 +116,17 @@ class Painter {
   struct RunTokens {
     TextRenderer::Token fill, outline;
   };
-  ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, RunTokens* o_runs = nullptr);
+  // What the painter keeps beside an item's box: its runs, and the picture whose part is kept
+  // scaled to the shown size for it (none: not scaled).
+  struct ItemKept {
+    RunTokens runs;
+    SDL_Texture* scaledFrom = nullptr;
+  };
+  ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, ItemKept* o_kept = nullptr);
+  // Damage's questions about items (see ItemMeasure).
+  ItemBox Measure(const DrawItem& i_item, std::size_t i_index, const CanvasViewport& i_viewport) override;
+  bool StillHolds(const DrawItem& i_item, std::size_t i_index, const ItemBox& i_shown) override;
+  void Adopt(std::size_t i_index) override;
   // Output pixel positions of a mesh's vertices into _vertices; false for an empty or broken mesh.
   bool PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
   void PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
@@ -174,12 +177,9 @@ class Painter {
   // into the output's pixels, inside the renderer's clip. True when drawn so.
   bool PaintStraight(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint, bool i_flash);
   void DropStaleScaled();
-  // Whether i_frame puts on the output exactly the pixels i_onScreen (drawn last) put there: every
-  // item that differs lands on the same pixels with the same look. Its boxes are then kept.
-  bool SamePixelsAsShown(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList& i_onScreen);
-  // Marks the kept scaled copy an item's box draws from as used in this frame; false when it is
-  // no longer kept (the box must be worked out again).
-  bool KeepScaled(const ItemBox& i_box);
+  // Marks the kept scaled copy an item's box draws from (from i_scaledFrom) as used in this frame;
+  // false when it is no longer kept (the box must be worked out again).
+  bool KeepScaled(SDL_Texture* i_scaledFrom, const ItemBox& i_box);
 
   struct ScaledKey {
     SDL_Texture* texture = nullptr;
@@ -206,11 +206,11 @@ class Painter {
   SDL_Renderer* _renderer;
   TextRenderer& _text;
   SDL_Surface* _target = nullptr;
-  SDL_Surface* _layer = nullptr;      // the still layer's pixels, the output's size and format
-  std::size_t _layerCount = 0;        // items in it (0: none)
-  std::vector<std::size_t> _heads;    // items alike at the head, over the last frames drawn
-  std::size_t _growFrames = 0;        // frames drawn in a row that left far more alike than it holds
-  std::vector<SDL_Rect> _layerStale;  // where the layer shows what is gone, under items after it
+  SDL_Surface* _layer = nullptr;       // the still layer's pixels, the output's size and format
+  std::size_t _layerCount = 0;         // items in it (0: none)
+  std::vector<std::size_t> _heads;     // items alike at the head, over the last frames drawn
+  std::size_t _growFrames = 0;         // frames drawn in a row that left far more alike than it holds
+  std::vector<PixelRect> _layerStale;  // where the layer shows what is gone, under items after it
   static constexpr std::size_t kLayerMaxStale = 32;
   std::unordered_map<std::string, TurnedSource> _turned;  // a failure, or no room, is kept empty
   std::size_t _turnedBytes = 0;
@@ -235,20 +235,10 @@ class Painter {
   std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
   std::unordered_map<SDL_Texture*, Flatness> _flat;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
-  Scaled _stretched;         // a part stretched for one copy
-  bool _shownValid = false;  // _shownBoxes describe what the output shows
-  CanvasViewport _shownViewport;
-  std::vector<ItemBox> _shownBoxes, _nextBoxes;
-  std::vector<RunTokens> _shownRuns, _nextRuns;  // beside the boxes: a text item's runs in the cache
-  struct SameChange {
-    std::size_t item;
-    ItemBox box;
-    RunTokens runs;
-  };
-  std::vector<SameChange> _sameChanged;
-  // For each item of the frame being drawn: whether it equals the item at its place on screen.
-  std::vector<std::uint8_t> _equal;
-  std::vector<SDL_Rect> _drawn;
+  Scaled _stretched;  // a part stretched for one copy
+  Damage _damage;
+  std::vector<ItemKept> _shownKept, _nextKept;  // beside the damage's boxes, item by item
+  std::vector<PixelRect> _drawn;
   std::size_t _scaledBytes = 0;
   std::uint64_t _frame = 0;  // frames drawn
   std::unordered_set<std::string> _logged;

@@ -128,6 +128,7 @@ class SdlBackend : public Backend {
   bool _presentChanged = true;                 // the last Present drew something
   bool _loggedPartialPresent = false;          // sending only the drawn places failed once
   double _outputPixels = 0, _drawnPixels = 0;  // over every present: the window's, and redrawn
+  std::vector<SDL_Rect> _sendRects;            // the drawn places, as SDL takes them
   bool _quitSent = false;
   bool _paused = false;
   std::int64_t _finger = -1;  // the touch that drives the pointer; other fingers are ignored

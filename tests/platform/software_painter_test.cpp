@@ -15,7 +15,6 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/render/Painter.h"
-#include "platform/render/RedrawRegions.h"
 #include "platform/text/TextRenderer.h"
 #include "tests/support/DataRootTest.h"
 
@@ -225,7 +224,7 @@ TEST_F(SoftwarePainter, FramesDrawnInPartShowWhatWholeFramesShow) {
     partial.Draw(frames[f], f > 0 ? &frames[f - 1] : nullptr);
     whole.Draw(frames[f]);
     EXPECT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
-    for (const SDL_Rect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
+    for (const PixelRect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
   }
   // Drawn in part indeed: less than whole frames, yet something each time.
   EXPECT_LT(drawn, 0.8 * 450.0 * 800.0 * static_cast<double>(frames.size()));
@@ -299,7 +298,7 @@ TEST_F(SoftwarePainter, WhatAnOpaquePanelCoversIsNotDrawnAgain) {
     for (int f = 1; f <= 4; ++f) {
       const DrawList next = frame(0.4f * static_cast<float>(f), alpha);
       partial.Draw(next, &shown);
-      for (const SDL_Rect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
+      for (const PixelRect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
       whole.Draw(next);
       EXPECT_EQ(partial.DifferingFrom(whole), 0) << "alpha " << alpha << ", frame " << f;
       shown = next;
@@ -455,12 +454,12 @@ TEST_F(SoftwarePainter, AnItemInTheLayerThatCannotBeDrawnInPartLetsAPlaceStopAtA
     return l;
   };
   PartAndWhole out;
-  const SDL_Rect bar{0, 0, 450, 93};  // 150 canvas pixels at 0.625, whole pixels
+  const PixelRect bar{0, 0, 450, 93};  // 150 canvas pixels at 0.625, whole pixels
   for (int f = 0; f < 24; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f < static_cast<int>(Painter::kLayerFrames) + 2) continue;
     ASSERT_EQ(out.partial.painter->LayerItems(), 32u) << "frame " << f;
-    for (const SDL_Rect& r : out.partial.painter->LastDrawn()) EXPECT_FALSE(SDL_HasIntersection(&r, &bar)) << "frame " << f;
+    for (const PixelRect& r : out.partial.painter->LastDrawn()) EXPECT_FALSE(Meets(r, bar)) << "frame " << f;
   }
 }
 
@@ -515,66 +514,6 @@ TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheLayerUntilThePanelGoes) 
       EXPECT_EQ(partial.painter->LayerItems(), 0u);  // the panel went (the cursor did not change then)
     }
   }
-}
-
-// Boxes and the rectangles that come of them (a 640 × 640 viewport, tiles of 32).
-TEST(RedrawRegionsTest, OnlyTheChangedPlacesAreRedrawn) {
-  const SDL_Rect viewport{0, 0, 640, 640};
-  const auto item = [](float x) { return Quad(x, 0, x + 10, 10, Color::White()); };
-  const auto box = [](int x, int y, int w, int h) { return ItemBox{SDL_Rect{x, y, w, h}, true}; };
-  DrawList shown;
-  shown.items = {item(0), item(100), item(200)};
-  const std::vector<ItemBox> shownBoxes = {box(10, 10, 20, 20), box(200, 200, 20, 20), box(400, 10, 20, 20)};
-
-  // Nothing changed: nothing to draw.
-  EXPECT_TRUE(RedrawRegions::Changed(shown, shownBoxes, shown, shownBoxes, viewport).empty());
-
-  // The middle item moved: its old and its new tiles, nothing else.
-  DrawList moved = shown;
-  moved.items[1] = item(101);
-  std::vector<ItemBox> movedBoxes = shownBoxes;
-  movedBoxes[1] = box(490, 490, 20, 20);
-  std::vector<SDL_Rect> regions = RedrawRegions::Changed(shown, shownBoxes, moved, movedBoxes, viewport);
-  ASSERT_EQ(regions.size(), 2u);
-  int area = 0;
-  for (const SDL_Rect& r : regions) {
-    area += r.w * r.h;
-    EXPECT_TRUE(SDL_HasIntersection(&r, &shownBoxes[1].box) || SDL_HasIntersection(&r, &movedBoxes[1].box));
-  }
-  EXPECT_EQ(area, 2 * 32 * 32);
-
-  // An item came in front of the last one: only its place, though the one after it moved up the list.
-  DrawList added = shown;
-  added.items.insert(added.items.begin() + 2, item(300));
-  std::vector<ItemBox> addedBoxes = shownBoxes;
-  addedBoxes.insert(addedBoxes.begin() + 2, box(100, 390, 40, 20));
-  regions = RedrawRegions::Changed(shown, shownBoxes, added, addedBoxes, viewport);
-  area = 0;
-  for (const SDL_Rect& r : regions) area += r.w * r.h;
-  EXPECT_EQ(area, 2 * 32 * 32);  // 100 … 140 spans two tiles
-
-  // An item that cannot be drawn in part, reaching into a changed place, is redrawn whole.
-  addedBoxes[0] = ItemBox{SDL_Rect{90, 370, 200, 100}, false};
-  regions = RedrawRegions::Changed(shown, shownBoxes, added, addedBoxes, viewport);
-  ASSERT_EQ(regions.size(), 1u);
-  EXPECT_TRUE(SDL_HasIntersection(&regions[0], &addedBoxes[0].box));
-  SDL_Rect both{};
-  SDL_IntersectRect(&regions[0], &addedBoxes[0].box, &both);
-  EXPECT_TRUE(SDL_RectEquals(&both, &addedBoxes[0].box));
-
-  // A new clear colour, or most of the frame: the whole viewport.
-  DrawList recoloured = shown;
-  recoloured.clearColor = Color(1, 0, 0, 1);
-  regions = RedrawRegions::Changed(shown, shownBoxes, recoloured, shownBoxes, viewport);
-  ASSERT_EQ(regions.size(), 1u);
-  EXPECT_TRUE(SDL_RectEquals(&regions[0], &viewport));
-  DrawList covered = shown;
-  covered.items[1] = item(102);
-  std::vector<ItemBox> coveredBoxes = shownBoxes;
-  coveredBoxes[1] = box(0, 0, 640, 600);
-  regions = RedrawRegions::Changed(shown, shownBoxes, covered, coveredBoxes, viewport);
-  ASSERT_EQ(regions.size(), 1u);
-  EXPECT_TRUE(SDL_RectEquals(&regions[0], &viewport));
 }
 
 TEST_F(SoftwarePainter, TextRunsNoFrameUsesAreLetGo) {
