@@ -398,7 +398,7 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
   }
 }
 
-void SdlBackend::WaitForInput(double i_until) {
+void SdlBackend::WaitUntil(double i_until) {
   if (!_renderer) return;
   for (;;) {
     const double left = i_until - Now();

@@ -55,12 +55,10 @@ class SdlBackend : public Backend {
   // The window's own pixels the software renderer draws into; none for an accelerated one.
   SDL_Surface* WindowSurface() const { return _keepsPixels && _window ? SDL_GetWindowSurface(_window) : nullptr; }
 
-  // Sleeps until an event the game may see arrives or the clock (Now) reaches i_until; at once
-  // when it has passed. A window whose frame showed nothing new waits here instead of spinning.
-  void WaitForInput(double i_until);
-
   void Poll(std::vector<PlatformEvent>& o_events) override;
   double Now() override;
+  // Drops the pointer moving with no button held while it waits (the game never sees it).
+  void WaitUntil(double i_until) override;
   double FrameClock() override { return _frameClock.value_or(Now()); }
   // The time the next frames stand for (the loop running ticks it owes); none: now, after the
   // run, and the next frame looks at the window system again.
