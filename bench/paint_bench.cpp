@@ -109,7 +109,7 @@ void PaintFrames(benchmark::State& state, const std::vector<DrawList>& i_frames)
   state.SetItemsProcessed(static_cast<std::int64_t>(frames));
   state.counters["presented"] = presented / frames;
   state.counters["drawnShare"] = drawnPixels / (frames * kWidth * kHeight);
-  state.counters["layerItems"] = static_cast<double>(out.painter->LayerItems());
+  state.counters["layerItems"] = static_cast<double>(out.painter->StoredItems());
   state.counters["msPerFrame"] = benchmark::Counter(frames / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

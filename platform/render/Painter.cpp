@@ -141,7 +141,6 @@ Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text, SDL_Surface* i_
 }
 
 Painter::~Painter() {
-  if (_layer) SDL_FreeSurface(_layer);
   for (auto& [key, scaled] : _scaled) {
     if (scaled.texture) SDL_DestroyTexture(scaled.texture);
   }
@@ -231,21 +230,16 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
     sameView = _damage.Measure(i_frame, i_viewport, *i_onScreen, *this);
     head = _damage.StillHead(i_frame, *i_onScreen);
   }
-  // The still layer: kept while this frame leaves its items alike; made when recent frames all
-  // left enough alike at their head (a whole frame drawn, the layer copied halfway through).
+  // The backing store: kept while this frame leaves its items alike; made when recent frames all
+  // left enough alike at their head (a whole frame drawn, the store copied halfway through).
   SDL_Surface* target = _software && i_onScreen && viewportOk ? Target() : nullptr;
-  if (_layerCount > 0 && (!target || !_layer || _layer->w != target->w || _layer->h != target->h || head < _layerCount ||
-                          !LayerStillShows(*i_onScreen, i_frame))) {
-    _layerCount = 0;
-    _layerStale.clear();
-    _heads.clear();
-  }
-  // The dirty regions, now that it is known what the still layer keeps (its items are copied
+  _store.Check(target, head, i_onScreen, i_frame, _damage);
+  // The dirty regions, now that it is known what the backing store keeps (its items are copied
   // from it, not drawn).
   std::vector<PixelRect> regions{i_viewport.rect};
-  if (sameView) regions = _damage.Regions(i_frame, *i_onScreen, i_viewport, _layerCount);
+  if (sameView) regions = _damage.Regions(i_frame, *i_onScreen, i_viewport, _store.Items());
   bool whole = regions.size() == 1 && regions[0] == i_viewport.rect;
-  const std::size_t build = LayerToBuild(target, head);
+  const std::size_t build = _store.ToBuild(target, head);
   if (build > 0) {
     whole = true;
     regions.assign(1, i_viewport.rect);
@@ -256,39 +250,16 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   if (valid) _shownKept.swap(_nextKept);
 }
 
-std::size_t Painter::LayerToBuild(SDL_Surface* i_target, std::size_t i_head) {
-  if (!i_target) return 0;
-  _heads.push_back(i_head);
-  if (_heads.size() > kLayerFrames) _heads.erase(_heads.begin());
-  const std::size_t least = *std::min_element(_heads.begin(), _heads.end());
-  // Made again when half as much again has lain still over it for kLayerGrowFrames frames drawn
-  // (a game that ended: the board and the HUD under the result panel keep still now, under the
-  // turning light). Not sooner: in play, blocks stop and start again all the time, and each
-  // making draws a whole frame.
-  _growFrames = _layerCount > 0 && i_head >= _layerCount + std::max(kLayerMinItems, _layerCount / 2) ? _growFrames + 1 : 0;
-  if (_heads.size() != kLayerFrames || least < kLayerMinItems || (_layerCount != 0 && _growFrames < kLayerGrowFrames)) return 0;
-  if (_layer && (_layer->w != i_target->w || _layer->h != i_target->h || _layer->format->format != i_target->format->format)) {
-    SDL_FreeSurface(_layer);
-    _layer = nullptr;
-  }
-  if (!_layer) _layer = SDL_CreateRGBSurfaceWithFormat(0, i_target->w, i_target->h, 32, i_target->format->format);
-  if (!_layer) return 0;
-  _layerCount = 0;
-  _layerStale.clear();
-  _growFrames = 0;
-  return least;
-}
-
 void Painter::PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const std::vector<PixelRect>& i_regions,
                            bool i_whole, std::size_t i_build) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(_renderer, &width, &height);
   const PixelRect output{0, 0, width, height};
-  const bool fromLayer = _layerCount > 0;
+  const std::size_t stored = _store.Items();
   if (i_whole) {
     _drawn.push_back(output);
-    if (fromLayer) {
-      CopyLayer(false, output);  // the bars and the still items, as the layer holds them
+    if (stored > 0) {
+      _store.CopyOut(_renderer, Target(), output);  // the bars and the still items, as it holds them
     } else {
       SDL_RenderSetClipRect(_renderer, nullptr);
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -302,10 +273,10 @@ void Painter::PaintRegions(const DrawList& i_frame, const CanvasViewport& i_view
     const std::vector<ItemBox>* boxes = i_whole ? nullptr : &_damage.NextBoxes();
     const SDL_Color clear = ToSdl(i_frame.clearColor);
     for (const PixelRect& region : i_regions) {
-      if (fromLayer) {
-        if (!i_whole) CopyLayer(false, region);
+      if (stored > 0) {
+        if (!i_whole) _store.CopyOut(_renderer, Target(), region);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        PaintItems(i_frame, i_viewport, region, boxes, _layerCount);
+        PaintItems(i_frame, i_viewport, region, boxes, stored);
         continue;
       }
       const SDL_Rect sdlRegion = ToSdl(region);
@@ -318,13 +289,10 @@ void Painter::PaintRegions(const DrawList& i_frame, const CanvasViewport& i_view
         PaintItems(i_frame, i_viewport, region, boxes);
         continue;
       }
-      // The still items, then their picture taken for the layer, then the rest over them.
+      // The still items, then their pixels taken for the backing store, then the rest over them.
       PaintItems(i_frame, i_viewport, region, nullptr, 0, i_build);
       SDL_RenderSetClipRect(_renderer, nullptr);
-      if (CopyLayer(true, output)) {
-        _layerCount = i_build;
-        _layerStale.clear();
-      }
+      _store.Build(_renderer, Target(), i_build, output);
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
       PaintItems(i_frame, i_viewport, region, nullptr, i_build);
     }
@@ -512,47 +480,6 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
   }
-}
-
-bool Painter::LayerStillShows(const DrawList& i_shown, const DrawList& i_frame) {
-  const std::vector<ItemBox>& shownBoxes = _damage.ShownBoxes();
-  const std::vector<ItemBox>& nextBoxes = _damage.NextBoxes();
-  if (i_shown.items.size() < _layerCount || i_frame.items.size() < _layerCount || shownBoxes.size() < _layerCount ||
-      nextBoxes.size() < _layerCount)
-    return false;
-  // Every change among the layer's items is hidden (the head says so). One hidden by a layer item
-  // after it is hidden in the layer too; one hidden only by items after the layer leaves the
-  // layer showing, under them, what is no longer there: such places are kept, and the layer
-  // lasts while items after it cover them all.
-  for (std::size_t i = 0; i < _layerCount; ++i) {
-    if (_damage.Unchanged(i_frame, i_shown, i, i + 1, _layerCount)) continue;
-    if (_layerStale.size() >= kLayerMaxStale) return false;
-    _layerStale.push_back(shownBoxes[i].box);
-    _layerStale.push_back(nextBoxes[i].box);
-  }
-  for (const PixelRect& r : _layerStale)
-    if (!r.Empty() && !_damage.CoveredAfter(r, _layerCount, nextBoxes.size())) return false;
-  return true;
-}
-
-bool Painter::CopyLayer(bool i_toLayer, const PixelRect& i_rect) {
-  SDL_Surface* target = Target();
-  if (!target || !_layer) return false;
-  SDL_RenderFlush(_renderer);
-  SDL_Surface* from = i_toLayer ? target : _layer;
-  SDL_Surface* to = i_toLayer ? _layer : target;
-  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  SDL_GetSurfaceBlendMode(from, &mode);
-  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-  // SDL's renderer leaves its last clip on the surface it draws into; a blit would keep to it.
-  SDL_Rect clip;
-  SDL_GetClipRect(to, &clip);
-  SDL_SetClipRect(to, nullptr);
-  SDL_Rect src = ToSdl(i_rect), dst = ToSdl(i_rect);
-  const bool done = SDL_BlitSurface(from, &src, to, &dst) == 0;
-  SDL_SetClipRect(to, &clip);
-  SDL_SetSurfaceBlendMode(from, mode);
-  return done;
 }
 
 SDL_Surface* Painter::Target() const {

@@ -17,6 +17,7 @@
 #include "platform/PixelRect.h"
 #include "platform/present/Damage.h"
 #include "platform/present/Viewport.h"
+#include "platform/render/BackingStore.h"
 #include "platform/render/TurnedPicture.h"
 #include "platform/text/TextRenderer.h"
 
@@ -44,17 +45,10 @@ class Painter : private ItemMeasure {
   // The output lost what it showed (a window shown again, resized): the next Draw draws it all.
   void Invalidate() {
     _damage.Invalidate();
-    _layerCount = 0;
+    _store.Forget();
   }
-  // The still layer: the items at the head of the list that no recent frame changed (the board's
-  // cells under moving blocks, everything under the result panel's turning light) kept drawn in
-  // a picture of the output, so a redrawn place starts from a copy of it instead of drawing them
-  // again. Made once the first kLayerFrames frames drawn in a row all left at least
-  // kLayerMinItems items at their head alike; let go when a frame changes one of them.
-  static constexpr std::size_t kLayerMinItems = 24;
-  static constexpr std::size_t kLayerFrames = 8;
-  static constexpr std::size_t kLayerGrowFrames = 30;
-  std::size_t LayerItems() const { return _layerCount; }
+  // The items the backing store holds (see BackingStore).
+  std::size_t StoredItems() const { return _store.Items(); }
   // What the last Draw painted: the whole output, or the changed rectangles.
   const std::vector<PixelRect>& LastDrawn() const { return _drawn; }
 
@@ -97,20 +91,13 @@ class Painter : private ItemMeasure {
 
  private:
   // The items that reach i_region, clipped to it (and to their own clips).
-  // (From item i_from on: those before it are in the still layer.)
+  // (From item i_from on: those before it are in the backing store.)
   void PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const PixelRect& i_region,
                   const std::vector<ItemBox>* i_boxes, std::size_t i_from = 0, std::size_t i_end = SIZE_MAX);
-  // The items to keep in a new still layer, made ready for them (0: none this frame); i_head:
-  // the items at this frame's head that draw what they drew on screen.
-  std::size_t LayerToBuild(SDL_Surface* i_target, std::size_t i_head);
-  // Clears and draws the regions (the whole output when i_whole), from the still layer when it
-  // holds items; i_build: items to draw first and keep in a new layer.
+  // Clears and draws the regions (the whole output when i_whole), from the backing store when it
+  // holds items; i_build: items to draw first and keep in a new store.
   void PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const std::vector<PixelRect>& i_regions,
                     bool i_whole, std::size_t i_build);
-  // Copies between the output and the still layer (output pixels), what SDL queued drawn first.
-  bool CopyLayer(bool i_toLayer, const PixelRect& i_rect);
-  // Whether the still layer shows the items it holds of i_frame wherever they can be seen.
-  bool LayerStillShows(const DrawList& i_shown, const DrawList& i_frame);
   // A text run's box comes with where its runs are in the text cache (o_runs), to be marked used
   // again in a later frame without looking them up.
   struct RunTokens {
@@ -206,12 +193,7 @@ class Painter : private ItemMeasure {
   SDL_Renderer* _renderer;
   TextRenderer& _text;
   SDL_Surface* _target = nullptr;
-  SDL_Surface* _layer = nullptr;       // the still layer's pixels, the output's size and format
-  std::size_t _layerCount = 0;         // items in it (0: none)
-  std::vector<std::size_t> _heads;     // items alike at the head, over the last frames drawn
-  std::size_t _growFrames = 0;         // frames drawn in a row that left far more alike than it holds
-  std::vector<PixelRect> _layerStale;  // where the layer shows what is gone, under items after it
-  static constexpr std::size_t kLayerMaxStale = 32;
+  BackingStore _store;
   std::unordered_map<std::string, TurnedSource> _turned;  // a failure, or no room, is kept empty
   std::size_t _turnedBytes = 0;
   struct CoverageKey {

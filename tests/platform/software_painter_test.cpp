@@ -423,10 +423,10 @@ TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
   for (int f = 0; f < 40; ++f) {
     ASSERT_EQ(out.Draw(frame(f, f >= 30)), 0) << "frame " << f;
     if (f == 20) {
-      EXPECT_EQ(partial.painter->LayerItems(), 41u);  // the background and the cells
+      EXPECT_EQ(partial.painter->StoredItems(), 41u);  // the background and the cells
     }
     if (f == 30) {
-      EXPECT_EQ(partial.painter->LayerItems(), 0u);  // a cell moved
+      EXPECT_EQ(partial.painter->StoredItems(), 0u);  // a cell moved
     }
   }
 }
@@ -457,8 +457,8 @@ TEST_F(SoftwarePainter, AnItemInTheLayerThatCannotBeDrawnInPartLetsAPlaceStopAtA
   const PixelRect bar{0, 0, 450, 93};  // 150 canvas pixels at 0.625, whole pixels
   for (int f = 0; f < 24; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
-    if (f < static_cast<int>(Painter::kLayerFrames) + 2) continue;
-    ASSERT_EQ(out.partial.painter->LayerItems(), 32u) << "frame " << f;
+    if (f < static_cast<int>(BackingStore::kFrames) + 2) continue;
+    ASSERT_EQ(out.partial.painter->StoredItems(), 32u) << "frame " << f;
     for (const PixelRect& r : out.partial.painter->LastDrawn()) EXPECT_FALSE(Meets(r, bar)) << "frame " << f;
   }
 }
@@ -483,10 +483,10 @@ TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
   for (int f = 0; f < 60; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f == 11) {
-      EXPECT_EQ(partial.painter->LayerItems(), 31u);  // the background and the cells under the block
+      EXPECT_EQ(partial.painter->StoredItems(), 31u);  // the background and the cells under the block
     }
-    if (f == 12 + static_cast<int>(Painter::kLayerGrowFrames) + 4) {
-      EXPECT_EQ(partial.painter->LayerItems(), 62u);  // everything under the light
+    if (f == 12 + static_cast<int>(BackingStore::kGrowFrames) + 4) {
+      EXPECT_EQ(partial.painter->StoredItems(), 62u);  // everything under the light
     }
   }
 }
@@ -508,10 +508,10 @@ TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheLayerUntilThePanelGoes) 
   for (int f = 0; f < 36; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f == 28) {
-      EXPECT_EQ(partial.painter->LayerItems(), 32u);  // the cursor's blinks under the panel did not let it go
+      EXPECT_EQ(partial.painter->StoredItems(), 32u);  // the cursor's blinks under the panel did not let it go
     }
     if (f == 32) {
-      EXPECT_EQ(partial.painter->LayerItems(), 0u);  // the panel went (the cursor did not change then)
+      EXPECT_EQ(partial.painter->StoredItems(), 0u);  // the panel went (the cursor did not change then)
     }
   }
 }
