@@ -760,67 +760,14 @@ bool Painter::InsideOutput(const SDL_Rect& i_rect) const {
 ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, ItemKept* o_kept) {
   ItemBox out;
   bool opaque = false;  // out.at is covered with opaque pixels
-  float left = 0, top = 0, right = 0, bottom = 0;
-  if (i_item.kind == DrawItem::Kind::Mesh) {
-    if (!PlaceVertices(i_item.mesh, i_viewport)) return out;
-    left = right = _vertices[0].position.x;
-    top = bottom = _vertices[0].position.y;
-    for (const SDL_Vertex& v : _vertices) {
-      left = std::min(left, v.position.x);
-      right = std::max(right, v.position.x);
-      top = std::min(top, v.position.y);
-      bottom = std::max(bottom, v.position.y);
-    }
-    // A picture scaled by SDL's copy (not yet kept at its size) is not exact in part. Asking
-    // for the kept one here, every frame, makes it for a part that stays on screen.
-    SDL_Texture* texture = i_item.mesh.picture.empty() ? nullptr : Picture(i_item.mesh.picture);
-    Upright quad;
-    SDL_Rect part, dst;
-    const bool upright = FindUpright(_vertices, i_item.mesh.indices, quad);
-    if (texture && upright && CopyRects(quad, texture, part, dst)) {
-      const bool scaled = (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part);
-      // (One reaching past the output is drawn as triangles, which are exact in part.)
-      if (scaled) {
-        const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h, false) != nullptr;
-        // (Drawn straight into the output, it is drawn from stretched pixels, kept or not.)
-        out.exact = !InsideOutput(dst) || kept || DrawsStraight();
-        if (kept && o_kept) o_kept->scaledFrom = texture;
-      }
-      // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
-      out.snapped = _software && (!scaled || InsideOutput(dst));
-      out.part = FromSdl(part);
-      out.at = FromSdl(dst);
-      const std::optional<SDL_Color> flat = PartColour(texture, part);
-      opaque = _software && flat && flat->a == 255 && Channel(i_item.mesh.color.a) == 255;
-    } else if (!texture && upright) {
-      out.snapped = _software;
-      out.at = FromSdl(Covered(quad));
-      opaque = _software && Channel(i_item.mesh.color.a) == 255;
-    }
-  } else {
-    const DrawText& t = i_item.text;
-    const RunPlace place = PlaceRun(t, i_viewport);
-    if (place.rasterSize <= 0) return out;
-    RunTokens runs;
-    const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0, _software, &runs.fill, t.font);
-    const TextRenderer::Run outline = place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx,
-                                                                             _software, &runs.outline, t.font)
-                                                          : TextRenderer::Run{};
-    if (o_kept) o_kept->runs = runs;
-    const float k = t.scale, off = static_cast<float>(place.outlinePx);
-    left = place.x - off * k;
-    top = place.y - off * k;
-    right = place.x + static_cast<float>(std::max(fill.width, outline.width - 2 * place.outlinePx)) * k + off * k;
-    bottom = place.y + static_cast<float>(std::max(fill.height, outline.height - 2 * place.outlinePx)) * k + off * k;
-    out.exact = k == 1;  // a scaled run is SDL's scaled copy
-    // A run at its own size lands on whole pixels (PlaceRun rounds its corner).
-    out.snapped = k == 1;
-    out.at = PixelRect{static_cast<int>(place.x), static_cast<int>(place.y), 0, 0};
-  }
+  Reach reach;
+  const bool placed = i_item.kind == DrawItem::Kind::Mesh ? MeshBox(i_item.mesh, i_viewport, o_kept, out, reach, opaque)
+                                                          : TextBox(i_item.text, i_viewport, o_kept, out, reach);
+  if (!placed) return out;
   // A pixel more on each side than any way of drawing it reaches.
-  PixelRect box{static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1, 0, 0};
-  box.w = static_cast<int>(std::ceil(right)) + 1 - box.x;
-  box.h = static_cast<int>(std::ceil(bottom)) + 1 - box.y;
+  PixelRect box{static_cast<int>(std::floor(reach.left)) - 1, static_cast<int>(std::floor(reach.top)) - 1, 0, 0};
+  box.w = static_cast<int>(std::ceil(reach.right)) + 1 - box.x;
+  box.h = static_cast<int>(std::ceil(reach.bottom)) + 1 - box.y;
   PixelRect bounds = i_viewport.rect;
   if (i_item.clipped) {
     bounds = Intersect(ClipToOutput(i_item.clip, i_viewport), i_viewport.rect);
@@ -834,6 +781,69 @@ ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport,
   return out;
 }
 
+bool Painter::MeshBox(const DrawMesh& i_mesh, const CanvasViewport& i_viewport, ItemKept* o_kept, ItemBox& o_box, Reach& o_reach,
+                      bool& o_opaque) {
+  if (!PlaceVertices(i_mesh, i_viewport)) return false;
+  o_reach.left = o_reach.right = _vertices[0].position.x;
+  o_reach.top = o_reach.bottom = _vertices[0].position.y;
+  for (const SDL_Vertex& v : _vertices) {
+    o_reach.left = std::min(o_reach.left, v.position.x);
+    o_reach.right = std::max(o_reach.right, v.position.x);
+    o_reach.top = std::min(o_reach.top, v.position.y);
+    o_reach.bottom = std::max(o_reach.bottom, v.position.y);
+  }
+  // A picture scaled by SDL's copy (not yet kept at its size) is not exact in part. Asking
+  // for the kept one here, every frame, makes it for a part that stays on screen.
+  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : Picture(i_mesh.picture);
+  Upright quad;
+  SDL_Rect part, dst;
+  const bool upright = FindUpright(_vertices, i_mesh.indices, quad);
+  if (texture && upright && CopyRects(quad, texture, part, dst)) {
+    const bool scaled = (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part);
+    // (One reaching past the output is drawn as triangles, which are exact in part.)
+    if (scaled) {
+      const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h, false) != nullptr;
+      // (Drawn straight into the output, it is drawn from stretched pixels, kept or not.)
+      o_box.exact = !InsideOutput(dst) || kept || DrawsStraight();
+      if (kept && o_kept) o_kept->scaledFrom = texture;
+    }
+    // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
+    o_box.snapped = _software && (!scaled || InsideOutput(dst));
+    o_box.part = FromSdl(part);
+    o_box.at = FromSdl(dst);
+    const std::optional<SDL_Color> flat = PartColour(texture, part);
+    o_opaque = _software && flat && flat->a == 255 && Channel(i_mesh.color.a) == 255;
+  } else if (!texture && upright) {
+    o_box.snapped = _software;
+    o_box.at = FromSdl(Covered(quad));
+    o_opaque = _software && Channel(i_mesh.color.a) == 255;
+  }
+  return true;
+}
+
+bool Painter::TextBox(const DrawText& i_text, const CanvasViewport& i_viewport, ItemKept* o_kept, ItemBox& o_box,
+                      Reach& o_reach) {
+  const DrawText& t = i_text;
+  const RunPlace place = PlaceRun(t, i_viewport);
+  if (place.rasterSize <= 0) return false;
+  RunTokens runs;
+  const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0, _software, &runs.fill, t.font);
+  const TextRenderer::Run outline = place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx,
+                                                                           _software, &runs.outline, t.font)
+                                                        : TextRenderer::Run{};
+  if (o_kept) o_kept->runs = runs;
+  const float k = t.scale, off = static_cast<float>(place.outlinePx);
+  o_reach.left = place.x - off * k;
+  o_reach.top = place.y - off * k;
+  o_reach.right = place.x + static_cast<float>(std::max(fill.width, outline.width - 2 * place.outlinePx)) * k + off * k;
+  o_reach.bottom = place.y + static_cast<float>(std::max(fill.height, outline.height - 2 * place.outlinePx)) * k + off * k;
+  o_box.exact = k == 1;  // a scaled run is SDL's scaled copy
+  // A run at its own size lands on whole pixels (PlaceRun rounds its corner).
+  o_box.snapped = k == 1;
+  o_box.at = PixelRect{static_cast<int>(place.x), static_cast<int>(place.y), 0, 0};
+  return true;
+}
+
 bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
   Upright quad;
   if (!FindUpright(_vertices, i_mesh.indices, quad)) return false;
@@ -844,55 +854,64 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
     if (!CopyRects(quad, i_texture, part, dst)) return false;
     flat = PartColour(i_texture, part);
   }
-  if (i_texture && !flat) {
-    // A copy of the part, from a picture kept at the shown size where there is one (else SDL
-    // stretches it on the way); straight into the output's pixels where the painter can.
-    SDL_Texture* source = i_texture;
-    const SDL_Rect* from = &part;
-    if (part.w != dst.w || part.h != dst.h) {
-      // One reaching past the output (a pop-up growing in from far larger) is cut to the output
-      // as triangles: SDL would first stretch the whole of it into a picture of its own.
-      if (!InsideOutput(dst)) return false;
-      if (const Scaled* scaled = ScaledPicture(i_texture, part, dst.w, dst.h, true)) {
-        const bool drawn = scaled->pixels.w > 0 &&
-                           PaintStraight(scaled->pixels, SDL_Rect{0, 0, dst.w, dst.h}, dst, colour, i_mesh.flash);
-        if (scaled == &_stretched) _stretched = Scaled{};  // stretched for this copy only
-        else if (!drawn && scaled->texture) {
-          source = scaled->texture;
-          from = nullptr;
-        }
-        if (drawn) return true;
+  if (i_texture && !flat) return PaintCopy(i_mesh, i_texture, part, dst, colour);
+  return PaintFill(i_mesh, Covered(quad), colour, flat);
+}
+
+bool Painter::PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SDL_Rect& i_part, const SDL_Rect& i_dst,
+                        SDL_Color i_colour) {
+  // A copy of the part, from a picture kept at the shown size where there is one (else SDL
+  // stretches it on the way); straight into the output's pixels where the painter can.
+  SDL_Texture* source = i_texture;
+  const SDL_Rect* from = &i_part;
+  if (i_part.w != i_dst.w || i_part.h != i_dst.h) {
+    // One reaching past the output (a pop-up growing in from far larger) is cut to the output
+    // as triangles: SDL would first stretch the whole of it into a picture of its own.
+    if (!InsideOutput(i_dst)) return false;
+    if (const Scaled* scaled = ScaledPicture(i_texture, i_part, i_dst.w, i_dst.h, true)) {
+      const bool drawn = scaled->pixels.w > 0 &&
+                         PaintStraight(scaled->pixels, SDL_Rect{0, 0, i_dst.w, i_dst.h}, i_dst, i_colour, i_mesh.flash);
+      if (scaled == &_stretched) _stretched = Scaled{};  // stretched for this copy only
+      else if (!drawn && scaled->texture) {
+        source = scaled->texture;
+        from = nullptr;
       }
-    } else if (StraightTarget()) {
-      if (const TurnedSource* pixels = TurnedPixels(i_mesh.picture);
-          pixels && PaintStraight(*pixels, part, dst, colour, i_mesh.flash))
-        return true;
+      if (drawn) return true;
     }
-    SDL_SetTextureColorMod(source, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(source, colour.a);
-    if (SDL_RenderCopy(_renderer, source, from, &dst) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
-    if (i_mesh.flash) {
-      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_ADD);
-      SDL_RenderCopy(_renderer, source, from, &dst);
-      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-    }
-    return true;
+  } else if (StraightTarget()) {
+    if (const TurnedSource* pixels = TurnedPixels(i_mesh.picture);
+        pixels && PaintStraight(*pixels, i_part, i_dst, i_colour, i_mesh.flash))
+      return true;
   }
-  if (flat)
-    colour = SDL_Color{Times(colour.r, flat->r), Times(colour.g, flat->g), Times(colour.b, flat->b), Times(colour.a, flat->a)};
+  SDL_SetTextureColorMod(source, i_colour.r, i_colour.g, i_colour.b);
+  SDL_SetTextureAlphaMod(source, i_colour.a);
+  if (SDL_RenderCopy(_renderer, source, from, &i_dst) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
+  if (i_mesh.flash) {
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_ADD);
+    SDL_RenderCopy(_renderer, source, from, &i_dst);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  }
+  return true;
+}
+
+bool Painter::PaintFill(const DrawMesh& i_mesh, const SDL_Rect& i_rect, SDL_Color i_colour,
+                        const std::optional<SDL_Color>& i_flat) {
+  SDL_Color colour = i_colour;
+  if (i_flat)
+    colour = SDL_Color{Times(colour.r, i_flat->r), Times(colour.g, i_flat->g), Times(colour.b, i_flat->b),
+                       Times(colour.a, i_flat->a)};
   // A fill, far quicker than SDL's triangle filler or a scaled copy, over the same pixels.
-  const SDL_Rect rect = Covered(quad);
-  if (rect.w <= 0 || rect.h <= 0) return true;
+  if (i_rect.w <= 0 || i_rect.h <= 0) return true;
   SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
   // An opaque fill covers what is under it: written, not blended (the same pixels, several times
   // quicker in SDL's software renderer).
   if (colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  if (SDL_RenderFillRect(_renderer, &rect) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
+  if (SDL_RenderFillRect(_renderer, &i_rect) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
   if (colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   if (i_mesh.flash) {
     // The hit flash: the same again, added on top.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_ADD);
-    SDL_RenderFillRect(_renderer, &rect);
+    SDL_RenderFillRect(_renderer, &i_rect);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   }
   return true;

@@ -110,6 +110,14 @@ class Painter : private ItemMeasure {
     SDL_Texture* scaledFrom = nullptr;
   };
   ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, ItemKept* o_kept = nullptr);
+  // How far an item reaches, output pixels, before it is cut to its clip.
+  struct Reach {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+  // BoxOf's two kinds of item: false when the item shows nothing.
+  bool MeshBox(const DrawMesh& i_mesh, const CanvasViewport& i_viewport, ItemKept* o_kept, ItemBox& o_box, Reach& o_reach,
+               bool& o_opaque);
+  bool TextBox(const DrawText& i_text, const CanvasViewport& i_viewport, ItemKept* o_kept, ItemBox& o_box, Reach& o_reach);
   // Damage's questions about items (see ItemMeasure).
   ItemBox Measure(const DrawItem& i_item, std::size_t i_index, const CanvasViewport& i_viewport) override;
   bool StillHolds(const DrawItem& i_item, std::size_t i_index, const ItemBox& i_shown) override;
@@ -146,6 +154,10 @@ class Painter : private ItemMeasure {
   // The software renderer's quick ways for the commonest mesh, an upright rectangle (in
   // _vertices, output pixels). True when the mesh was drawn so.
   bool PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture);
+  // PaintUpright's two ways: a copy of a picture's part (at dst), and a fill of one colour.
+  bool PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SDL_Rect& i_part, const SDL_Rect& i_dst,
+                 SDL_Color i_colour);
+  bool PaintFill(const DrawMesh& i_mesh, const SDL_Rect& i_rect, SDL_Color i_colour, const std::optional<SDL_Color>& i_flat);
   // A part of a picture shown at another size. SDL's software renderer scales it again in every
   // frame (a temporary picture and a smooth stretch for each copy); a part shown at one size
   // over two frames in a row is kept scaled instead, and is then a plain copy. None while not.
