@@ -18,7 +18,7 @@ void FramePacer::Skipped() {
 void FramePacer::Presented(bool i_outputChanged, bool i_onlyStepped) {
   _lastChangeStepped = i_onlyStepped;
   // A still screen that shows something new now and then (a light turning in steps, a cursor's
-  // blink) stays still; two looked frames in a row that both changed are an animation, and input
+  // blink) stays still; two frames looked at in a row that both changed are an animation, and input
   // or a scene ends the stillness at once.
   if (!i_outputChanged) Calm();
   else if (!_wasStill || _prompted || _lastLookChanged) _stillFrames = 0;

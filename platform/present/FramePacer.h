@@ -2,11 +2,11 @@
 //
 // The contract:
 //  - Per tick (Engine::RunFrame's last step), Look says whether the frame's draw list is built and
-//    compared at all, and Show whether a looked frame is skipped (it draws what is on screen),
+//    compared at all, and Show whether a frame looked at is skipped (it draws what is on screen),
 //    presented whole (nothing presented yet) or presented over the frame on screen (the backend
 //    then draws only the damage). Skipped or Presented tells the pacer what came of it.
 //  - A screen that showed nothing new for kStillFrames frames in a row is still, until input
-//    arrives, a scene loads or two looked frames in a row both show something new. An animation
+//    arrives, a scene loads or two frames looked at in a row both show something new. An animation
 //    changes every frame and is never still; a change now and then (a light turning in steps, a
 //    cursor's blink) is shown at the next look and leaves the screen still.
 //  - Per turn of a window's loop (WaitBefore, FramesToRun, WaitAfter): a screen that is not still
@@ -38,7 +38,7 @@ class FramePacer {
   // i_prompted (input came, a scene loaded, a present was asked for or none was made yet).
   bool Look(bool i_asked, bool i_prompted);
   enum class Show { Skip, Whole, OverShown };
-  // What to do with a looked frame: i_differs, its list differs from the one on screen (or a
+  // What to do with a frame looked at: i_differs, its list differs from the one on screen (or a
   // present was asked for); i_first, nothing was presented yet.
   static Show Decide(bool i_differs, bool i_first) {
     if (i_first) return Show::Whole;

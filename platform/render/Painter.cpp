@@ -625,11 +625,11 @@ void Painter::DropStaleScaled() {
 const Painter::Scaled* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height,
                                               bool i_toDraw) {
   const std::size_t bytes = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height) * 4;
-  // A painter drawing straight into its output draws every stretched copy from stretched pixels,
+  // A painter blitting directly into its output draws every stretched copy from stretched pixels,
   // kept or not, so a part looks the same in the frame it first shows as in those after it.
-  const bool straight = DrawsStraight();
+  const bool direct = BlitsDirect();
   const auto once = [&]() -> const Scaled* {
-    if (!i_toDraw || !straight) return nullptr;
+    if (!i_toDraw || !direct) return nullptr;
     _stretched = Scaled{};
     if (!Stretch(i_texture, i_part, i_width, i_height, _stretched)) return nullptr;
     if (_stretched.texture) {  // not read back: SDL stretches it on the way
@@ -680,10 +680,10 @@ bool Painter::Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_widt
   SDL_SetTextureAlphaMod(i_texture, 255);
   SDL_SetTextureBlendMode(i_texture, SDL_BLENDMODE_NONE);
   const bool made = SDL_SetRenderTarget(_renderer, scaled) == 0 && SDL_RenderCopy(_renderer, i_texture, &i_part, nullptr) == 0;
-  // Drawn straight into the output: the stretched pixels are read back, and kept instead of the
+  // Blitted directly into the output: the stretched pixels are read back, and kept instead of the
   // texture (a quarter of the bytes for a part of one colour).
   TurnedSource pixels;
-  if (made && !target && DrawsStraight()) {
+  if (made && !target && BlitsDirect()) {
     if (SDL_Surface* read = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, SDL_PIXELFORMAT_ARGB8888)) {
       if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch) == 0)
         pixels = MakeTurnedSource(read);
@@ -710,15 +710,15 @@ bool Painter::Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_widt
   return true;
 }
 
-bool Painter::DrawsStraight() const { return _software && DrawsStraightInto(Target()); }
+bool Painter::BlitsDirect() const { return _software && BlitsDirectInto(Target()); }
 
-SDL_Surface* Painter::StraightTarget() const {
-  return DrawsStraight() && SDL_GetRenderTarget(_renderer) == nullptr ? Target() : nullptr;
+SDL_Surface* Painter::DirectTarget() const {
+  return BlitsDirect() && SDL_GetRenderTarget(_renderer) == nullptr ? Target() : nullptr;
 }
 
-bool Painter::PaintStraight(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint,
+bool Painter::BlitDirect(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint,
                             bool i_flash) {
-  SDL_Surface* target = StraightTarget();
+  SDL_Surface* target = DirectTarget();
   if (!target || i_part.w != i_dst.w || i_part.h != i_dst.h) return false;
   SDL_Rect clip{0, 0, target->w, target->h};
   if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
@@ -803,8 +803,8 @@ bool Painter::MeshBox(const DrawMesh& i_mesh, const CanvasViewport& i_viewport, 
     // (One reaching past the output is drawn as triangles, which are exact in part.)
     if (scaled) {
       const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h, false) != nullptr;
-      // (Drawn straight into the output, it is drawn from stretched pixels, kept or not.)
-      o_box.exact = !InsideOutput(dst) || kept || DrawsStraight();
+      // (Blitted directly into the output, it is drawn from stretched pixels, kept or not.)
+      o_box.exact = !InsideOutput(dst) || kept || BlitsDirect();
       if (kept && o_kept) o_kept->scaledFrom = texture;
     }
     // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
@@ -861,7 +861,7 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
 bool Painter::PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SDL_Rect& i_part, const SDL_Rect& i_dst,
                         SDL_Color i_colour) {
   // A copy of the part, from a picture kept at the shown size where there is one (else SDL
-  // stretches it on the way); straight into the output's pixels where the painter can.
+  // stretches it on the way); directly into the output's pixels where the painter can.
   SDL_Texture* source = i_texture;
   const SDL_Rect* from = &i_part;
   if (i_part.w != i_dst.w || i_part.h != i_dst.h) {
@@ -870,7 +870,7 @@ bool Painter::PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SD
     if (!InsideOutput(i_dst)) return false;
     if (const Scaled* scaled = ScaledPicture(i_texture, i_part, i_dst.w, i_dst.h, true)) {
       const bool drawn = scaled->pixels.w > 0 &&
-                         PaintStraight(scaled->pixels, SDL_Rect{0, 0, i_dst.w, i_dst.h}, i_dst, i_colour, i_mesh.flash);
+                         BlitDirect(scaled->pixels, SDL_Rect{0, 0, i_dst.w, i_dst.h}, i_dst, i_colour, i_mesh.flash);
       if (scaled == &_stretched) _stretched = Scaled{};  // stretched for this copy only
       else if (!drawn && scaled->texture) {
         source = scaled->texture;
@@ -878,9 +878,9 @@ bool Painter::PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SD
       }
       if (drawn) return true;
     }
-  } else if (StraightTarget()) {
+  } else if (DirectTarget()) {
     if (const TurnedSource* pixels = TurnedPixels(i_mesh.picture);
-        pixels && PaintStraight(*pixels, i_part, i_dst, i_colour, i_mesh.flash))
+        pixels && BlitDirect(*pixels, i_part, i_dst, i_colour, i_mesh.flash))
       return true;
   }
   SDL_SetTextureColorMod(source, i_colour.r, i_colour.g, i_colour.b);
@@ -944,10 +944,10 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
   auto blit = [&](const TextRenderer::Run& i_run, const Color& i_color, float i_offset) {
     if (!i_run.texture) return;
     const SDL_Color c = ToSdl(i_color);
-    // A run at its own size lands on whole pixels: its glyphs go straight into the output.
+    // A run at its own size lands on whole pixels: its glyphs are blitted directly into the output.
     if (k == 1 && i_run.pixels) {
       const SDL_Rect at{static_cast<int>(x - i_offset), static_cast<int>(y - i_offset), i_run.width, i_run.height};
-      if (PaintStraight(*i_run.pixels, SDL_Rect{0, 0, i_run.width, i_run.height}, at, c, false)) return;
+      if (BlitDirect(*i_run.pixels, SDL_Rect{0, 0, i_run.width, i_run.height}, at, c, false)) return;
     }
     SDL_SetTextureColorMod(i_run.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(i_run.texture, c.a);

@@ -49,7 +49,7 @@ class Painter : private ItemMeasure {
   }
   // The items the backing store holds (see BackingStore).
   std::size_t StoredItems() const { return _store.Items(); }
-  // What the last Draw painted: the whole output, or the changed rectangles.
+  // What the last Draw painted: the whole output, or the dirty regions.
   const std::vector<PixelRect>& LastDrawn() const { return _drawn; }
 
   SDL_Renderer* Renderer() const { return _renderer; }
@@ -76,9 +76,9 @@ class Painter : private ItemMeasure {
   // (past it, a turned picture is SDL's triangles again).
   static constexpr std::size_t kMaxTurnedBytes = 3u << 20;
   std::size_t TurnedPictureBytes() const { return _turnedBytes; }
-  // A picture of one colour drawn turned at one place, turn, tint and redrawn place (the result
+  // A picture of one colour drawn turned at one place, turn, tint and dirty region (the result
   // panel's light, whose steps repeat with its rays): what it leaves in each pixel, kept once the
-  // same draw came a second time, and blended straight in from then on. Never more than
+  // same draw came a second time, and blended directly from then on. Never more than
   // kMaxCoverageBytes (the least recently drawn go first); let go when no frame drew them for
   // kCoverageKeepFrames frames.
   static constexpr std::size_t kMaxCoverageBytes = 3u << 20;
@@ -125,7 +125,7 @@ class Painter : private ItemMeasure {
   // Output pixel positions of a mesh's vertices into _vertices; false for an empty or broken mesh.
   bool PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
   void PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
-  // A software output's quick way for a picture on a turned rectangle (in _vertices): straight
+  // A software output's quick way for a picture on a turned rectangle (in _vertices): directly
   // into the output's pixels. True when drawn so.
   bool PaintTurned(const DrawMesh& i_mesh);
   // The picture's pixels for PaintTurned; none past the budget or on failure.
@@ -161,20 +161,20 @@ class Painter : private ItemMeasure {
   // A part of a picture shown at another size. SDL's software renderer scales it again in every
   // frame (a temporary picture and a smooth stretch for each copy); a part shown at one size
   // over two frames in a row is kept scaled instead, and is then a plain copy. None while not.
-  // i_toDraw: for a painter drawing straight into its output, a part not kept is stretched for
+  // i_toDraw: for a painter blitting directly into its output, a part not kept is stretched for
   // this copy alone (into _stretched).
   struct Scaled;
   const Scaled* ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, bool i_toDraw);
   // SDL's smooth stretch of the part into o_scaled: its pixels, or a texture where they cannot be
-  // drawn straight. False on failure.
+  // blitted directly. False on failure.
   bool Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, Scaled& o_scaled);
-  // Whether this painter draws pictures straight into its output's pixels (a software output of
+  // Whether this painter blits pictures directly into its output's pixels (a software output of
   // 32-bit pixels); the output, while it is not drawing into a texture.
-  bool DrawsStraight() const;
-  SDL_Surface* StraightTarget() const;
-  // A part of a picture's kept pixels, texel for pixel at i_dst, tinted (and flashed) straight
+  bool BlitsDirect() const;
+  SDL_Surface* DirectTarget() const;
+  // A part of a picture's kept pixels, texel for pixel at i_dst, tinted (and flashed) directly
   // into the output's pixels, inside the renderer's clip. True when drawn so.
-  bool PaintStraight(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint, bool i_flash);
+  bool BlitDirect(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint, bool i_flash);
   void DropStaleScaled();
   // Marks the kept scaled copy an item's box draws from (from i_scaledFrom) as used in this frame;
   // false when it is no longer kept (the box must be worked out again).
@@ -193,7 +193,7 @@ class Painter : private ItemMeasure {
     std::size_t operator()(const ScaledKey& i_key) const;
   };
   struct Scaled {
-    // Made: a texture, or, for a painter drawing straight into its output, the stretched pixels
+    // Made: a texture, or, for a painter blitting directly into its output, the stretched pixels
     // read back once (kept one colour when they are) and no texture. Neither: asked for once.
     SDL_Texture* texture = nullptr;
     TurnedSource pixels;

@@ -454,7 +454,7 @@ void UprightAdd(SDL_Surface* io_target, const Channels& i_to, const TurnedSource
 
 }  // namespace
 
-bool DrawsStraightInto(const SDL_Surface* i_target) {
+bool BlitsDirectInto(const SDL_Surface* i_target) {
   Channels to;
   return i_target && ByteChannels(i_target->format, to);
 }

@@ -160,7 +160,7 @@ std::string SdlBackend::CacheReport() const {
          std::to_string(_painter ? _painter->CoverageCount() : 0) + " kept turned draws (" +
          kib(_painter ? _painter->CoverageBytes() : 0) + "), ";
   out += std::to_string(_text.CachedTextures()) + " text runs (" + kib(_text.CachedTextureBytes()) + "), " +
-         std::to_string(_text.OpenFonts()) + " font sizes, a still layer of " +
+         std::to_string(_text.OpenFonts()) + " font sizes, a backing store of " +
          std::to_string(_painter ? _painter->StoredItems() : 0) + " items";
   if (_outputPixels > 0)
     out += "; presents redrew " + std::to_string(static_cast<int>(std::lround(100 * _drawnPixels / _outputPixels))) +

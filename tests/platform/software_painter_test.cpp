@@ -304,7 +304,7 @@ TEST_F(SoftwarePainter, WhatAnOpaquePanelCoversIsNotDrawnAgain) {
       shown = next;
     }
     // The panel is 600 × 880 of the 720 × 1280 canvas, 374 × 550 whole pixels of the window:
-    // opaque, only what shows round it (a redrawn place stops at its edge, not at a tile's).
+    // opaque, only what shows round it (a dirty region stops at its edge, not at a tile's).
     if (alpha == 1.0f) EXPECT_LE(drawn, 4 * (450.0 * 800.0 - 374.0 * 550.0));
     else EXPECT_EQ(drawn, 4 * 450.0 * 800.0);
   }
@@ -401,10 +401,10 @@ TEST_F(SoftwarePainter, UprightPicturesAndLabelsDrawnDirectlyShowWhatSdlsCopiesS
 }
 
 // Items at the head of the list that stay as they are (a board's cells under a moving block)
-// go into the still layer once enough frames in a row left them alike; a redrawn place then
+// go into the backing store once enough frames in a row left them alike; a dirty region then
 // starts from a copy of it, and the window still shows what whole frames show. A frame that
-// changes one of them lets the layer go.
-TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
+// changes one of them lets the store go.
+TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInABackingStoreUntilOneChanges) {
   const auto frame = [](int i_f, bool i_cellMoved) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
@@ -439,10 +439,10 @@ void AddCells(DrawList& io_list, float i_top, float i_step, float i_height) {
   }
 }
 
-// A label drawn scaled cannot be drawn in part, but once it lies in the still layer it is copied,
+// A label drawn scaled cannot be drawn in part, but once it lies in the backing store it is copied,
 // not drawn: it no longer keeps the places round it from stopping at an opaque bar over it (the
 // HUD's scaled level label under the result panel's advert bar).
-TEST_F(SoftwarePainter, AnItemInTheLayerThatCannotBeDrawnInPartLetsAPlaceStopAtABar) {
+TEST_F(SoftwarePainter, AnItemInTheBackingStoreThatCannotBeDrawnInPartLetsARegionStopAtABar) {
   const auto frame = [](int i_f) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
@@ -463,9 +463,9 @@ TEST_F(SoftwarePainter, AnItemInTheLayerThatCannotBeDrawnInPartLetsAPlaceStopAtA
   }
 }
 
-// More coming to rest over the layer (the game ended: the falling block stopped, only the light
+// More coming to rest over the backing store (the game ended: the falling block stopped, only the light
 // after it turns) makes it again holding that much more; the window still shows whole frames.
-TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
+TEST_F(SoftwarePainter, TheBackingStoreGrowsWhenMoreComesToRest) {
   const auto frame = [](int i_f) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
@@ -492,8 +492,8 @@ TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
 }
 
 // A still item that changes where an opaque item after it hides it (a cursor blinking under the
-// result panel) keeps the layer; once nothing hides the place, the layer is let go.
-TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheLayerUntilThePanelGoes) {
+// result panel) keeps the backing store; once nothing hides the place, it is let go.
+TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheBackingStoreUntilThePanelGoes) {
   const auto frame = [](int i_f) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
