@@ -192,6 +192,7 @@ TEST_F(DamageFrames, AChangeUnderAnOpaquePanelCountsAsNone) {
   panel.opaque = PixelRect{0, 0, 640, 640};
   _measure.boxes = {{"cursor@0", Box(50, 50, 4, 20)},
                     {"cursor@1", Box(51, 50, 4, 20)},
+                    {"cursor@2", Box(50, 660, 4, 20)},
                     {"panel@0", panel},
                     {"label@0", Box(100, 700, 30, 20)},
                     {"label@1", Box(100, 720, 30, 20)}};
@@ -209,6 +210,17 @@ TEST_F(DamageFrames, AChangeUnderAnOpaquePanelCountsAsNone) {
   EXPECT_TRUE(_damage.Regions(blink, shown, _viewport, 0).empty());
   EXPECT_TRUE(_damage.CoveredAfter(PixelRect{50, 50, 5, 20}, 1, 3));
   EXPECT_FALSE(_damage.CoveredAfter(PixelRect{50, 50, 5, 20}, 2, 3));  // the label covers nothing
+
+  // A change that leaves the panel's cover, or comes under it, is seen at its other place.
+  DrawList out = shown;
+  out.items[0] = Label("cursor", 2);
+  EXPECT_FALSE(Frame(out, &shown).empty());
+  _damage.Compare(shown, &out);
+  ASSERT_FALSE(_damage.SameAsShown(shown, _viewport, out, _measure));
+  ASSERT_TRUE(_damage.Measure(shown, _viewport, out, _measure));
+  EXPECT_EQ(_damage.StillHead(shown, out), 0u);
+  EXPECT_FALSE(_damage.Regions(shown, out, _viewport, 0).empty());
+  _damage.Shown(true, _viewport);
 
   // A change after the panel is seen: the head stops at it.
   DrawList moved = blink;
