@@ -496,10 +496,10 @@ const TurnedSource* Painter::TurnedPixels(const std::string& i_name) {
     if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
       const std::size_t most = static_cast<std::size_t>(loaded->w) * static_cast<std::size_t>(loaded->h) * 4;
       // Checked before it is read, at its largest; a picture of one colour then takes a quarter.
-      if (_turnedBytes + most <= kMaxTurnedBytes || _turnedBytes + most / 4 <= kMaxTurnedBytes) {
+      if (_turnedBudget.Fits(most) || _turnedBudget.Fits(most / 4)) {
         pixels = MakeTurnedSource(loaded);
-        if (_turnedBytes + pixels.Bytes() > kMaxTurnedBytes) pixels = TurnedSource{};
-        _turnedBytes += pixels.Bytes();
+        if (!_turnedBudget.Fits(pixels.Bytes())) pixels = TurnedSource{};
+        _turnedBudget.Take(pixels.Bytes());
       }
       SDL_FreeSurface(loaded);
     }
@@ -570,24 +570,24 @@ bool Painter::PaintCoverage(const std::string& i_name, const TurnedSource& i_pic
   Coverage kept;
   kept.runs = PackCoverage(area, alpha);
   const std::size_t bytes = kept.runs.Bytes();
-  if (bytes > kMaxCoverageBytes / 4) return false;  // a share of the room too large to keep
-  while (_coverageBytes + bytes > kMaxCoverageBytes && !_coverage.empty()) {
+  if (_coverageBudget.TooLarge(bytes)) return false;
+  while (!_coverageBudget.Fits(bytes) && !_coverage.empty()) {
     auto oldest = _coverage.begin();
     for (auto it = _coverage.begin(); it != _coverage.end(); ++it)
       if (it->second.lastFrame < oldest->second.lastFrame) oldest = it;
-    _coverageBytes -= oldest->second.runs.Bytes();
+    _coverageBudget.Give(oldest->second.runs.Bytes());
     _coverage.erase(oldest);
   }
   kept.lastFrame = _frame;
-  _coverageBytes += bytes;
+  _coverageBudget.Take(bytes);
   const Coverage& entry = _coverage.emplace(std::move(key), std::move(kept)).first->second;
   return BlendCoverage(io_target, entry.runs, colour);
 }
 
 void Painter::DropStaleCoverage() {
   for (auto it = _coverage.begin(); it != _coverage.end();) {
-    if (it->second.lastFrame + kCoverageKeepFrames < _frame) {
-      _coverageBytes -= it->second.runs.Bytes();
+    if (_coverageBudget.Stale(it->second.lastFrame, _frame)) {
+      _coverageBudget.Give(it->second.runs.Bytes());
       it = _coverage.erase(it);
     } else {
       ++it;
@@ -612,9 +612,9 @@ bool Painter::KeepScaled(SDL_Texture* i_scaledFrom, const ItemBox& i_box) {
 
 void Painter::DropStaleScaled() {
   for (auto it = _scaled.begin(); it != _scaled.end();) {
-    if (it->second.lastFrame + kScaledKeepFrames < _frame) {
+    if (_scaledBudget.Stale(it->second.lastFrame, _frame)) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      _scaledBytes -= it->second.bytes;
+      _scaledBudget.Give(it->second.bytes);
       it = _scaled.erase(it);
     } else {
       ++it;
@@ -640,7 +640,7 @@ const Painter::Scaled* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_
     return &_stretched;
   };
   // A part that would take a good share of the room is stretched each time, as SDL does.
-  if (bytes > kMaxScaledBytes / 4) return once();
+  if (_scaledBudget.TooLarge(bytes)) return once();
   const ScaledKey key{i_texture, i_part, i_width, i_height};
   Scaled& entry = _scaled[key];
   const std::uint64_t previous = entry.lastFrame;
@@ -650,19 +650,19 @@ const Painter::Scaled* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_
   if (entry.Made()) return &entry;
   if (previous == 0 || previous + 1 < _frame) return once();
 
-  while (_scaledBytes + bytes > kMaxScaledBytes) {
+  while (!_scaledBudget.Fits(bytes)) {
     auto oldest = _scaled.end();
     for (auto it = _scaled.begin(); it != _scaled.end(); ++it)
       if (it->second.Made() && (oldest == _scaled.end() || it->second.lastFrame < oldest->second.lastFrame)) oldest = it;
     if (oldest == _scaled.end()) break;
     if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
-    _scaledBytes -= oldest->second.bytes;
+    _scaledBudget.Give(oldest->second.bytes);
     oldest->second.texture = nullptr;
     oldest->second.pixels = TurnedSource{};
     oldest->second.bytes = 0;
   }
   if (!Stretch(i_texture, i_part, i_width, i_height, entry)) return once();
-  _scaledBytes += entry.bytes;
+  _scaledBudget.Take(entry.bytes);
   return &entry;
 }
 

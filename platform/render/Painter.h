@@ -18,6 +18,7 @@
 #include "platform/present/Damage.h"
 #include "platform/present/Viewport.h"
 #include "platform/render/BackingStore.h"
+#include "platform/render/CacheBudget.h"
 #include "platform/render/TurnedPicture.h"
 #include "platform/text/TextRenderer.h"
 
@@ -66,8 +67,9 @@ class Painter : private ItemMeasure {
   std::size_t CachedPictureBytes() const;  // their pixels, 4 bytes each
   // Pictures kept ready at the size a software window shows them (see PaintUpright).
   std::size_t CachedScaled() const { return _scaled.size(); }
-  std::size_t CachedScaledBytes() const { return _scaledBytes; }
+  std::size_t CachedScaledBytes() const { return _scaledBudget.used; }
 
+  // The figures of each cache's budget (the rule they share: CacheBudget).
   // The scaled copies: dropped when no frame drew them for this many frames, and never more
   // bytes than kMaxScaledBytes (the least recently drawn go first).
   static constexpr std::uint64_t kScaledKeepFrames = 120;
@@ -75,7 +77,7 @@ class Painter : private ItemMeasure {
   // Pictures drawn turned keep their pixels for it, never more than this many bytes of them
   // (past it, a turned picture is SDL's triangles again).
   static constexpr std::size_t kMaxTurnedBytes = 3u << 20;
-  std::size_t TurnedPictureBytes() const { return _turnedBytes; }
+  std::size_t TurnedPictureBytes() const { return _turnedBudget.used; }
   // A picture of one colour drawn turned at one place, turn, tint and dirty region (the result
   // panel's light, whose steps repeat with its rays): what it leaves in each pixel, kept once the
   // same draw came a second time, and blended directly from then on. Never more than
@@ -87,7 +89,7 @@ class Painter : private ItemMeasure {
   // walk over them touches memory a still screen's step would not.
   static constexpr std::uint64_t kStaleSweepFrames = 16;
   std::size_t CoverageCount() const { return _coverage.size(); }
-  std::size_t CoverageBytes() const { return _coverageBytes; }
+  std::size_t CoverageBytes() const { return _coverageBudget.used; }
 
  private:
   // The items that reach i_region, clipped to it (and to their own clips).
@@ -207,7 +209,7 @@ class Painter : private ItemMeasure {
   SDL_Surface* _target = nullptr;
   BackingStore _store;
   std::unordered_map<std::string, TurnedSource> _turned;  // a failure, or no room, is kept empty
-  std::size_t _turnedBytes = 0;
+  CacheBudget _turnedBudget{kMaxTurnedBytes, 0};          // never let go
   struct CoverageKey {
     std::string picture;
     TurnedQuad quad{};
@@ -224,7 +226,7 @@ class Painter : private ItemMeasure {
   };
   std::unordered_map<CoverageKey, Coverage, CoverageKeyHash> _coverage;
   std::unordered_set<std::size_t> _coverageSeen;  // draws seen once, by their keys' hashes
-  std::size_t _coverageBytes = 0;
+  CacheBudget _coverageBudget{kMaxCoverageBytes, kCoverageKeepFrames};
   bool _software = false;
   std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
   std::unordered_map<SDL_Texture*, Flatness> _flat;
@@ -233,7 +235,7 @@ class Painter : private ItemMeasure {
   Damage _damage;
   std::vector<ItemKept> _shownKept, _nextKept;  // beside the damage's boxes, item by item
   std::vector<PixelRect> _drawn;
-  std::size_t _scaledBytes = 0;
+  CacheBudget _scaledBudget{kMaxScaledBytes, kScaledKeepFrames};
   std::uint64_t _frame = 0;  // frames drawn
   std::unordered_set<std::string> _logged;
   std::vector<SDL_Vertex> _vertices;
