@@ -10,7 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/render/SdlRect.h"
-#include "platform/render/TurnedPicture.h"
+#include "platform/render/SoftwareBlit.h"
 #include "platform/text/TextRenderer.h"
 
 namespace wf {

@@ -19,7 +19,7 @@
 #include "platform/present/Viewport.h"
 #include "platform/render/BackingStore.h"
 #include "platform/render/CacheBudget.h"
-#include "platform/render/TurnedPicture.h"
+#include "platform/render/SoftwareBlit.h"
 #include "platform/text/TextRenderer.h"
 
 namespace wf {

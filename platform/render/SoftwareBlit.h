@@ -1,5 +1,8 @@
-// A picture drawn onto a turned (or sheared) rectangle in a 32-bit surface, blitted directly into its
-// pixels: SDL's software renderer fills such triangles at about 15 ns a pixel, this at a few.
+// The software blit: pictures written directly into a 32-bit surface's pixels, where SDL's
+// software renderer is slow. A picture on a turned (or sheared) rectangle (SDL fills such
+// triangles at about 15 ns a pixel, this at a few), a picture's part copied upright texel for
+// pixel, and a one-colour turned draw kept as its coverage and blended again. No SDL renderer:
+// only surfaces and the pictures' kept pixels.
 #pragma once
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "platform/render/TurnedPicture.h"
+#include "platform/render/SoftwareBlit.h"
 
 #include <algorithm>
 #include <cmath>
