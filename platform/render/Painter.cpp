@@ -22,34 +22,6 @@ SDL_Color ToSdl(const Color& i_color) {
   return SDL_Color{Channel(i_color.r), Channel(i_color.g), Channel(i_color.b), Channel(i_color.a)};
 }
 
-// Which squares of a picture are of one colour throughout (a nine-sliced panel's middle, a
-// white square), so any part lying in such squares of one colour is drawn as a fill.
-Painter::Flatness FlatnessOf(SDL_Surface* i_surface) {
-  Painter::Flatness out;
-  if (!i_surface || i_surface->w <= 0 || i_surface->h <= 0 || SDL_MUSTLOCK(i_surface)) return out;
-  if (i_surface->format->BytesPerPixel != 4) return out;
-  constexpr int kSide = Painter::Flatness::kSide;
-  out.columns = (i_surface->w + kSide - 1) / kSide;
-  out.rows = (i_surface->h + kSide - 1) / kSide;
-  out.flat.assign(static_cast<std::size_t>(out.columns) * static_cast<std::size_t>(out.rows), 0);
-  out.colour.assign(out.flat.size(), SDL_Color{0, 0, 0, 0});
-  const auto* pixels = static_cast<const Uint8*>(i_surface->pixels);
-  const auto at = [&](int x, int y) {
-    return reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * i_surface->pitch)[x];
-  };
-  for (int by = 0; by < out.rows; ++by)
-    for (int bx = 0; bx < out.columns; ++bx) {
-      const Uint32 first = at(bx * kSide, by * kSide);
-      bool flat = true;
-      for (int y = by * kSide; flat && y < std::min(i_surface->h, (by + 1) * kSide); ++y)
-        for (int x = bx * kSide; flat && x < std::min(i_surface->w, (bx + 1) * kSide); ++x) flat = at(x, y) == first;
-      const std::size_t i = static_cast<std::size_t>(by) * static_cast<std::size_t>(out.columns) + static_cast<std::size_t>(bx);
-      out.flat[i] = flat;
-      if (flat) SDL_GetRGBA(first, i_surface->format, &out.colour[i].r, &out.colour[i].g, &out.colour[i].b, &out.colour[i].a);
-    }
-  return out;
-}
-
 Uint8 Times(Uint8 i_a, Uint8 i_b) { return static_cast<Uint8>((static_cast<int>(i_a) * i_b + 127) / 255); }
 
 // An upright rectangle in output pixels, and the part of the picture it shows (0 … 1).
@@ -133,57 +105,17 @@ bool CopyRects(const Upright& i_quad, SDL_Texture* i_texture, SDL_Rect& o_part, 
 }  // namespace
 
 Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text, SDL_Surface* i_target)
-    : _renderer(i_renderer), _text(i_text), _target(i_target) {
+    : _renderer(i_renderer), _text(i_text), _target(i_target), _cache(i_renderer) {
   // Read when a texture is made: pictures and text runs are scaled smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_RendererInfo info;
   _software = _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-Painter::~Painter() {
-  for (auto& [key, scaled] : _scaled) {
-    if (scaled.texture) SDL_DestroyTexture(scaled.texture);
-  }
-  for (auto& [name, texture] : _pictures) {
-    if (texture) SDL_DestroyTexture(texture);
-  }
-  _text.ReleaseTextures(_renderer);
-}
-
-std::size_t Painter::CachedPictureBytes() const {
-  std::size_t bytes = 0;
-  for (const auto& [name, texture] : _pictures) {
-    int w = 0, h = 0;
-    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0)
-      bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  }
-  return bytes;
-}
+Painter::~Painter() { _text.ReleaseTextures(_renderer); }
 
 void Painter::LogOnce(const std::string& i_line) {
   if (_logged.insert(i_line).second) Debug::Log(i_line);
-}
-
-SDL_Texture* Painter::Picture(const std::string& i_name) {
-  auto found = _pictures.find(i_name);
-  if (found != _pictures.end()) return found->second;
-  SDL_Texture* texture = nullptr;
-  if (const auto path = Resources::PicturePath(i_name)) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_Surface* surface = IMG_Load(path->string().c_str())) {
-      texture = SDL_CreateTextureFromSurface(_renderer, surface);
-      if (texture) _flat[texture] = FlatnessOf(surface);
-      SDL_FreeSurface(surface);
-    }
-  }
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  } else {
-    Debug::Log("Picture Load Failed : " + i_name);
-  }
-  _pictures.emplace(i_name, texture);
-  return texture;
 }
 
 ItemBox Painter::Measure(const DrawItem& i_item, std::size_t i_index, const CanvasViewport& i_viewport) {
@@ -195,7 +127,9 @@ ItemBox Painter::Measure(const DrawItem& i_item, std::size_t i_index, const Canv
 bool Painter::StillHolds(const DrawItem& i_item, std::size_t i_index, const ItemBox& i_shown) {
   const ItemKept& kept = _shownKept[i_index];
   if (i_item.kind == DrawItem::Kind::Mesh) {
-    if (!i_shown.exact || !KeepScaled(kept.scaledFrom, i_shown)) return false;
+    if (!i_shown.exact ||
+        (kept.scaledFrom && !_cache.KeepScaled(kept.scaledFrom, ToSdl(i_shown.part), i_shown.at.w, i_shown.at.h)))
+      return false;
     _nextKept[i_index] = ItemKept{RunTokens{}, kept.scaledFrom};
     return true;
   }
@@ -217,11 +151,7 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
   // output shows this frame already. Not a frame for the caches either: what is on screen keeps
   // its pictures and text.
   if (i_onScreen && _damage.SameAsShown(i_frame, i_viewport, *i_onScreen, *this)) return;
-  ++_frame;
-  if (_frame % kStaleSweepFrames == 0) {
-    DropStaleScaled();
-    DropStaleCoverage();
-  }
+  _cache.NextFrame();
   _text.NextFrame();
   const bool viewportOk = !i_viewport.rect.Empty();
   std::size_t head = 0;  // items at the head of the list drawing what they drew on screen
@@ -428,7 +358,7 @@ bool Painter::PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_view
 void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport) {
   if (!PlaceVertices(i_mesh, i_viewport)) return;
   const int count = static_cast<int>(i_mesh.vertices.size());
-  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : Picture(i_mesh.picture);
+  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : _cache.Picture(i_mesh.picture);
   const int* indices = i_mesh.indices.empty() ? nullptr : i_mesh.indices.data();
   int indexCount = static_cast<int>(i_mesh.indices.size());
   int vertexCount = count;
@@ -482,30 +412,17 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
   }
 }
 
+bool Painter::PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
+                            const SDL_Rect& i_clip, SDL_Surface* io_target) {
+  const SDL_Color colour = TintedColour(i_picture, i_tint);
+  const CoverageRuns* runs = _cache.KeptCoverage(i_name, i_picture, i_quad, i_tint, i_clip, io_target);
+  return runs && BlendCoverage(io_target, *runs, colour);
+}
+
 SDL_Surface* Painter::Target() const {
   if (_target) return _target;
   SDL_Window* window = SDL_RenderGetWindow(_renderer);
   return window ? SDL_GetWindowSurface(window) : nullptr;
-}
-
-const TurnedSource* Painter::TurnedPixels(const std::string& i_name) {
-  const auto found = _turned.find(i_name);
-  if (found != _turned.end()) return found->second.w > 0 ? &found->second : nullptr;
-  TurnedSource pixels;
-  if (const auto path = Resources::PicturePath(i_name)) {
-    if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
-      const std::size_t most = static_cast<std::size_t>(loaded->w) * static_cast<std::size_t>(loaded->h) * 4;
-      // Checked before it is read, at its largest; a picture of one colour then takes a quarter.
-      if (_turnedBudget.Fits(most) || _turnedBudget.Fits(most / 4)) {
-        pixels = MakeTurnedSource(loaded);
-        if (!_turnedBudget.Fits(pixels.Bytes())) pixels = TurnedSource{};
-        _turnedBudget.Take(pixels.Bytes());
-      }
-      SDL_FreeSurface(loaded);
-    }
-  }
-  const auto kept = _turned.emplace(i_name, std::move(pixels)).first;
-  return kept->second.w > 0 ? &kept->second : nullptr;
 }
 
 bool Painter::PaintTurned(const DrawMesh& i_mesh) {
@@ -515,7 +432,7 @@ bool Painter::PaintTurned(const DrawMesh& i_mesh) {
                       static_cast<int>(i_mesh.indices.size()), quad))
     return false;
   SDL_Surface* target = Target();
-  const TurnedSource* picture = target ? TurnedPixels(i_mesh.picture) : nullptr;
+  const TurnedSource* picture = target ? _cache.TurnedPixels(i_mesh.picture) : nullptr;
   if (!picture) return false;
   SDL_Rect clip{0, 0, target->w, target->h};
   if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
@@ -525,188 +442,6 @@ bool Painter::PaintTurned(const DrawMesh& i_mesh) {
   if (picture->OneColour() && !i_mesh.flash && PaintCoverage(i_mesh.picture, *picture, quad, tint, clip, target)) return true;
   if (!DrawTurnedPicture(target, clip, *picture, quad, tint, false)) return false;
   if (i_mesh.flash) DrawTurnedPicture(target, clip, *picture, quad, tint, true);
-  return true;
-}
-
-bool Painter::CoverageKey::operator==(const CoverageKey& o) const {
-  return picture == o.picture && std::memcmp(&quad, &o.quad, sizeof(quad)) == 0 && tint.r == o.tint.r && tint.g == o.tint.g &&
-         tint.b == o.tint.b && tint.a == o.tint.a && SDL_RectEquals(&clip, &o.clip);
-}
-
-std::size_t Painter::CoverageKeyHash::operator()(const CoverageKey& i_key) const {
-  std::size_t h = std::hash<std::string>()(i_key.picture);
-  const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&i_key.quad);
-  for (std::size_t i = 0; i < sizeof(i_key.quad); i += sizeof(std::uint32_t)) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, bytes + i, sizeof(word));
-    mix(word);
-  }
-  mix((static_cast<std::size_t>(i_key.tint.r) << 24) | (static_cast<std::size_t>(i_key.tint.g) << 16) |
-      (static_cast<std::size_t>(i_key.tint.b) << 8) | i_key.tint.a);
-  for (int v : {i_key.clip.x, i_key.clip.y, i_key.clip.w, i_key.clip.h}) mix(static_cast<std::size_t>(v));
-  return h;
-}
-
-bool Painter::PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
-                            const SDL_Rect& i_clip, SDL_Surface* io_target) {
-  CoverageKey key{i_name, i_quad, i_tint, i_clip};
-  const SDL_Color colour = TintedColour(i_picture, i_tint);
-  const auto found = _coverage.find(key);
-  if (found != _coverage.end()) {
-    found->second.lastFrame = _frame;
-    return BlendCoverage(io_target, found->second.runs, colour);
-  }
-  // Kept only once the same draw comes again: a picture turning freely never repeats a draw.
-  const std::size_t hash = CoverageKeyHash()(key);
-  if (_coverageSeen.insert(hash).second) {
-    if (_coverageSeen.size() > 4096) _coverageSeen.clear();
-    return false;
-  }
-  const SDL_Rect bounds{0, 0, io_target->w, io_target->h};
-  SDL_Rect area;
-  std::vector<Uint8> alpha;
-  if (!TurnedCoverage(bounds, i_clip, i_picture, i_quad, i_tint.a, area, alpha)) return false;
-  Coverage kept;
-  kept.runs = PackCoverage(area, alpha);
-  const std::size_t bytes = kept.runs.Bytes();
-  if (_coverageBudget.TooLarge(bytes)) return false;
-  while (!_coverageBudget.Fits(bytes) && !_coverage.empty()) {
-    auto oldest = _coverage.begin();
-    for (auto it = _coverage.begin(); it != _coverage.end(); ++it)
-      if (it->second.lastFrame < oldest->second.lastFrame) oldest = it;
-    _coverageBudget.Give(oldest->second.runs.Bytes());
-    _coverage.erase(oldest);
-  }
-  kept.lastFrame = _frame;
-  _coverageBudget.Take(bytes);
-  const Coverage& entry = _coverage.emplace(std::move(key), std::move(kept)).first->second;
-  return BlendCoverage(io_target, entry.runs, colour);
-}
-
-void Painter::DropStaleCoverage() {
-  for (auto it = _coverage.begin(); it != _coverage.end();) {
-    if (_coverageBudget.Stale(it->second.lastFrame, _frame)) {
-      _coverageBudget.Give(it->second.runs.Bytes());
-      it = _coverage.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& i_key) const {
-  std::size_t h = std::hash<const void*>()(i_key.texture);
-  for (int v : {i_key.part.x, i_key.part.y, i_key.part.w, i_key.part.h, i_key.width, i_key.height})
-    h ^= static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
-bool Painter::KeepScaled(SDL_Texture* i_scaledFrom, const ItemBox& i_box) {
-  if (!i_scaledFrom) return true;
-  const auto found = _scaled.find(ScaledKey{i_scaledFrom, ToSdl(i_box.part), i_box.at.w, i_box.at.h});
-  if (found == _scaled.end() || !found->second.Made()) return false;
-  found->second.lastFrame = _frame;
-  return true;
-}
-
-void Painter::DropStaleScaled() {
-  for (auto it = _scaled.begin(); it != _scaled.end();) {
-    if (_scaledBudget.Stale(it->second.lastFrame, _frame)) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      _scaledBudget.Give(it->second.bytes);
-      it = _scaled.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-const Painter::Scaled* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height,
-                                              bool i_toDraw) {
-  const std::size_t bytes = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height) * 4;
-  // A painter blitting directly into its output draws every stretched copy from stretched pixels,
-  // kept or not, so a part looks the same in the frame it first shows as in those after it.
-  const bool direct = BlitsDirect();
-  const auto once = [&]() -> const Scaled* {
-    if (!i_toDraw || !direct) return nullptr;
-    _stretched = Scaled{};
-    if (!Stretch(i_texture, i_part, i_width, i_height, _stretched)) return nullptr;
-    if (_stretched.texture) {  // not read back: SDL stretches it on the way
-      SDL_DestroyTexture(_stretched.texture);
-      _stretched = Scaled{};
-      return nullptr;
-    }
-    return &_stretched;
-  };
-  // A part that would take a good share of the room is stretched each time, as SDL does.
-  if (_scaledBudget.TooLarge(bytes)) return once();
-  const ScaledKey key{i_texture, i_part, i_width, i_height};
-  Scaled& entry = _scaled[key];
-  const std::uint64_t previous = entry.lastFrame;
-  entry.lastFrame = _frame;
-  // Made already; or asked for first now, or not in the frame before: a size that changes every
-  // frame (a growing pop-up) is stretched each time rather than kept.
-  if (entry.Made()) return &entry;
-  if (previous == 0 || previous + 1 < _frame) return once();
-
-  while (!_scaledBudget.Fits(bytes)) {
-    auto oldest = _scaled.end();
-    for (auto it = _scaled.begin(); it != _scaled.end(); ++it)
-      if (it->second.Made() && (oldest == _scaled.end() || it->second.lastFrame < oldest->second.lastFrame)) oldest = it;
-    if (oldest == _scaled.end()) break;
-    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
-    _scaledBudget.Give(oldest->second.bytes);
-    oldest->second.texture = nullptr;
-    oldest->second.pixels = TurnedSource{};
-    oldest->second.bytes = 0;
-  }
-  if (!Stretch(i_texture, i_part, i_width, i_height, entry)) return once();
-  _scaledBudget.Take(entry.bytes);
-  return &entry;
-}
-
-bool Painter::Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, Scaled& o_scaled) {
-  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-  SDL_QueryTexture(i_texture, &format, nullptr, nullptr, nullptr);
-  SDL_Texture* scaled = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, i_width, i_height);
-  if (!scaled) return false;
-  // The very stretch SDL makes for a scaled copy (smooth, into a picture of the shown size), once.
-  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_GetTextureColorMod(i_texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(i_texture, &a);
-  SDL_SetTextureColorMod(i_texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(i_texture, 255);
-  SDL_SetTextureBlendMode(i_texture, SDL_BLENDMODE_NONE);
-  const bool made = SDL_SetRenderTarget(_renderer, scaled) == 0 && SDL_RenderCopy(_renderer, i_texture, &i_part, nullptr) == 0;
-  // Blitted directly into the output: the stretched pixels are read back, and kept instead of the
-  // texture (a quarter of the bytes for a part of one colour).
-  TurnedSource pixels;
-  if (made && !target && BlitsDirect()) {
-    if (SDL_Surface* read = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, SDL_PIXELFORMAT_ARGB8888)) {
-      if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch) == 0)
-        pixels = MakeTurnedSource(read);
-      SDL_FreeSurface(read);
-    }
-  }
-  SDL_SetRenderTarget(_renderer, target);
-  SDL_SetTextureBlendMode(i_texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(i_texture, r, g, b);
-  SDL_SetTextureAlphaMod(i_texture, a);
-  if (!made) {
-    SDL_DestroyTexture(scaled);
-    return false;
-  }
-  if (pixels.w == i_width && pixels.h == i_height) {
-    SDL_DestroyTexture(scaled);
-    o_scaled.pixels = std::move(pixels);
-    o_scaled.bytes = o_scaled.pixels.Bytes();
-  } else {
-    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
-    o_scaled.texture = scaled;
-    o_scaled.bytes = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height) * 4;
-  }
   return true;
 }
 
@@ -728,26 +463,6 @@ bool Painter::BlitDirect(const TurnedSource& i_pixels, const SDL_Rect& i_part, c
   if (!DrawUprightPicture(target, clip, i_pixels, i_part, at, i_tint, false)) return false;
   if (i_flash) DrawUprightPicture(target, clip, i_pixels, i_part, at, i_tint, true);
   return true;
-}
-
-std::optional<SDL_Color> Painter::PartColour(SDL_Texture* i_texture, const SDL_Rect& i_part) const {
-  const auto found = _flat.find(i_texture);
-  if (found == _flat.end() || found->second.flat.empty() || i_part.w <= 0 || i_part.h <= 0) return std::nullopt;
-  const Flatness& f = found->second;
-  constexpr int kSide = Flatness::kSide;
-  const int x0 = i_part.x / kSide, y0 = i_part.y / kSide;
-  const int x1 = (i_part.x + i_part.w - 1) / kSide, y1 = (i_part.y + i_part.h - 1) / kSide;
-  if (i_part.x < 0 || i_part.y < 0 || x1 >= f.columns || y1 >= f.rows) return std::nullopt;
-  std::optional<SDL_Color> colour;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(f.columns) + static_cast<std::size_t>(x);
-      const SDL_Color& c = f.colour[i];
-      if (!f.flat[i] || (colour && (c.r != colour->r || c.g != colour->g || c.b != colour->b || c.a != colour->a)))
-        return std::nullopt;
-      colour = c;
-    }
-  return colour;
 }
 
 bool Painter::InsideOutput(const SDL_Rect& i_rect) const {
@@ -794,15 +509,15 @@ bool Painter::MeshBox(const DrawMesh& i_mesh, const CanvasViewport& i_viewport, 
   }
   // A picture scaled by SDL's copy (not yet kept at its size) is not exact in part. Asking
   // for the kept one here, every frame, makes it for a part that stays on screen.
-  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : Picture(i_mesh.picture);
+  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : _cache.Picture(i_mesh.picture);
   Upright quad;
   SDL_Rect part, dst;
   const bool upright = FindUpright(_vertices, i_mesh.indices, quad);
   if (texture && upright && CopyRects(quad, texture, part, dst)) {
-    const bool scaled = (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part);
+    const bool scaled = (part.w != dst.w || part.h != dst.h) && !_cache.PartColour(texture, part);
     // (One reaching past the output is drawn as triangles, which are exact in part.)
     if (scaled) {
-      const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h, false) != nullptr;
+      const bool kept = InsideOutput(dst) && _cache.ScaledPicture(texture, part, dst.w, dst.h, false, BlitsDirect()) != nullptr;
       // (Blitted directly into the output, it is drawn from stretched pixels, kept or not.)
       o_box.exact = !InsideOutput(dst) || kept || BlitsDirect();
       if (kept && o_kept) o_kept->scaledFrom = texture;
@@ -811,7 +526,7 @@ bool Painter::MeshBox(const DrawMesh& i_mesh, const CanvasViewport& i_viewport, 
     o_box.snapped = _software && (!scaled || InsideOutput(dst));
     o_box.part = FromSdl(part);
     o_box.at = FromSdl(dst);
-    const std::optional<SDL_Color> flat = PartColour(texture, part);
+    const std::optional<SDL_Color> flat = _cache.PartColour(texture, part);
     o_opaque = _software && flat && flat->a == 255 && Channel(i_mesh.color.a) == 255;
   } else if (!texture && upright) {
     o_box.snapped = _software;
@@ -852,7 +567,7 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
   std::optional<SDL_Color> flat;
   if (i_texture) {
     if (!CopyRects(quad, i_texture, part, dst)) return false;
-    flat = PartColour(i_texture, part);
+    flat = _cache.PartColour(i_texture, part);
   }
   if (i_texture && !flat) return PaintCopy(i_mesh, i_texture, part, dst, colour);
   return PaintFill(i_mesh, Covered(quad), colour, flat);
@@ -868,10 +583,10 @@ bool Painter::PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SD
     // One reaching past the output (a pop-up growing in from far larger) is cut to the output
     // as triangles: SDL would first stretch the whole of it into a picture of its own.
     if (!InsideOutput(i_dst)) return false;
-    if (const Scaled* scaled = ScaledPicture(i_texture, i_part, i_dst.w, i_dst.h, true)) {
+    if (const PictureCache::Scaled* scaled = _cache.ScaledPicture(i_texture, i_part, i_dst.w, i_dst.h, true, BlitsDirect())) {
       const bool drawn = scaled->pixels.w > 0 &&
                          BlitDirect(scaled->pixels, SDL_Rect{0, 0, i_dst.w, i_dst.h}, i_dst, i_colour, i_mesh.flash);
-      if (scaled == &_stretched) _stretched = Scaled{};  // stretched for this copy only
+      if (_cache.IsOnce(scaled)) _cache.ForgetOnce();  // stretched for this copy only
       else if (!drawn && scaled->texture) {
         source = scaled->texture;
         from = nullptr;
@@ -879,7 +594,7 @@ bool Painter::PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SD
       if (drawn) return true;
     }
   } else if (DirectTarget()) {
-    if (const TurnedSource* pixels = TurnedPixels(i_mesh.picture);
+    if (const TurnedSource* pixels = _cache.TurnedPixels(i_mesh.picture);
         pixels && BlitDirect(*pixels, i_part, i_dst, i_colour, i_mesh.flash))
       return true;
   }

@@ -18,7 +18,7 @@
 #include "platform/present/Damage.h"
 #include "platform/present/Viewport.h"
 #include "platform/render/BackingStore.h"
-#include "platform/render/CacheBudget.h"
+#include "platform/render/PictureCache.h"
 #include "platform/render/SoftwareBlit.h"
 #include "platform/text/TextRenderer.h"
 
@@ -55,41 +55,15 @@ class Painter : private ItemMeasure {
 
   SDL_Renderer* Renderer() const { return _renderer; }
 
-  // Squares of kSide texels of a picture: which are of one colour, and that colour. A part of a
-  // picture inside such squares of one colour (a panel's middle, a white square) is a fill.
-  struct Flatness {
-    static constexpr int kSide = 16;
-    int columns = 0, rows = 0;
-    std::vector<char> flat;
-    std::vector<SDL_Color> colour;
-  };
-  std::size_t CachedPictures() const { return _pictures.size(); }
-  std::size_t CachedPictureBytes() const;  // their pixels, 4 bytes each
-  // Pictures kept ready at the size a software window shows them (see PaintUpright).
-  std::size_t CachedScaled() const { return _scaled.size(); }
-  std::size_t CachedScaledBytes() const { return _scaledBudget.used; }
-
-  // The figures of each cache's budget (the rule they share: CacheBudget).
-  // The scaled copies: dropped when no frame drew them for this many frames, and never more
-  // bytes than kMaxScaledBytes (the least recently drawn go first).
-  static constexpr std::uint64_t kScaledKeepFrames = 120;
-  static constexpr std::size_t kMaxScaledBytes = 2u << 20;
-  // Pictures drawn turned keep their pixels for it, never more than this many bytes of them
-  // (past it, a turned picture is SDL's triangles again).
-  static constexpr std::size_t kMaxTurnedBytes = 3u << 20;
-  std::size_t TurnedPictureBytes() const { return _turnedBudget.used; }
-  // A picture of one colour drawn turned at one place, turn, tint and dirty region (the result
-  // panel's light, whose steps repeat with its rays): what it leaves in each pixel, kept once the
-  // same draw came a second time, and blended directly from then on. Never more than
-  // kMaxCoverageBytes (the least recently drawn go first); let go when no frame drew them for
-  // kCoverageKeepFrames frames.
-  static constexpr std::size_t kMaxCoverageBytes = 3u << 20;
-  static constexpr std::uint64_t kCoverageKeepFrames = 240;
-  // Both are looked over for what to let go once every this many frames, not every frame: the
-  // walk over them touches memory a still screen's step would not.
-  static constexpr std::uint64_t kStaleSweepFrames = 16;
-  std::size_t CoverageCount() const { return _coverage.size(); }
-  std::size_t CoverageBytes() const { return _coverageBudget.used; }
+  // What its picture cache holds (see PictureCache).
+  const PictureCache& Pictures() const { return _cache; }
+  std::size_t CachedPictures() const { return _cache.CachedPictures(); }
+  std::size_t CachedPictureBytes() const { return _cache.CachedPictureBytes(); }
+  std::size_t CachedScaled() const { return _cache.CachedScaled(); }
+  std::size_t CachedScaledBytes() const { return _cache.CachedScaledBytes(); }
+  std::size_t TurnedPictureBytes() const { return _cache.TurnedPictureBytes(); }
+  std::size_t CoverageCount() const { return _cache.CoverageCount(); }
+  std::size_t CoverageBytes() const { return _cache.CoverageBytes(); }
 
  private:
   // The items that reach i_region, clipped to it (and to their own clips).
@@ -130,16 +104,11 @@ class Painter : private ItemMeasure {
   // A software output's quick way for a picture on a turned rectangle (in _vertices): directly
   // into the output's pixels. True when drawn so.
   bool PaintTurned(const DrawMesh& i_mesh);
-  // The picture's pixels for PaintTurned; none past the budget or on failure.
-  const TurnedSource* TurnedPixels(const std::string& i_name);
   // A one-colour turned draw from its kept coverage (kept now if it came before). True when drawn.
   bool PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
                      const SDL_Rect& i_clip, SDL_Surface* io_target);
-  void DropStaleCoverage();
   SDL_Surface* Target() const;
   void PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport);
-  // The picture's texture, loaded on first use; none (and one log line) when it has no file.
-  SDL_Texture* Picture(const std::string& i_name);
   void LogOnce(const std::string& i_line);
 
   // Where a text run lands: its raster size (0: nothing to draw), outline and top-left corner.
@@ -150,8 +119,6 @@ class Painter : private ItemMeasure {
   };
   static RunPlace PlaceRun(const DrawText& i_text, const CanvasViewport& i_viewport);
   bool InsideOutput(const SDL_Rect& i_rect) const;
-  // The one colour of a part of a picture, when it has only one.
-  std::optional<SDL_Color> PartColour(SDL_Texture* i_texture, const SDL_Rect& i_part) const;
 
   // The software renderer's quick ways for the commonest mesh, an upright rectangle (in
   // _vertices, output pixels). True when the mesh was drawn so.
@@ -160,16 +127,6 @@ class Painter : private ItemMeasure {
   bool PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SDL_Rect& i_part, const SDL_Rect& i_dst,
                  SDL_Color i_colour);
   bool PaintFill(const DrawMesh& i_mesh, const SDL_Rect& i_rect, SDL_Color i_colour, const std::optional<SDL_Color>& i_flat);
-  // A part of a picture shown at another size. SDL's software renderer scales it again in every
-  // frame (a temporary picture and a smooth stretch for each copy); a part shown at one size
-  // over two frames in a row is kept scaled instead, and is then a plain copy. None while not.
-  // i_toDraw: for a painter blitting directly into its output, a part not kept is stretched for
-  // this copy alone (into _stretched).
-  struct Scaled;
-  const Scaled* ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, bool i_toDraw);
-  // SDL's smooth stretch of the part into o_scaled: its pixels, or a texture where they cannot be
-  // blitted directly. False on failure.
-  bool Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, Scaled& o_scaled);
   // Whether this painter blits pictures directly into its output's pixels (a software output of
   // 32-bit pixels); the output, while it is not drawing into a texture.
   bool BlitsDirect() const;
@@ -177,66 +134,16 @@ class Painter : private ItemMeasure {
   // A part of a picture's kept pixels, texel for pixel at i_dst, tinted (and flashed) directly
   // into the output's pixels, inside the renderer's clip. True when drawn so.
   bool BlitDirect(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint, bool i_flash);
-  void DropStaleScaled();
-  // Marks the kept scaled copy an item's box draws from (from i_scaledFrom) as used in this frame;
-  // false when it is no longer kept (the box must be worked out again).
-  bool KeepScaled(SDL_Texture* i_scaledFrom, const ItemBox& i_box);
-
-  struct ScaledKey {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect part{};
-    int width = 0, height = 0;
-    bool operator==(const ScaledKey& o) const {
-      return texture == o.texture && part.x == o.part.x && part.y == o.part.y && part.w == o.part.w && part.h == o.part.h &&
-             width == o.width && height == o.height;
-    }
-  };
-  struct ScaledKeyHash {
-    std::size_t operator()(const ScaledKey& i_key) const;
-  };
-  struct Scaled {
-    // Made: a texture, or, for a painter blitting directly into its output, the stretched pixels
-    // read back once (kept one colour when they are) and no texture. Neither: asked for once.
-    SDL_Texture* texture = nullptr;
-    TurnedSource pixels;
-    std::uint64_t lastFrame = 0;
-    std::size_t bytes = 0;
-    bool Made() const { return texture || pixels.w > 0; }
-  };
 
   SDL_Renderer* _renderer;
   TextRenderer& _text;
   SDL_Surface* _target = nullptr;
   BackingStore _store;
-  std::unordered_map<std::string, TurnedSource> _turned;  // a failure, or no room, is kept empty
-  CacheBudget _turnedBudget{kMaxTurnedBytes, 0};          // never let go
-  struct CoverageKey {
-    std::string picture;
-    TurnedQuad quad{};
-    SDL_Color tint{};
-    SDL_Rect clip{};
-    bool operator==(const CoverageKey& o) const;
-  };
-  struct CoverageKeyHash {
-    std::size_t operator()(const CoverageKey& i_key) const;
-  };
-  struct Coverage {
-    CoverageRuns runs;
-    std::uint64_t lastFrame = 0;
-  };
-  std::unordered_map<CoverageKey, Coverage, CoverageKeyHash> _coverage;
-  std::unordered_set<std::size_t> _coverageSeen;  // draws seen once, by their keys' hashes
-  CacheBudget _coverageBudget{kMaxCoverageBytes, kCoverageKeepFrames};
   bool _software = false;
-  std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
-  std::unordered_map<SDL_Texture*, Flatness> _flat;
-  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
-  Scaled _stretched;  // a part stretched for one copy
+  PictureCache _cache;
   Damage _damage;
   std::vector<ItemKept> _shownKept, _nextKept;  // beside the damage's boxes, item by item
   std::vector<PixelRect> _drawn;
-  CacheBudget _scaledBudget{kMaxScaledBytes, kScaledKeepFrames};
-  std::uint64_t _frame = 0;  // frames drawn
   std::unordered_set<std::string> _logged;
   std::vector<SDL_Vertex> _vertices;
   // Cuts the mesh's triangles in _vertices to the output when any vertex lies past it; true

@@ -181,7 +181,7 @@ TEST_F(SoftwarePainter, APictureKeptAtItsShownSizeShowsWhatStretchingItShows) {
   EXPECT_EQ(kept.DifferingFrom(stretched), 0);
   // A part no frame draws any more is let go.
   DrawList empty;
-  for (std::uint64_t i = 0; i <= Painter::kScaledKeepFrames + Painter::kStaleSweepFrames; ++i) kept.Draw(empty);
+  for (std::uint64_t i = 0; i <= PictureCache::kScaledKeepFrames + PictureCache::kStaleSweepFrames; ++i) kept.Draw(empty);
   EXPECT_EQ(kept.painter->CachedScaled(), 0u);
   EXPECT_EQ(kept.painter->CachedScaledBytes(), 0u);
 }
@@ -342,7 +342,7 @@ TEST_F(SoftwarePainter, ALightWhoseStepsRepeatIsKeptAndShowsWhatWholeFramesShow)
   }
   EXPECT_GT(partial.painter->CoverageCount(), 0u);
   EXPECT_GT(partial.painter->CoverageBytes(), 0u);
-  EXPECT_LE(partial.painter->CoverageBytes(), Painter::kMaxCoverageBytes);
+  EXPECT_LE(partial.painter->CoverageBytes(), PictureCache::kMaxCoverageBytes);
 }
 
 // Turned pictures drawn straight into the pixels show what SDL's triangles show: the same
