@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/Autoplay.h"
-#include "app/FramePacing.h"
 #include "app/CommandLine.h"
 #include "app/GameCommands.h"
 #include "app/GameScene.h"
@@ -36,6 +35,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/present/FramePacer.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
@@ -167,26 +167,24 @@ int RunApp(const std::vector<std::string>& i_args, const char* i_argv0, std::chr
 
 namespace {
 
-// The window's frame loop: the game steps sixty times a second on the real clock. A frame that
-// shows nothing new is not drawn (the engine decides), and the loop then sleeps until input
-// arrives or the next frame is due, so a still screen leaves the processor idle. Input wakes it
-// at once, so a key is answered without waiting for the tick. While the screen is still, the
-// loop sleeps through a few ticks and then runs their frames one after another, each at its own
-// tick, looking only at the last two, or only the last when all that changed at the look before
-// was a picture turning in steps (FramePacing).
+// The window's frame loop: the game steps sixty times a second on the real clock, and the engine's
+// frame pacer (platform/present/FramePacer) says when the loop sleeps (until input arrives or a
+// tick is due, through the backend's WaitUntil) and which frames it looks at, so a still screen
+// leaves the processor idle and a key is answered without waiting for the tick.
 void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chrono::steady_clock::time_point i_started) {
-  constexpr double kTick = FramePacing::kTick;
-  double due = io_window.Now();
+  FramePacer& pacer = io_engine.Pacer();
+  const double start = io_window.Now();
+  pacer.StartLoop(start);
   // The game's own clock: every frame is one tick of it, whenever the real clock runs the frame,
   // so a game plays the same in a window as headless and its replay re-runs it.
-  double clock = due;
+  double clock = start;
   bool shown = false;
   long run = 0;
   const auto more = [&] { return (i_frames < 0 || run < i_frames) && !io_engine.QuitRequested(); };
   const auto frame = [&](bool i_look) {
     io_window.SetFrameClock(clock);
     io_engine.RunFrame(i_look);
-    clock += kTick;
+    clock += FramePacer::kTick;
     ++run;
     if (!shown && io_engine.PresentCount() > 0) {
       shown = true;
@@ -195,23 +193,10 @@ void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chr
     }
   };
   while (more()) {
-    if (io_engine.ScreenStill()) {
-      io_window.WaitForInput(due + (FramePacing::kStillStride - 1) * kTick);
-      const FramePacing::Frames ticks = FramePacing::StillFrames(due, io_window.Now());
-      // The last two are looked at: a change in both is an animation, which ends the stillness.
-      // After a look that showed only a light's step, the last alone: a step comes once a batch,
-      // and anything else that starts to move is found at the next look and the one after.
-      const bool both = !io_engine.LastChangeStepped();
-      for (std::size_t k = 0; k < ticks.count && more(); ++k) frame(k + 1 == ticks.count || (both && k + 2 == ticks.count));
-      continue;
-    }
-    const double began = io_window.Now();
-    frame(true);
-    // Every frame is a tick: one run early for input takes the place of the one due, and the next
-    // waits for the tick after; after a long stall the ticks go on from now (no burst of frames
-    // to catch up).
-    due = std::max(due + kTick, began);
-    io_window.WaitForInput(due);
+    if (const auto until = pacer.WaitBefore()) io_window.WaitUntil(*until);
+    const FramePacer::Frames frames = pacer.FramesToRun(io_window.Now());
+    for (std::size_t k = 0; k < frames.count && more(); ++k) frame(frames.look[k]);
+    if (const auto until = pacer.WaitAfter()) io_window.WaitUntil(*until);
   }
   Debug::Log("Window Closed : " + std::to_string(io_engine.FrameCount()) + " frames, " +
              std::to_string(io_engine.PresentCount()) + " presented; caches hold " + io_window.CacheReport());
@@ -224,7 +209,7 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
   options.date = cl.date;
   options.frameTime = static_cast<float>(cl.dt);
   // A window steps the game one fixed tick a frame, as a headless run does.
-  if (!cl.headless) options.tickSeconds = FramePacing::kTick;
+  if (!cl.headless) options.tickSeconds = FramePacer::kTick;
 
   std::unique_ptr<Backend> backend;
   SdlBackend* window = nullptr;

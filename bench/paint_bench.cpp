@@ -102,14 +102,14 @@ void PaintFrames(benchmark::State& state, const std::vector<DrawList>& i_frames)
       SDL_RenderPresent(out.renderer);
       const auto& drawn = out.painter->LastDrawn();
       presented += !drawn.empty();
-      for (const SDL_Rect& r : drawn) drawnPixels += static_cast<double>(r.w) * r.h;
+      for (const PixelRect& r : drawn) drawnPixels += static_cast<double>(r.Area());
     }
   }
   const double frames = static_cast<double>(state.iterations()) * static_cast<double>(i_frames.size());
   state.SetItemsProcessed(static_cast<std::int64_t>(frames));
   state.counters["presented"] = presented / frames;
   state.counters["drawnShare"] = drawnPixels / (frames * kWidth * kHeight);
-  state.counters["layerItems"] = static_cast<double>(out.painter->LayerItems());
+  state.counters["layerItems"] = static_cast<double>(out.painter->StoredItems());
   state.counters["msPerFrame"] = benchmark::Counter(frames / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

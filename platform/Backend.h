@@ -65,6 +65,10 @@ class Backend {
   virtual double Now() = 0;
   // Called at the start of every frame; the headless backend advances its clock here.
   virtual void BeginFrame() {}
+  // Sleeps until an event the game may see arrives or the clock (Now) reaches i_until; at once
+  // when it has passed. A window whose frame showed nothing new waits here instead of spinning
+  // (the frame pacer says until when); a backend on a virtual clock has nothing to wait for.
+  virtual void WaitUntil(double i_until) { (void)i_until; }
   // The time the frame about to run stands for: now, unless the window's loop runs frames it owes
   // one after another (each then at its own tick).
   virtual double FrameClock() { return Now(); }

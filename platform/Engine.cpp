@@ -475,35 +475,28 @@ void Engine::RunOneFrame(bool i_look, bool i_seen) {
   FlushDestroyed();
   // 7. (a headless run draws only when a screenshot asks for it) A frame that shows what is on
   // screen already is not drawn again: a still screen leaves the processor idle.
+  // The pacer decides whether the frame is looked at and shown (platform/present/FramePacer).
+  // Frames run unseen (a replay hurried on) are neither looked at nor shown.
   if (!_backend->IsHeadless() && i_seen) {
-    const bool wasStill = ScreenStill();
-    const bool prompted = !events.empty() || loads != _sceneLoads || _presentRequested || _presents == 0;
-    const bool look = i_look || !wasStill || prompted;
-    const auto calm = [this] { _stillFrames = std::min(_stillFrames + 1, kStillFrames); };
+    const bool first = _presents == 0;
+    const bool prompted = !events.empty() || loads != _sceneLoads || _presentRequested || first;
+    const bool look = _pacer.Look(i_look, prompted);
     // Built into the spare list (its storage kept from frame to frame), swapped in when shown.
     if (look) BuildDrawList(_drawList);
-    if (!look) {
-      calm();
-      _lastLookChanged = false;
-    } else if (_presentRequested || _presents == 0 || !(_drawList == _lastFrame)) {
-      _lastChangeStepped = !prompted && OnlySteppedDiffer(_drawList, _lastFrame);
+    const FramePacer::Show show = look ? FramePacer::Decide(_presentRequested || !(_drawList == _lastFrame), first)
+                                       : FramePacer::Show::Skip;
+    if (show == FramePacer::Show::Skip) {
+      _pacer.Skipped();
+    } else {
+      const bool stepped = !prompted && OnlySteppedDiffer(_drawList, _lastFrame);
       std::swap(_drawList, _lastFrame);
       _presentRequested = false;
       // The frame presented before this one is the spare list now, untouched until the next
       // look: the window draws over it without copying either.
-      if (_presents == 0) _backend->Present(_lastFrame);
+      if (show == FramePacer::Show::Whole) _backend->Present(_lastFrame);
       else _backend->PresentOver(_lastFrame, _drawList);
       ++_presents;
-      const bool changed = _backend->PresentChangedOutput();
-      // A still screen that shows something new now and then (a light turning in steps, a
-      // cursor's blink) stays still; two looked frames in a row that both changed are an
-      // animation, and input or a scene ends the stillness at once.
-      if (!changed) calm();
-      else if (!wasStill || prompted || _lastLookChanged) _stillFrames = 0;
-      _lastLookChanged = changed;
-    } else {
-      calm();
-      _lastLookChanged = false;
+      _pacer.Presented(_backend->PresentChangedOutput(), stepped);
     }
   }
   // 8.

@@ -26,6 +26,7 @@
 #include "GameObject.h"
 #include "Scheduler.h"
 #include "Time.h"
+#include "present/FramePacer.h"
 
 namespace wf {
 
@@ -95,16 +96,17 @@ class Engine {
   std::uint64_t PresentCount() const { return _presents; }
   // The next frame is shown even when it equals the last one (the window's pixels were lost).
   void RequestPresent() { _presentRequested = true; }
-  // A window screen that has shown nothing new for kStillFrames frames in a row is still, until
-  // input arrives, a scene loads or two looked frames in a row both show something new. An
-  // animation changes every frame and is never still; a change now and then (a picture turning
-  // in steps a few frames apart, a cursor's blink) is shown at the next look and leaves it still.
-  static constexpr int kStillFrames = 2;
-  bool ScreenStill() const { return _stillFrames >= kStillFrames; }
+  // When a window's frames run and which are shown (platform/present/FramePacer): a window's
+  // loop asks it when to wait and which frames to look at.
+  FramePacer& Pacer() { return _pacer; }
+  // A window screen that has shown nothing new for kStillFrames frames in a row is still (see
+  // FramePacer).
+  static constexpr int kStillFrames = FramePacer::kStillFrames;
+  bool ScreenStill() const { return _pacer.Still(); }
   // Whether the last frame looked at that showed something new changed only pictures drawn in
   // angle steps (OnlySteppedDiffer): a window's loop then need not look at the tick before its
   // next look to tell an animation from a step.
-  bool LastChangeStepped() const { return _lastChangeStepped; }
+  bool LastChangeStepped() const { return _pacer.LastChangeStepped(); }
 
   // Scene handling (SceneManager forwards here).
   void RegisterScene(std::string i_name, std::function<void()> i_builder);
@@ -207,9 +209,7 @@ class Engine {
   std::unique_ptr<DrawListBuilder> _drawBuilder;
   std::uint64_t _presents = 0;
   bool _presentRequested = false;
-  int _stillFrames = 0;           // frames in a row whose look showed nothing new on the window
-  bool _lastLookChanged = false;  // the frame before was looked at and showed something new
-  bool _lastChangeStepped = false;
+  FramePacer _pacer;
   double _time = 0;
   double _startTime = 0;
   std::function<bool()> _moreUnseen;

@@ -26,7 +26,7 @@ SurfacePtr RenderToSurface(const DrawList& i_frame, TextRenderer& i_text) {
   {
     Painter painter(renderer, i_text, surface.get());
     CanvasViewport viewport;
-    viewport.rect = SDL_Rect{0, 0, kWidth, kHeight};
+    viewport.rect = PixelRect{0, 0, kWidth, kHeight};
     viewport.scale = 1;
     painter.Draw(i_frame, viewport);
     SDL_RenderPresent(renderer);

@@ -9,7 +9,8 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/render/TurnedPicture.h"
+#include "platform/render/SdlRect.h"
+#include "platform/render/SoftwareBlit.h"
 #include "platform/text/TextRenderer.h"
 
 namespace wf {
@@ -19,34 +20,6 @@ Uint8 Channel(float i_value) { return static_cast<Uint8>(std::lround(std::clamp(
 
 SDL_Color ToSdl(const Color& i_color) {
   return SDL_Color{Channel(i_color.r), Channel(i_color.g), Channel(i_color.b), Channel(i_color.a)};
-}
-
-// Which squares of a picture are of one colour throughout (a nine-sliced panel's middle, a
-// white square), so any part lying in such squares of one colour is drawn as a fill.
-Painter::Flatness FlatnessOf(SDL_Surface* i_surface) {
-  Painter::Flatness out;
-  if (!i_surface || i_surface->w <= 0 || i_surface->h <= 0 || SDL_MUSTLOCK(i_surface)) return out;
-  if (i_surface->format->BytesPerPixel != 4) return out;
-  constexpr int kSide = Painter::Flatness::kSide;
-  out.columns = (i_surface->w + kSide - 1) / kSide;
-  out.rows = (i_surface->h + kSide - 1) / kSide;
-  out.flat.assign(static_cast<std::size_t>(out.columns) * static_cast<std::size_t>(out.rows), 0);
-  out.colour.assign(out.flat.size(), SDL_Color{0, 0, 0, 0});
-  const auto* pixels = static_cast<const Uint8*>(i_surface->pixels);
-  const auto at = [&](int x, int y) {
-    return reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * i_surface->pitch)[x];
-  };
-  for (int by = 0; by < out.rows; ++by)
-    for (int bx = 0; bx < out.columns; ++bx) {
-      const Uint32 first = at(bx * kSide, by * kSide);
-      bool flat = true;
-      for (int y = by * kSide; flat && y < std::min(i_surface->h, (by + 1) * kSide); ++y)
-        for (int x = bx * kSide; flat && x < std::min(i_surface->w, (bx + 1) * kSide); ++x) flat = at(x, y) == first;
-      const std::size_t i = static_cast<std::size_t>(by) * static_cast<std::size_t>(out.columns) + static_cast<std::size_t>(bx);
-      out.flat[i] = flat;
-      if (flat) SDL_GetRGBA(first, i_surface->format, &out.colour[i].r, &out.colour[i].g, &out.colour[i].b, &out.colour[i].a);
-    }
-  return out;
 }
 
 Uint8 Times(Uint8 i_a, Uint8 i_b) { return static_cast<Uint8>((static_cast<int>(i_a) * i_b + 127) / 255); }
@@ -131,226 +104,92 @@ bool CopyRects(const Upright& i_quad, SDL_Texture* i_texture, SDL_Rect& o_part, 
 
 }  // namespace
 
-SDL_Rect ClipToOutput(const ClipRect& i_clip, const CanvasViewport& i_viewport) {
-  // Whole output pixels that the clip touches, kept inside the viewport.
-  const float ox = static_cast<float>(i_viewport.rect.x), oy = static_cast<float>(i_viewport.rect.y);
-  const int left = std::max(i_viewport.rect.x, static_cast<int>(std::floor(ox + i_clip.x * i_viewport.scale)));
-  const int top = std::max(i_viewport.rect.y, static_cast<int>(std::floor(oy + i_clip.y * i_viewport.scale)));
-  const int right = std::min(i_viewport.rect.x + i_viewport.rect.w,
-                             static_cast<int>(std::ceil(ox + i_clip.xMax() * i_viewport.scale)));
-  const int bottom = std::min(i_viewport.rect.y + i_viewport.rect.h,
-                              static_cast<int>(std::ceil(oy + i_clip.yMax() * i_viewport.scale)));
-  return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
-CanvasViewport LetterboxViewport(int i_outputWidth, int i_outputHeight) {
-  CanvasViewport viewport;
-  if (i_outputWidth <= 0 || i_outputHeight <= 0) {
-    viewport.rect = SDL_Rect{0, 0, 0, 0};
-    viewport.scale = 0;
-    return viewport;
-  }
-  const float scale = std::min(static_cast<float>(i_outputWidth) / kCanvasWidth,
-                               static_cast<float>(i_outputHeight) / kCanvasHeight);
-  const int width = std::min(i_outputWidth, static_cast<int>(std::lround(kCanvasWidth * scale)));
-  const int height = std::min(i_outputHeight, static_cast<int>(std::lround(kCanvasHeight * scale)));
-  viewport.rect = SDL_Rect{(i_outputWidth - width) / 2, (i_outputHeight - height) / 2, width, height};
-  viewport.scale = scale;
-  return viewport;
-}
-
-Vec2 OutputToCanvas(Vec2 i_output, const CanvasViewport& i_viewport) {
-  if (i_viewport.scale <= 0) return {};
-  return {(i_output.x - static_cast<float>(i_viewport.rect.x)) / i_viewport.scale,
-          (i_output.y - static_cast<float>(i_viewport.rect.y)) / i_viewport.scale};
-}
-
 Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text, SDL_Surface* i_target)
-    : _renderer(i_renderer), _text(i_text), _target(i_target) {
+    : _renderer(i_renderer), _text(i_text), _target(i_target), _cache(i_renderer) {
   // Read when a texture is made: pictures and text runs are scaled smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_RendererInfo info;
   _software = _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-Painter::~Painter() {
-  if (_layer) SDL_FreeSurface(_layer);
-  for (auto& [key, scaled] : _scaled) {
-    if (scaled.texture) SDL_DestroyTexture(scaled.texture);
-  }
-  for (auto& [name, texture] : _pictures) {
-    if (texture) SDL_DestroyTexture(texture);
-  }
-  _text.ReleaseTextures(_renderer);
-}
-
-std::size_t Painter::CachedPictureBytes() const {
-  std::size_t bytes = 0;
-  for (const auto& [name, texture] : _pictures) {
-    int w = 0, h = 0;
-    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0)
-      bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  }
-  return bytes;
-}
+Painter::~Painter() { _text.ReleaseTextures(_renderer); }
 
 void Painter::LogOnce(const std::string& i_line) {
   if (_logged.insert(i_line).second) Debug::Log(i_line);
 }
 
-SDL_Texture* Painter::Picture(const std::string& i_name) {
-  auto found = _pictures.find(i_name);
-  if (found != _pictures.end()) return found->second;
-  SDL_Texture* texture = nullptr;
-  if (const auto path = Resources::PicturePath(i_name)) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_Surface* surface = IMG_Load(path->string().c_str())) {
-      texture = SDL_CreateTextureFromSurface(_renderer, surface);
-      if (texture) _flat[texture] = FlatnessOf(surface);
-      SDL_FreeSurface(surface);
-    }
-  }
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  } else {
-    Debug::Log("Picture Load Failed : " + i_name);
-  }
-  _pictures.emplace(i_name, texture);
-  return texture;
+ItemBox Painter::Measure(const DrawItem& i_item, std::size_t i_index, const CanvasViewport& i_viewport) {
+  ItemKept& kept = _nextKept[i_index];
+  kept = ItemKept{};
+  return BoxOf(i_item, i_viewport, &kept);
 }
 
-bool Painter::SamePixelsAsShown(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList& i_onScreen) {
-  if (!_shownValid || _shownViewport.scale != i_viewport.scale || !SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect) ||
-      i_frame.items.size() != i_onScreen.items.size() || _shownBoxes.size() != i_onScreen.items.size() ||
-      _shownRuns.size() != _shownBoxes.size() || i_frame.clearColor != i_onScreen.clearColor)
-    return false;
-  _sameChanged.clear();
-  for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
-    if (_equal[i]) continue;
-    RunTokens runs;
-    const ItemBox box = BoxOf(i_frame.items[i], i_viewport, &runs);
-    if (!SamePixels(i_onScreen.items[i], _shownBoxes[i], i_frame.items[i], box)) return false;
-    _sameChanged.push_back({i, box, runs});
+bool Painter::StillHolds(const DrawItem& i_item, std::size_t i_index, const ItemBox& i_shown) {
+  const ItemKept& kept = _shownKept[i_index];
+  if (i_item.kind == DrawItem::Kind::Mesh) {
+    if (!i_shown.exact ||
+        (kept.scaledFrom && !_cache.KeepScaled(kept.scaledFrom, ToSdl(i_shown.part), i_shown.at.w, i_shown.at.h)))
+      return false;
+    _nextKept[i_index] = ItemKept{RunTokens{}, kept.scaledFrom};
+    return true;
   }
-  for (const SameChange& c : _sameChanged) {
-    _shownBoxes[c.item] = c.box;
-    _shownRuns[c.item] = c.runs;
-  }
+  // A label's runs are marked used in the text cache where they are, as a look-up would: that
+  // keeps them for the frame.
+  if (!_text.Touch(kept.runs.fill) || (kept.runs.outline.entry && !_text.Touch(kept.runs.outline))) return false;
+  _nextKept[i_index] = kept;
   return true;
 }
+
+void Painter::Adopt(std::size_t i_index) { _shownKept[i_index] = _nextKept[i_index]; }
 
 void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen) {
   if (!_renderer) return;
   _drawn.clear();
-  // Each item compared once with the one at its place on screen; every pass below reads that.
-  _equal.assign(i_frame.items.size(), 0);
-  if (i_onScreen)
-    for (std::size_t i = 0; i < std::min(i_frame.items.size(), i_onScreen->items.size()); ++i)
-      _equal[i] = i_frame.items[i] == i_onScreen->items[i];
+  _nextKept.assign(i_frame.items.size(), ItemKept{});
+  _damage.Compare(i_frame, i_onScreen);
   // Only items that land on the very pixels they had changed (a bar shrinking by a hair): the
   // output shows this frame already. Not a frame for the caches either: what is on screen keeps
   // its pictures and text.
-  if (i_onScreen && SamePixelsAsShown(i_frame, i_viewport, *i_onScreen)) return;
-  ++_frame;
-  if (_frame % kStaleSweepFrames == 0) {
-    DropStaleScaled();
-    DropStaleCoverage();
-  }
+  if (i_onScreen && _damage.SameAsShown(i_frame, i_viewport, *i_onScreen, *this)) return;
+  _cache.NextFrame();
   _text.NextFrame();
-  const bool viewportOk = i_viewport.rect.w > 0 && i_viewport.rect.h > 0;
-  std::vector<SDL_Rect> regions{i_viewport.rect};
-  bool whole = true;
+  const bool viewportOk = !i_viewport.rect.Empty();
   std::size_t head = 0;  // items at the head of the list drawing what they drew on screen
   bool sameView = false;
   if (i_onScreen && viewportOk) {
-    _nextBoxes.clear();
-    _nextBoxes.reserve(i_frame.items.size());
-    _nextRuns.clear();
-    _nextRuns.reserve(i_frame.items.size());
-    sameView = _shownViewport.scale == i_viewport.scale && SDL_RectEquals(&_shownViewport.rect, &i_viewport.rect);
-    // An item that is what it was in the frame on screen, at the same place in the list, lies
-    // where it lay: its box is taken over (a still board of 250 items is looked at once).
-    // A label's runs are marked used in the text cache where they are, as a look-up would: that
-    // keeps them for the frame.
-    const bool reuse = _shownValid && sameView && _shownBoxes.size() == i_onScreen->items.size() &&
-                       _shownRuns.size() == _shownBoxes.size();
-    for (std::size_t i = 0; i < i_frame.items.size(); ++i) {
-      const DrawItem& item = i_frame.items[i];
-      const bool same = reuse && i < _shownBoxes.size() && _equal[i];
-      if (same && item.kind == DrawItem::Kind::Mesh && _shownBoxes[i].exact && KeepScaled(_shownBoxes[i])) {
-        _nextBoxes.push_back(_shownBoxes[i]);
-        _nextRuns.emplace_back();
-      } else if (same && item.kind == DrawItem::Kind::Text && _text.Touch(_shownRuns[i].fill) &&
-                 (!_shownRuns[i].outline.entry || _text.Touch(_shownRuns[i].outline))) {
-        _nextBoxes.push_back(_shownBoxes[i]);
-        _nextRuns.push_back(_shownRuns[i]);
-      } else {
-        RunTokens runs;
-        _nextBoxes.push_back(BoxOf(item, i_viewport, &runs));
-        _nextRuns.push_back(runs);
-      }
-    }
-    // A change hidden under an opaque item drawn after it (a blinking cursor under a panel)
-    // counts as none.
-    if (_shownValid && sameView && i_frame.clearColor == i_onScreen->clearColor)
-      while (head < i_frame.items.size() && head < i_onScreen->items.size() && head < _shownBoxes.size() &&
-             (_equal[head] || SamePixels(i_onScreen->items[head], _shownBoxes[head], i_frame.items[head], _nextBoxes[head]) ||
-              HiddenFrom(head, head + 1, _nextBoxes.size())))
-        ++head;
+    sameView = _damage.Measure(i_frame, i_viewport, *i_onScreen, *this);
+    head = _damage.StillHead(i_frame, *i_onScreen);
   }
-  // The still layer: kept while this frame leaves its items alike; made when recent frames all
-  // left enough alike at their head (a whole frame drawn, the layer copied halfway through).
+  // The backing store: kept while this frame leaves its items alike; made when recent frames all
+  // left enough alike at their head (a whole frame drawn, the store copied halfway through).
   SDL_Surface* target = _software && i_onScreen && viewportOk ? Target() : nullptr;
-  if (_layerCount > 0 && (!target || !_layer || _layer->w != target->w || _layer->h != target->h || head < _layerCount ||
-                          !LayerStillShows(*i_onScreen, i_frame))) {
-    _layerCount = 0;
-    _layerStale.clear();
-    _heads.clear();
-  }
-  // The places to draw again, now that it is known what the still layer keeps (its items are
-  // copied from it, not drawn).
-  if (i_onScreen && viewportOk && _shownValid && sameView) {
-    regions = RedrawRegions::Changed(*i_onScreen, _shownBoxes, i_frame, _nextBoxes, i_viewport.rect, _layerCount, &_equal);
-    whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &i_viewport.rect);
-  }
-  std::size_t build = 0;
-  if (target) {
-    _heads.push_back(head);
-    if (_heads.size() > kLayerFrames) _heads.erase(_heads.begin());
-    const std::size_t least = *std::min_element(_heads.begin(), _heads.end());
-    // Made again when half as much again has lain still over it for kLayerGrowFrames frames drawn
-    // (a game that ended: the board and the HUD under the result panel keep still now, under the
-    // turning light). Not sooner: in play, blocks stop and start again all the time, and each
-    // making draws a whole frame.
-    _growFrames = _layerCount > 0 && head >= _layerCount + std::max(kLayerMinItems, _layerCount / 2) ? _growFrames + 1 : 0;
-    if (_heads.size() == kLayerFrames && least >= kLayerMinItems && (_layerCount == 0 || _growFrames >= kLayerGrowFrames))
-      build = least;
-  }
+  _store.Check(target, head, i_onScreen, i_frame, _damage);
+  // The dirty regions, now that it is known what the backing store keeps (its items are copied
+  // from it, not drawn).
+  std::vector<PixelRect> regions{i_viewport.rect};
+  if (sameView) regions = _damage.Regions(i_frame, *i_onScreen, i_viewport, _store.Items());
+  bool whole = regions.size() == 1 && regions[0] == i_viewport.rect;
+  const std::size_t build = _store.ToBuild(target, head);
   if (build > 0) {
-    if (_layer && (_layer->w != target->w || _layer->h != target->h || _layer->format->format != target->format->format)) {
-      SDL_FreeSurface(_layer);
-      _layer = nullptr;
-    }
-    if (!_layer) _layer = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format);
-    if (!_layer) build = 0;
-    if (build > 0) {
-      whole = true;
-      regions.assign(1, i_viewport.rect);
-      _layerCount = 0;
-      _layerStale.clear();
-      _growFrames = 0;
-    }
+    whole = true;
+    regions.assign(1, i_viewport.rect);
   }
+  PaintRegions(i_frame, i_viewport, regions, whole, build);
+  const bool valid = i_onScreen && viewportOk;
+  _damage.Shown(valid, i_viewport);
+  if (valid) _shownKept.swap(_nextKept);
+}
 
+void Painter::PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const std::vector<PixelRect>& i_regions,
+                           bool i_whole, std::size_t i_build) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(_renderer, &width, &height);
-  const SDL_Rect output{0, 0, width, height};
-  const bool fromLayer = _layerCount > 0;
-  if (whole) {
+  const PixelRect output{0, 0, width, height};
+  const std::size_t stored = _store.Items();
+  if (i_whole) {
     _drawn.push_back(output);
-    if (fromLayer) {
-      CopyLayer(false, output);  // the bars and the still items, as the layer holds them
+    if (stored > 0) {
+      _store.CopyOut(_renderer, Target(), output);  // the bars and the still items, as it holds them
     } else {
       SDL_RenderSetClipRect(_renderer, nullptr);
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -358,75 +197,67 @@ void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, co
       SDL_RenderClear(_renderer);
     }
   } else {
-    _drawn = regions;
+    _drawn = i_regions;
   }
-  if (viewportOk) {
+  if (!i_viewport.rect.Empty()) {
+    const std::vector<ItemBox>* boxes = i_whole ? nullptr : &_damage.NextBoxes();
     const SDL_Color clear = ToSdl(i_frame.clearColor);
-    for (const SDL_Rect& region : regions) {
-      if (fromLayer) {
-        if (!whole) CopyLayer(false, region);
+    for (const PixelRect& region : i_regions) {
+      if (stored > 0) {
+        if (!i_whole) _store.CopyOut(_renderer, Target(), region);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        PaintItems(i_frame, i_viewport, region, whole ? nullptr : &_nextBoxes, _layerCount);
+        PaintItems(i_frame, i_viewport, region, boxes, stored);
         continue;
       }
-      SDL_RenderSetClipRect(_renderer, &region);
+      const SDL_Rect sdlRegion = ToSdl(region);
+      SDL_RenderSetClipRect(_renderer, &sdlRegion);
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-      SDL_RenderFillRect(_renderer, &region);
+      SDL_RenderFillRect(_renderer, &sdlRegion);
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-      if (build > 0) {
-        // The still items, then their picture taken for the layer, then the rest over them.
-        PaintItems(i_frame, i_viewport, region, nullptr, 0, build);
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        if (CopyLayer(true, output)) {
-          _layerCount = build;
-          _layerStale.clear();
-        }
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        PaintItems(i_frame, i_viewport, region, nullptr, build);
-      } else {
-        PaintItems(i_frame, i_viewport, region, whole ? nullptr : &_nextBoxes);
+      if (i_build == 0) {
+        PaintItems(i_frame, i_viewport, region, boxes);
+        continue;
       }
+      // The still items, then their pixels taken for the backing store, then the rest over them.
+      PaintItems(i_frame, i_viewport, region, nullptr, 0, i_build);
+      SDL_RenderSetClipRect(_renderer, nullptr);
+      _store.Build(_renderer, Target(), i_build, output);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      PaintItems(i_frame, i_viewport, region, nullptr, i_build);
     }
   }
   SDL_RenderSetClipRect(_renderer, nullptr);
-
-  _shownValid = i_onScreen && viewportOk;
-  if (_shownValid) {
-    _shownBoxes.swap(_nextBoxes);
-    _shownRuns.swap(_nextRuns);
-    _shownViewport = i_viewport;
-  }
 }
 
-void Painter::PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const SDL_Rect& i_region,
+void Painter::PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const PixelRect& i_region,
                          const std::vector<ItemBox>* i_boxes, std::size_t i_from, std::size_t i_end) {
   // The clip in force: the region, or an item's clip inside it. Set only when it changes, so a
   // list's rows share one clip call.
   bool clipped = false;
   ClipRect clip;
   bool clipEmpty = false;
-  SDL_RenderSetClipRect(_renderer, &i_region);
+  const SDL_Rect region = ToSdl(i_region);
+  SDL_RenderSetClipRect(_renderer, &region);
   for (std::size_t i = i_from; i < std::min(i_end, i_frame.items.size()); ++i) {
     const DrawItem& item = i_frame.items[i];
     if (i_boxes) {
       // An item drawn on whole pixels puts them exactly where it lands: one that only comes near
       // the place (a panel's middle beside the margin round it) draws nothing there.
       const ItemBox& b = (*i_boxes)[i];
-      const SDL_Rect& box = b.snapped && b.at.w > 0 && b.at.h > 0 ? b.at : b.box;
-      if (box.w <= 0 || box.h <= 0 || !SDL_HasIntersection(&box, &i_region)) continue;
+      const PixelRect& box = b.snapped && b.at.w > 0 && b.at.h > 0 ? b.at : b.box;
+      if (!Meets(box, i_region)) continue;
     }
     if (item.clipped != clipped || (item.clipped && !(item.clip == clip))) {
       clipped = item.clipped;
       clip = item.clip;
       clipEmpty = false;
       if (!clipped) {
-        SDL_RenderSetClipRect(_renderer, &i_region);
+        SDL_RenderSetClipRect(_renderer, &region);
       } else {
-        const SDL_Rect own = ClipToOutput(clip, i_viewport);
-        SDL_Rect area{0, 0, 0, 0};
+        const SDL_Rect area = ToSdl(Intersect(ClipToOutput(clip, i_viewport), i_region));
         // SDL reads an empty clip rectangle as no clipping at all: such items are skipped instead.
-        clipEmpty = !SDL_IntersectRect(&own, &i_region, &area);
+        clipEmpty = area.w <= 0 || area.h <= 0;
         if (!clipEmpty) SDL_RenderSetClipRect(_renderer, &area);
       }
     }
@@ -527,7 +358,7 @@ bool Painter::PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_view
 void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport) {
   if (!PlaceVertices(i_mesh, i_viewport)) return;
   const int count = static_cast<int>(i_mesh.vertices.size());
-  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : Picture(i_mesh.picture);
+  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : _cache.Picture(i_mesh.picture);
   const int* indices = i_mesh.indices.empty() ? nullptr : i_mesh.indices.data();
   int indexCount = static_cast<int>(i_mesh.indices.size());
   int vertexCount = count;
@@ -581,85 +412,17 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
   }
 }
 
-bool Painter::CoveredAfter(const SDL_Rect& i_rect, std::size_t i_from, std::size_t i_to) const {
-  for (std::size_t j = i_from; j < std::min(i_to, _nextBoxes.size()); ++j) {
-    const SDL_Rect& cover = _nextBoxes[j].opaque;
-    if (cover.w > 0 && cover.h > 0 && i_rect.x >= cover.x && i_rect.y >= cover.y && i_rect.x + i_rect.w <= cover.x + cover.w &&
-        i_rect.y + i_rect.h <= cover.y + cover.h)
-      return true;
-  }
-  return false;
-}
-
-bool Painter::HiddenFrom(std::size_t i_item, std::size_t i_from, std::size_t i_to) const {
-  return CoveredAfter(_shownBoxes[i_item].box, i_from, i_to) && CoveredAfter(_nextBoxes[i_item].box, i_from, i_to);
-}
-
-bool Painter::LayerStillShows(const DrawList& i_shown, const DrawList& i_frame) {
-  if (i_shown.items.size() < _layerCount || i_frame.items.size() < _layerCount || _shownBoxes.size() < _layerCount ||
-      _nextBoxes.size() < _layerCount)
-    return false;
-  // Every change among the layer's items is hidden (the head says so). One hidden by a layer item
-  // after it is hidden in the layer too; one hidden only by items after the layer leaves the
-  // layer showing, under them, what is no longer there: such places are kept, and the layer
-  // lasts while items after it cover them all.
-  for (std::size_t i = 0; i < _layerCount; ++i) {
-    if (_equal[i] || SamePixels(i_shown.items[i], _shownBoxes[i], i_frame.items[i], _nextBoxes[i]) ||
-        HiddenFrom(i, i + 1, _layerCount))
-      continue;
-    if (_layerStale.size() >= kLayerMaxStale) return false;
-    _layerStale.push_back(_shownBoxes[i].box);
-    _layerStale.push_back(_nextBoxes[i].box);
-  }
-  for (const SDL_Rect& r : _layerStale)
-    if (r.w > 0 && r.h > 0 && !CoveredAfter(r, _layerCount, _nextBoxes.size())) return false;
-  return true;
-}
-
-bool Painter::CopyLayer(bool i_toLayer, const SDL_Rect& i_rect) {
-  SDL_Surface* target = Target();
-  if (!target || !_layer) return false;
-  SDL_RenderFlush(_renderer);
-  SDL_Surface* from = i_toLayer ? target : _layer;
-  SDL_Surface* to = i_toLayer ? _layer : target;
-  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  SDL_GetSurfaceBlendMode(from, &mode);
-  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-  // SDL's renderer leaves its last clip on the surface it draws into; a blit would keep to it.
-  SDL_Rect clip;
-  SDL_GetClipRect(to, &clip);
-  SDL_SetClipRect(to, nullptr);
-  SDL_Rect src = i_rect, dst = i_rect;
-  const bool done = SDL_BlitSurface(from, &src, to, &dst) == 0;
-  SDL_SetClipRect(to, &clip);
-  SDL_SetSurfaceBlendMode(from, mode);
-  return done;
+bool Painter::PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
+                            const SDL_Rect& i_clip, SDL_Surface* io_target) {
+  const SDL_Color colour = TintedColour(i_picture, i_tint);
+  const CoverageRuns* runs = _cache.KeptCoverage(i_name, i_picture, i_quad, i_tint, i_clip, io_target);
+  return runs && BlendCoverage(io_target, *runs, colour);
 }
 
 SDL_Surface* Painter::Target() const {
   if (_target) return _target;
   SDL_Window* window = SDL_RenderGetWindow(_renderer);
   return window ? SDL_GetWindowSurface(window) : nullptr;
-}
-
-const TurnedSource* Painter::TurnedPixels(const std::string& i_name) {
-  const auto found = _turned.find(i_name);
-  if (found != _turned.end()) return found->second.w > 0 ? &found->second : nullptr;
-  TurnedSource pixels;
-  if (const auto path = Resources::PicturePath(i_name)) {
-    if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
-      const std::size_t most = static_cast<std::size_t>(loaded->w) * static_cast<std::size_t>(loaded->h) * 4;
-      // Checked before it is read, at its largest; a picture of one colour then takes a quarter.
-      if (_turnedBytes + most <= kMaxTurnedBytes || _turnedBytes + most / 4 <= kMaxTurnedBytes) {
-        pixels = MakeTurnedSource(loaded);
-        if (_turnedBytes + pixels.Bytes() > kMaxTurnedBytes) pixels = TurnedSource{};
-        _turnedBytes += pixels.Bytes();
-      }
-      SDL_FreeSurface(loaded);
-    }
-  }
-  const auto kept = _turned.emplace(i_name, std::move(pixels)).first;
-  return kept->second.w > 0 ? &kept->second : nullptr;
 }
 
 bool Painter::PaintTurned(const DrawMesh& i_mesh) {
@@ -669,7 +432,7 @@ bool Painter::PaintTurned(const DrawMesh& i_mesh) {
                       static_cast<int>(i_mesh.indices.size()), quad))
     return false;
   SDL_Surface* target = Target();
-  const TurnedSource* picture = target ? TurnedPixels(i_mesh.picture) : nullptr;
+  const TurnedSource* picture = target ? _cache.TurnedPixels(i_mesh.picture) : nullptr;
   if (!picture) return false;
   SDL_Rect clip{0, 0, target->w, target->h};
   if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
@@ -682,197 +445,15 @@ bool Painter::PaintTurned(const DrawMesh& i_mesh) {
   return true;
 }
 
-bool Painter::CoverageKey::operator==(const CoverageKey& o) const {
-  return picture == o.picture && std::memcmp(&quad, &o.quad, sizeof(quad)) == 0 && tint.r == o.tint.r && tint.g == o.tint.g &&
-         tint.b == o.tint.b && tint.a == o.tint.a && SDL_RectEquals(&clip, &o.clip);
+bool Painter::BlitsDirect() const { return _software && BlitsDirectInto(Target()); }
+
+SDL_Surface* Painter::DirectTarget() const {
+  return BlitsDirect() && SDL_GetRenderTarget(_renderer) == nullptr ? Target() : nullptr;
 }
 
-std::size_t Painter::CoverageKeyHash::operator()(const CoverageKey& i_key) const {
-  std::size_t h = std::hash<std::string>()(i_key.picture);
-  const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&i_key.quad);
-  for (std::size_t i = 0; i < sizeof(i_key.quad); i += sizeof(std::uint32_t)) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, bytes + i, sizeof(word));
-    mix(word);
-  }
-  mix((static_cast<std::size_t>(i_key.tint.r) << 24) | (static_cast<std::size_t>(i_key.tint.g) << 16) |
-      (static_cast<std::size_t>(i_key.tint.b) << 8) | i_key.tint.a);
-  for (int v : {i_key.clip.x, i_key.clip.y, i_key.clip.w, i_key.clip.h}) mix(static_cast<std::size_t>(v));
-  return h;
-}
-
-bool Painter::PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
-                            const SDL_Rect& i_clip, SDL_Surface* io_target) {
-  CoverageKey key{i_name, i_quad, i_tint, i_clip};
-  const SDL_Color colour = TintedColour(i_picture, i_tint);
-  const auto found = _coverage.find(key);
-  if (found != _coverage.end()) {
-    found->second.lastFrame = _frame;
-    return BlendCoverage(io_target, found->second.runs, colour);
-  }
-  // Kept only once the same draw comes again: a picture turning freely never repeats a draw.
-  const std::size_t hash = CoverageKeyHash()(key);
-  if (_coverageSeen.insert(hash).second) {
-    if (_coverageSeen.size() > 4096) _coverageSeen.clear();
-    return false;
-  }
-  const SDL_Rect bounds{0, 0, io_target->w, io_target->h};
-  SDL_Rect area;
-  std::vector<Uint8> alpha;
-  if (!TurnedCoverage(bounds, i_clip, i_picture, i_quad, i_tint.a, area, alpha)) return false;
-  Coverage kept;
-  kept.runs = PackCoverage(area, alpha);
-  const std::size_t bytes = kept.runs.Bytes();
-  if (bytes > kMaxCoverageBytes / 4) return false;  // a share of the room too large to keep
-  while (_coverageBytes + bytes > kMaxCoverageBytes && !_coverage.empty()) {
-    auto oldest = _coverage.begin();
-    for (auto it = _coverage.begin(); it != _coverage.end(); ++it)
-      if (it->second.lastFrame < oldest->second.lastFrame) oldest = it;
-    _coverageBytes -= oldest->second.runs.Bytes();
-    _coverage.erase(oldest);
-  }
-  kept.lastFrame = _frame;
-  _coverageBytes += bytes;
-  const Coverage& entry = _coverage.emplace(std::move(key), std::move(kept)).first->second;
-  return BlendCoverage(io_target, entry.runs, colour);
-}
-
-void Painter::DropStaleCoverage() {
-  for (auto it = _coverage.begin(); it != _coverage.end();) {
-    if (it->second.lastFrame + kCoverageKeepFrames < _frame) {
-      _coverageBytes -= it->second.runs.Bytes();
-      it = _coverage.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& i_key) const {
-  std::size_t h = std::hash<const void*>()(i_key.texture);
-  for (int v : {i_key.part.x, i_key.part.y, i_key.part.w, i_key.part.h, i_key.width, i_key.height})
-    h ^= static_cast<std::size_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
-bool Painter::KeepScaled(const ItemBox& i_box) {
-  if (!i_box.scaledFrom) return true;
-  const auto found = _scaled.find(ScaledKey{i_box.scaledFrom, i_box.part, i_box.at.w, i_box.at.h});
-  if (found == _scaled.end() || !found->second.Made()) return false;
-  found->second.lastFrame = _frame;
-  return true;
-}
-
-void Painter::DropStaleScaled() {
-  for (auto it = _scaled.begin(); it != _scaled.end();) {
-    if (it->second.lastFrame + kScaledKeepFrames < _frame) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      _scaledBytes -= it->second.bytes;
-      it = _scaled.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-const Painter::Scaled* Painter::ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height,
-                                              bool i_toDraw) {
-  const std::size_t bytes = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height) * 4;
-  // A painter drawing straight into its output draws every stretched copy from stretched pixels,
-  // kept or not, so a part looks the same in the frame it first shows as in those after it.
-  const bool straight = DrawsStraight();
-  const auto once = [&]() -> const Scaled* {
-    if (!i_toDraw || !straight) return nullptr;
-    _stretched = Scaled{};
-    if (!Stretch(i_texture, i_part, i_width, i_height, _stretched)) return nullptr;
-    if (_stretched.texture) {  // not read back: SDL stretches it on the way
-      SDL_DestroyTexture(_stretched.texture);
-      _stretched = Scaled{};
-      return nullptr;
-    }
-    return &_stretched;
-  };
-  // A part that would take a good share of the room is stretched each time, as SDL does.
-  if (bytes > kMaxScaledBytes / 4) return once();
-  const ScaledKey key{i_texture, i_part, i_width, i_height};
-  Scaled& entry = _scaled[key];
-  const std::uint64_t previous = entry.lastFrame;
-  entry.lastFrame = _frame;
-  // Made already; or asked for first now, or not in the frame before: a size that changes every
-  // frame (a growing pop-up) is stretched each time rather than kept.
-  if (entry.Made()) return &entry;
-  if (previous == 0 || previous + 1 < _frame) return once();
-
-  while (_scaledBytes + bytes > kMaxScaledBytes) {
-    auto oldest = _scaled.end();
-    for (auto it = _scaled.begin(); it != _scaled.end(); ++it)
-      if (it->second.Made() && (oldest == _scaled.end() || it->second.lastFrame < oldest->second.lastFrame)) oldest = it;
-    if (oldest == _scaled.end()) break;
-    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
-    _scaledBytes -= oldest->second.bytes;
-    oldest->second.texture = nullptr;
-    oldest->second.pixels = TurnedSource{};
-    oldest->second.bytes = 0;
-  }
-  if (!Stretch(i_texture, i_part, i_width, i_height, entry)) return once();
-  _scaledBytes += entry.bytes;
-  return &entry;
-}
-
-bool Painter::Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, Scaled& o_scaled) {
-  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-  SDL_QueryTexture(i_texture, &format, nullptr, nullptr, nullptr);
-  SDL_Texture* scaled = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, i_width, i_height);
-  if (!scaled) return false;
-  // The very stretch SDL makes for a scaled copy (smooth, into a picture of the shown size), once.
-  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_GetTextureColorMod(i_texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(i_texture, &a);
-  SDL_SetTextureColorMod(i_texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(i_texture, 255);
-  SDL_SetTextureBlendMode(i_texture, SDL_BLENDMODE_NONE);
-  const bool made = SDL_SetRenderTarget(_renderer, scaled) == 0 && SDL_RenderCopy(_renderer, i_texture, &i_part, nullptr) == 0;
-  // Drawn straight into the output: the stretched pixels are read back, and kept instead of the
-  // texture (a quarter of the bytes for a part of one colour).
-  TurnedSource pixels;
-  if (made && !target && DrawsStraight()) {
-    if (SDL_Surface* read = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, SDL_PIXELFORMAT_ARGB8888)) {
-      if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch) == 0)
-        pixels = MakeTurnedSource(read);
-      SDL_FreeSurface(read);
-    }
-  }
-  SDL_SetRenderTarget(_renderer, target);
-  SDL_SetTextureBlendMode(i_texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(i_texture, r, g, b);
-  SDL_SetTextureAlphaMod(i_texture, a);
-  if (!made) {
-    SDL_DestroyTexture(scaled);
-    return false;
-  }
-  if (pixels.w == i_width && pixels.h == i_height) {
-    SDL_DestroyTexture(scaled);
-    o_scaled.pixels = std::move(pixels);
-    o_scaled.bytes = o_scaled.pixels.Bytes();
-  } else {
-    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
-    o_scaled.texture = scaled;
-    o_scaled.bytes = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height) * 4;
-  }
-  return true;
-}
-
-bool Painter::DrawsStraight() const { return _software && DrawsStraightInto(Target()); }
-
-SDL_Surface* Painter::StraightTarget() const {
-  return DrawsStraight() && SDL_GetRenderTarget(_renderer) == nullptr ? Target() : nullptr;
-}
-
-bool Painter::PaintStraight(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint,
+bool Painter::BlitDirect(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint,
                             bool i_flash) {
-  SDL_Surface* target = StraightTarget();
+  SDL_Surface* target = DirectTarget();
   if (!target || i_part.w != i_dst.w || i_part.h != i_dst.h) return false;
   SDL_Rect clip{0, 0, target->w, target->h};
   if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
@@ -884,26 +465,6 @@ bool Painter::PaintStraight(const TurnedSource& i_pixels, const SDL_Rect& i_part
   return true;
 }
 
-std::optional<SDL_Color> Painter::PartColour(SDL_Texture* i_texture, const SDL_Rect& i_part) const {
-  const auto found = _flat.find(i_texture);
-  if (found == _flat.end() || found->second.flat.empty() || i_part.w <= 0 || i_part.h <= 0) return std::nullopt;
-  const Flatness& f = found->second;
-  constexpr int kSide = Flatness::kSide;
-  const int x0 = i_part.x / kSide, y0 = i_part.y / kSide;
-  const int x1 = (i_part.x + i_part.w - 1) / kSide, y1 = (i_part.y + i_part.h - 1) / kSide;
-  if (i_part.x < 0 || i_part.y < 0 || x1 >= f.columns || y1 >= f.rows) return std::nullopt;
-  std::optional<SDL_Color> colour;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(f.columns) + static_cast<std::size_t>(x);
-      const SDL_Color& c = f.colour[i];
-      if (!f.flat[i] || (colour && (c.r != colour->r || c.g != colour->g || c.b != colour->b || c.a != colour->a)))
-        return std::nullopt;
-      colour = c;
-    }
-  return colour;
-}
-
 bool Painter::InsideOutput(const SDL_Rect& i_rect) const {
   // SDL cuts a scaled copy that crosses the output in a way of its own; those stay SDL's.
   int outW = 0, outH = 0;
@@ -911,78 +472,91 @@ bool Painter::InsideOutput(const SDL_Rect& i_rect) const {
   return i_rect.x >= 0 && i_rect.y >= 0 && i_rect.x + i_rect.w <= outW && i_rect.y + i_rect.h <= outH;
 }
 
-ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, RunTokens* o_runs) {
+ItemBox Painter::BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, ItemKept* o_kept) {
   ItemBox out;
   bool opaque = false;  // out.at is covered with opaque pixels
-  float left = 0, top = 0, right = 0, bottom = 0;
-  if (i_item.kind == DrawItem::Kind::Mesh) {
-    if (!PlaceVertices(i_item.mesh, i_viewport)) return out;
-    left = right = _vertices[0].position.x;
-    top = bottom = _vertices[0].position.y;
-    for (const SDL_Vertex& v : _vertices) {
-      left = std::min(left, v.position.x);
-      right = std::max(right, v.position.x);
-      top = std::min(top, v.position.y);
-      bottom = std::max(bottom, v.position.y);
-    }
-    // A picture scaled by SDL's copy (not yet kept at its size) is not exact in part. Asking
-    // for the kept one here, every frame, makes it for a part that stays on screen.
-    SDL_Texture* texture = i_item.mesh.picture.empty() ? nullptr : Picture(i_item.mesh.picture);
-    Upright quad;
-    SDL_Rect part, dst;
-    const bool upright = FindUpright(_vertices, i_item.mesh.indices, quad);
-    if (texture && upright && CopyRects(quad, texture, part, dst)) {
-      const bool scaled = (part.w != dst.w || part.h != dst.h) && !PartColour(texture, part);
-      // (One reaching past the output is drawn as triangles, which are exact in part.)
-      if (scaled) {
-        const bool kept = InsideOutput(dst) && ScaledPicture(texture, part, dst.w, dst.h, false) != nullptr;
-        // (Drawn straight into the output, it is drawn from stretched pixels, kept or not.)
-        out.exact = !InsideOutput(dst) || kept || DrawsStraight();
-        if (kept) out.scaledFrom = texture;
-      }
-      // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
-      out.snapped = _software && (!scaled || InsideOutput(dst));
-      out.part = part;
-      out.at = dst;
-      const std::optional<SDL_Color> flat = PartColour(texture, part);
-      opaque = _software && flat && flat->a == 255 && Channel(i_item.mesh.color.a) == 255;
-    } else if (!texture && upright) {
-      out.snapped = _software;
-      out.at = Covered(quad);
-      opaque = _software && Channel(i_item.mesh.color.a) == 255;
-    }
-  } else {
-    const DrawText& t = i_item.text;
-    const RunPlace place = PlaceRun(t, i_viewport);
-    if (place.rasterSize <= 0) return out;
-    RunTokens runs;
-    const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0, _software, &runs.fill, t.font);
-    const TextRenderer::Run outline = place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx,
-                                                                             _software, &runs.outline, t.font)
-                                                          : TextRenderer::Run{};
-    if (o_runs) *o_runs = runs;
-    const float k = t.scale, off = static_cast<float>(place.outlinePx);
-    left = place.x - off * k;
-    top = place.y - off * k;
-    right = place.x + static_cast<float>(std::max(fill.width, outline.width - 2 * place.outlinePx)) * k + off * k;
-    bottom = place.y + static_cast<float>(std::max(fill.height, outline.height - 2 * place.outlinePx)) * k + off * k;
-    out.exact = k == 1;  // a scaled run is SDL's scaled copy
-    // A run at its own size lands on whole pixels (PlaceRun rounds its corner).
-    out.snapped = k == 1;
-    out.at = SDL_Rect{static_cast<int>(place.x), static_cast<int>(place.y), 0, 0};
-  }
+  Reach reach;
+  const bool placed = i_item.kind == DrawItem::Kind::Mesh ? MeshBox(i_item.mesh, i_viewport, o_kept, out, reach, opaque)
+                                                          : TextBox(i_item.text, i_viewport, o_kept, out, reach);
+  if (!placed) return out;
   // A pixel more on each side than any way of drawing it reaches.
-  SDL_Rect box{static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1, 0, 0};
-  box.w = static_cast<int>(std::ceil(right)) + 1 - box.x;
-  box.h = static_cast<int>(std::ceil(bottom)) + 1 - box.y;
-  SDL_Rect bounds = i_viewport.rect;
+  PixelRect box{static_cast<int>(std::floor(reach.left)) - 1, static_cast<int>(std::floor(reach.top)) - 1, 0, 0};
+  box.w = static_cast<int>(std::ceil(reach.right)) + 1 - box.x;
+  box.h = static_cast<int>(std::ceil(reach.bottom)) + 1 - box.y;
+  PixelRect bounds = i_viewport.rect;
   if (i_item.clipped) {
-    const SDL_Rect own = ClipToOutput(i_item.clip, i_viewport);
-    if (!SDL_IntersectRect(&own, &i_viewport.rect, &bounds)) return ItemBox{};
+    bounds = Intersect(ClipToOutput(i_item.clip, i_viewport), i_viewport.rect);
+    if (bounds.Empty()) {
+      if (o_kept) o_kept->scaledFrom = nullptr;  // nothing shows: no copy to keep for it
+      return ItemBox{};
+    }
   }
-  if (!SDL_IntersectRect(&box, &bounds, &out.box)) out.box = SDL_Rect{0, 0, 0, 0};
-  if (opaque && !SDL_IntersectRect(&out.at, &bounds, &out.opaque)) out.opaque = SDL_Rect{0, 0, 0, 0};
+  out.box = Intersect(box, bounds);
+  if (opaque) out.opaque = Intersect(out.at, bounds);
   return out;
+}
+
+bool Painter::MeshBox(const DrawMesh& i_mesh, const CanvasViewport& i_viewport, ItemKept* o_kept, ItemBox& o_box, Reach& o_reach,
+                      bool& o_opaque) {
+  if (!PlaceVertices(i_mesh, i_viewport)) return false;
+  o_reach.left = o_reach.right = _vertices[0].position.x;
+  o_reach.top = o_reach.bottom = _vertices[0].position.y;
+  for (const SDL_Vertex& v : _vertices) {
+    o_reach.left = std::min(o_reach.left, v.position.x);
+    o_reach.right = std::max(o_reach.right, v.position.x);
+    o_reach.top = std::min(o_reach.top, v.position.y);
+    o_reach.bottom = std::max(o_reach.bottom, v.position.y);
+  }
+  // A picture scaled by SDL's copy (not yet kept at its size) is not exact in part. Asking
+  // for the kept one here, every frame, makes it for a part that stays on screen.
+  SDL_Texture* texture = i_mesh.picture.empty() ? nullptr : _cache.Picture(i_mesh.picture);
+  Upright quad;
+  SDL_Rect part, dst;
+  const bool upright = FindUpright(_vertices, i_mesh.indices, quad);
+  if (texture && upright && CopyRects(quad, texture, part, dst)) {
+    const bool scaled = (part.w != dst.w || part.h != dst.h) && !_cache.PartColour(texture, part);
+    // (One reaching past the output is drawn as triangles, which are exact in part.)
+    if (scaled) {
+      const bool kept = InsideOutput(dst) && _cache.ScaledPicture(texture, part, dst.w, dst.h, false, BlitsDirect()) != nullptr;
+      // (Blitted directly into the output, it is drawn from stretched pixels, kept or not.)
+      o_box.exact = !InsideOutput(dst) || kept || BlitsDirect();
+      if (kept && o_kept) o_kept->scaledFrom = texture;
+    }
+    // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
+    o_box.snapped = _software && (!scaled || InsideOutput(dst));
+    o_box.part = FromSdl(part);
+    o_box.at = FromSdl(dst);
+    const std::optional<SDL_Color> flat = _cache.PartColour(texture, part);
+    o_opaque = _software && flat && flat->a == 255 && Channel(i_mesh.color.a) == 255;
+  } else if (!texture && upright) {
+    o_box.snapped = _software;
+    o_box.at = FromSdl(Covered(quad));
+    o_opaque = _software && Channel(i_mesh.color.a) == 255;
+  }
+  return true;
+}
+
+bool Painter::TextBox(const DrawText& i_text, const CanvasViewport& i_viewport, ItemKept* o_kept, ItemBox& o_box,
+                      Reach& o_reach) {
+  const DrawText& t = i_text;
+  const RunPlace place = PlaceRun(t, i_viewport);
+  if (place.rasterSize <= 0) return false;
+  RunTokens runs;
+  const TextRenderer::Run fill = _text.RunTexture(_renderer, t.text, place.rasterSize, 0, _software, &runs.fill, t.font);
+  const TextRenderer::Run outline = place.outlinePx > 0 ? _text.RunTexture(_renderer, t.text, place.rasterSize, place.outlinePx,
+                                                                           _software, &runs.outline, t.font)
+                                                        : TextRenderer::Run{};
+  if (o_kept) o_kept->runs = runs;
+  const float k = t.scale, off = static_cast<float>(place.outlinePx);
+  o_reach.left = place.x - off * k;
+  o_reach.top = place.y - off * k;
+  o_reach.right = place.x + static_cast<float>(std::max(fill.width, outline.width - 2 * place.outlinePx)) * k + off * k;
+  o_reach.bottom = place.y + static_cast<float>(std::max(fill.height, outline.height - 2 * place.outlinePx)) * k + off * k;
+  o_box.exact = k == 1;  // a scaled run is SDL's scaled copy
+  // A run at its own size lands on whole pixels (PlaceRun rounds its corner).
+  o_box.snapped = k == 1;
+  o_box.at = PixelRect{static_cast<int>(place.x), static_cast<int>(place.y), 0, 0};
+  return true;
 }
 
 bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
@@ -993,57 +567,66 @@ bool Painter::PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture) {
   std::optional<SDL_Color> flat;
   if (i_texture) {
     if (!CopyRects(quad, i_texture, part, dst)) return false;
-    flat = PartColour(i_texture, part);
+    flat = _cache.PartColour(i_texture, part);
   }
-  if (i_texture && !flat) {
-    // A copy of the part, from a picture kept at the shown size where there is one (else SDL
-    // stretches it on the way); straight into the output's pixels where the painter can.
-    SDL_Texture* source = i_texture;
-    const SDL_Rect* from = &part;
-    if (part.w != dst.w || part.h != dst.h) {
-      // One reaching past the output (a pop-up growing in from far larger) is cut to the output
-      // as triangles: SDL would first stretch the whole of it into a picture of its own.
-      if (!InsideOutput(dst)) return false;
-      if (const Scaled* scaled = ScaledPicture(i_texture, part, dst.w, dst.h, true)) {
-        const bool drawn = scaled->pixels.w > 0 &&
-                           PaintStraight(scaled->pixels, SDL_Rect{0, 0, dst.w, dst.h}, dst, colour, i_mesh.flash);
-        if (scaled == &_stretched) _stretched = Scaled{};  // stretched for this copy only
-        else if (!drawn && scaled->texture) {
-          source = scaled->texture;
-          from = nullptr;
-        }
-        if (drawn) return true;
+  if (i_texture && !flat) return PaintCopy(i_mesh, i_texture, part, dst, colour);
+  return PaintFill(i_mesh, Covered(quad), colour, flat);
+}
+
+bool Painter::PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SDL_Rect& i_part, const SDL_Rect& i_dst,
+                        SDL_Color i_colour) {
+  // A copy of the part, from a picture kept at the shown size where there is one (else SDL
+  // stretches it on the way); directly into the output's pixels where the painter can.
+  SDL_Texture* source = i_texture;
+  const SDL_Rect* from = &i_part;
+  if (i_part.w != i_dst.w || i_part.h != i_dst.h) {
+    // One reaching past the output (a pop-up growing in from far larger) is cut to the output
+    // as triangles: SDL would first stretch the whole of it into a picture of its own.
+    if (!InsideOutput(i_dst)) return false;
+    if (const PictureCache::Scaled* scaled = _cache.ScaledPicture(i_texture, i_part, i_dst.w, i_dst.h, true, BlitsDirect())) {
+      const bool drawn = scaled->pixels.w > 0 &&
+                         BlitDirect(scaled->pixels, SDL_Rect{0, 0, i_dst.w, i_dst.h}, i_dst, i_colour, i_mesh.flash);
+      if (_cache.IsOnce(scaled)) _cache.ForgetOnce();  // stretched for this copy only
+      else if (!drawn && scaled->texture) {
+        source = scaled->texture;
+        from = nullptr;
       }
-    } else if (StraightTarget()) {
-      if (const TurnedSource* pixels = TurnedPixels(i_mesh.picture);
-          pixels && PaintStraight(*pixels, part, dst, colour, i_mesh.flash))
-        return true;
+      if (drawn) return true;
     }
-    SDL_SetTextureColorMod(source, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(source, colour.a);
-    if (SDL_RenderCopy(_renderer, source, from, &dst) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
-    if (i_mesh.flash) {
-      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_ADD);
-      SDL_RenderCopy(_renderer, source, from, &dst);
-      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-    }
-    return true;
+  } else if (DirectTarget()) {
+    if (const TurnedSource* pixels = _cache.TurnedPixels(i_mesh.picture);
+        pixels && BlitDirect(*pixels, i_part, i_dst, i_colour, i_mesh.flash))
+      return true;
   }
-  if (flat)
-    colour = SDL_Color{Times(colour.r, flat->r), Times(colour.g, flat->g), Times(colour.b, flat->b), Times(colour.a, flat->a)};
+  SDL_SetTextureColorMod(source, i_colour.r, i_colour.g, i_colour.b);
+  SDL_SetTextureAlphaMod(source, i_colour.a);
+  if (SDL_RenderCopy(_renderer, source, from, &i_dst) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
+  if (i_mesh.flash) {
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_ADD);
+    SDL_RenderCopy(_renderer, source, from, &i_dst);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  }
+  return true;
+}
+
+bool Painter::PaintFill(const DrawMesh& i_mesh, const SDL_Rect& i_rect, SDL_Color i_colour,
+                        const std::optional<SDL_Color>& i_flat) {
+  SDL_Color colour = i_colour;
+  if (i_flat)
+    colour = SDL_Color{Times(colour.r, i_flat->r), Times(colour.g, i_flat->g), Times(colour.b, i_flat->b),
+                       Times(colour.a, i_flat->a)};
   // A fill, far quicker than SDL's triangle filler or a scaled copy, over the same pixels.
-  const SDL_Rect rect = Covered(quad);
-  if (rect.w <= 0 || rect.h <= 0) return true;
+  if (i_rect.w <= 0 || i_rect.h <= 0) return true;
   SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
   // An opaque fill covers what is under it: written, not blended (the same pixels, several times
   // quicker in SDL's software renderer).
   if (colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  if (SDL_RenderFillRect(_renderer, &rect) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
+  if (SDL_RenderFillRect(_renderer, &i_rect) != 0) LogOnce(std::string("Mesh Draw Failed : ") + SDL_GetError());
   if (colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   if (i_mesh.flash) {
     // The hit flash: the same again, added on top.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_ADD);
-    SDL_RenderFillRect(_renderer, &rect);
+    SDL_RenderFillRect(_renderer, &i_rect);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   }
   return true;
@@ -1076,10 +659,10 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
   auto blit = [&](const TextRenderer::Run& i_run, const Color& i_color, float i_offset) {
     if (!i_run.texture) return;
     const SDL_Color c = ToSdl(i_color);
-    // A run at its own size lands on whole pixels: its glyphs go straight into the output.
+    // A run at its own size lands on whole pixels: its glyphs are blitted directly into the output.
     if (k == 1 && i_run.pixels) {
       const SDL_Rect at{static_cast<int>(x - i_offset), static_cast<int>(y - i_offset), i_run.width, i_run.height};
-      if (PaintStraight(*i_run.pixels, SDL_Rect{0, 0, i_run.width, i_run.height}, at, c, false)) return;
+      if (BlitDirect(*i_run.pixels, SDL_Rect{0, 0, i_run.width, i_run.height}, at, c, false)) return;
     }
     SDL_SetTextureColorMod(i_run.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(i_run.texture, c.a);

@@ -14,25 +14,17 @@
 
 #include "platform/DrawList.h"
 #include "platform/Math.h"
-#include "platform/render/RedrawRegions.h"
-#include "platform/render/TurnedPicture.h"
+#include "platform/PixelRect.h"
+#include "platform/present/Damage.h"
+#include "platform/present/Viewport.h"
+#include "platform/render/BackingStore.h"
+#include "platform/render/PictureCache.h"
+#include "platform/render/SoftwareBlit.h"
 #include "platform/text/TextRenderer.h"
 
 namespace wf {
 
-// Where the canvas goes in an output: the largest 720:1280 rectangle centred in it, in output
-// pixels, and how many output pixels one canvas pixel covers.
-struct CanvasViewport {
-  SDL_Rect rect{0, 0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)};
-  float scale = 1;
-};
-CanvasViewport LetterboxViewport(int i_outputWidth, int i_outputHeight);
-// A draw item's clip in output pixels, inside the viewport (empty when they do not meet).
-SDL_Rect ClipToOutput(const ClipRect& i_clip, const CanvasViewport& i_viewport);
-// An output pixel position (possibly in the bars) in canvas pixels.
-Vec2 OutputToCanvas(Vec2 i_output, const CanvasViewport& i_viewport);
-
-class Painter {
+class Painter : private ItemMeasure {
  public:
   // The painter keeps pictures it loads for i_renderer and text textures in i_text made for
   // it; destroy the painter before the renderer.
@@ -53,93 +45,70 @@ class Painter {
   void Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen = nullptr);
   // The output lost what it showed (a window shown again, resized): the next Draw draws it all.
   void Invalidate() {
-    _shownValid = false;
-    _layerCount = 0;
+    _damage.Invalidate();
+    _store.Forget();
   }
-  // The still layer: the items at the head of the list that no recent frame changed (the board's
-  // cells under moving blocks, everything under the result panel's turning light) kept drawn in
-  // a picture of the output, so a redrawn place starts from a copy of it instead of drawing them
-  // again. Made once the first kLayerFrames frames drawn in a row all left at least
-  // kLayerMinItems items at their head alike; let go when a frame changes one of them.
-  static constexpr std::size_t kLayerMinItems = 24;
-  static constexpr std::size_t kLayerFrames = 8;
-  static constexpr std::size_t kLayerGrowFrames = 30;
-  std::size_t LayerItems() const { return _layerCount; }
-  // What the last Draw painted: the whole output, or the changed rectangles.
-  const std::vector<SDL_Rect>& LastDrawn() const { return _drawn; }
+  // The items the backing store holds (see BackingStore).
+  std::size_t StoredItems() const { return _store.Items(); }
+  // What the last Draw painted: the whole output, or the dirty regions.
+  const std::vector<PixelRect>& LastDrawn() const { return _drawn; }
 
   SDL_Renderer* Renderer() const { return _renderer; }
 
-  // Squares of kSide texels of a picture: which are of one colour, and that colour. A part of a
-  // picture inside such squares of one colour (a panel's middle, a white square) is a fill.
-  struct Flatness {
-    static constexpr int kSide = 16;
-    int columns = 0, rows = 0;
-    std::vector<char> flat;
-    std::vector<SDL_Color> colour;
-  };
-  std::size_t CachedPictures() const { return _pictures.size(); }
-  std::size_t CachedPictureBytes() const;  // their pixels, 4 bytes each
-  // Pictures kept ready at the size a software window shows them (see PaintUpright).
-  std::size_t CachedScaled() const { return _scaled.size(); }
-  std::size_t CachedScaledBytes() const { return _scaledBytes; }
-
-  // The scaled copies: dropped when no frame drew them for this many frames, and never more
-  // bytes than kMaxScaledBytes (the least recently drawn go first).
-  static constexpr std::uint64_t kScaledKeepFrames = 120;
-  static constexpr std::size_t kMaxScaledBytes = 2u << 20;
-  // Pictures drawn turned keep their pixels for it, never more than this many bytes of them
-  // (past it, a turned picture is SDL's triangles again).
-  static constexpr std::size_t kMaxTurnedBytes = 3u << 20;
-  std::size_t TurnedPictureBytes() const { return _turnedBytes; }
-  // A picture of one colour drawn turned at one place, turn, tint and redrawn place (the result
-  // panel's light, whose steps repeat with its rays): what it leaves in each pixel, kept once the
-  // same draw came a second time, and blended straight in from then on. Never more than
-  // kMaxCoverageBytes (the least recently drawn go first); let go when no frame drew them for
-  // kCoverageKeepFrames frames.
-  static constexpr std::size_t kMaxCoverageBytes = 3u << 20;
-  static constexpr std::uint64_t kCoverageKeepFrames = 240;
-  // Both are looked over for what to let go once every this many frames, not every frame: the
-  // walk over them touches memory a still screen's step would not.
-  static constexpr std::uint64_t kStaleSweepFrames = 16;
-  std::size_t CoverageCount() const { return _coverage.size(); }
-  std::size_t CoverageBytes() const { return _coverageBytes; }
+  // What its picture cache holds (see PictureCache).
+  const PictureCache& Pictures() const { return _cache; }
+  std::size_t CachedPictures() const { return _cache.CachedPictures(); }
+  std::size_t CachedPictureBytes() const { return _cache.CachedPictureBytes(); }
+  std::size_t CachedScaled() const { return _cache.CachedScaled(); }
+  std::size_t CachedScaledBytes() const { return _cache.CachedScaledBytes(); }
+  std::size_t TurnedPictureBytes() const { return _cache.TurnedPictureBytes(); }
+  std::size_t CoverageCount() const { return _cache.CoverageCount(); }
+  std::size_t CoverageBytes() const { return _cache.CoverageBytes(); }
 
  private:
   // The items that reach i_region, clipped to it (and to their own clips).
-  // (From item i_from on: those before it are in the still layer.)
-  void PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const SDL_Rect& i_region,
+  // (From item i_from on: those before it are in the backing store.)
+  void PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const PixelRect& i_region,
                   const std::vector<ItemBox>* i_boxes, std::size_t i_from = 0, std::size_t i_end = SIZE_MAX);
-  // Copies between the output and the still layer (output pixels), what SDL queued drawn first.
-  bool CopyLayer(bool i_toLayer, const SDL_Rect& i_rect);
-  // Whether an opaque part of a new item from i_from up to i_to covers i_rect; whether the
-  // item's old and new places are both so covered.
-  bool CoveredAfter(const SDL_Rect& i_rect, std::size_t i_from, std::size_t i_to) const;
-  bool HiddenFrom(std::size_t i_item, std::size_t i_from, std::size_t i_to) const;
-  // Whether the still layer shows the items it holds of i_frame wherever they can be seen.
-  bool LayerStillShows(const DrawList& i_shown, const DrawList& i_frame);
+  // Clears and draws the regions (the whole output when i_whole), from the backing store when it
+  // holds items; i_build: items to draw first and keep in a new store.
+  void PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const std::vector<PixelRect>& i_regions,
+                    bool i_whole, std::size_t i_build);
   // A text run's box comes with where its runs are in the text cache (o_runs), to be marked used
   // again in a later frame without looking them up.
   struct RunTokens {
     TextRenderer::Token fill, outline;
   };
-  ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, RunTokens* o_runs = nullptr);
+  // What the painter keeps beside an item's box: its runs, and the picture whose part is kept
+  // scaled to the shown size for it (none: not scaled).
+  struct ItemKept {
+    RunTokens runs;
+    SDL_Texture* scaledFrom = nullptr;
+  };
+  ItemBox BoxOf(const DrawItem& i_item, const CanvasViewport& i_viewport, ItemKept* o_kept = nullptr);
+  // How far an item reaches, output pixels, before it is cut to its clip.
+  struct Reach {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+  // BoxOf's two kinds of item: false when the item shows nothing.
+  bool MeshBox(const DrawMesh& i_mesh, const CanvasViewport& i_viewport, ItemKept* o_kept, ItemBox& o_box, Reach& o_reach,
+               bool& o_opaque);
+  bool TextBox(const DrawText& i_text, const CanvasViewport& i_viewport, ItemKept* o_kept, ItemBox& o_box, Reach& o_reach);
+  // Damage's questions about items (see ItemMeasure).
+  ItemBox Measure(const DrawItem& i_item, std::size_t i_index, const CanvasViewport& i_viewport) override;
+  bool StillHolds(const DrawItem& i_item, std::size_t i_index, const ItemBox& i_shown) override;
+  void Adopt(std::size_t i_index) override;
   // Output pixel positions of a mesh's vertices into _vertices; false for an empty or broken mesh.
   bool PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
   void PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
-  // A software output's quick way for a picture on a turned rectangle (in _vertices): straight
+  // A software output's quick way for a picture on a turned rectangle (in _vertices): directly
   // into the output's pixels. True when drawn so.
   bool PaintTurned(const DrawMesh& i_mesh);
-  // The picture's pixels for PaintTurned; none past the budget or on failure.
-  const TurnedSource* TurnedPixels(const std::string& i_name);
   // A one-colour turned draw from its kept coverage (kept now if it came before). True when drawn.
   bool PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
                      const SDL_Rect& i_clip, SDL_Surface* io_target);
-  void DropStaleCoverage();
   SDL_Surface* Target() const;
   void PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport);
-  // The picture's texture, loaded on first use; none (and one log line) when it has no file.
-  SDL_Texture* Picture(const std::string& i_name);
   void LogOnce(const std::string& i_line);
 
   // Where a text run lands: its raster size (0: nothing to draw), outline and top-left corner.
@@ -150,107 +119,31 @@ class Painter {
   };
   static RunPlace PlaceRun(const DrawText& i_text, const CanvasViewport& i_viewport);
   bool InsideOutput(const SDL_Rect& i_rect) const;
-  // The one colour of a part of a picture, when it has only one.
-  std::optional<SDL_Color> PartColour(SDL_Texture* i_texture, const SDL_Rect& i_part) const;
 
   // The software renderer's quick ways for the commonest mesh, an upright rectangle (in
   // _vertices, output pixels). True when the mesh was drawn so.
   bool PaintUpright(const DrawMesh& i_mesh, SDL_Texture* i_texture);
-  // A part of a picture shown at another size. SDL's software renderer scales it again in every
-  // frame (a temporary picture and a smooth stretch for each copy); a part shown at one size
-  // over two frames in a row is kept scaled instead, and is then a plain copy. None while not.
-  // i_toDraw: for a painter drawing straight into its output, a part not kept is stretched for
-  // this copy alone (into _stretched).
-  struct Scaled;
-  const Scaled* ScaledPicture(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, bool i_toDraw);
-  // SDL's smooth stretch of the part into o_scaled: its pixels, or a texture where they cannot be
-  // drawn straight. False on failure.
-  bool Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i_width, int i_height, Scaled& o_scaled);
-  // Whether this painter draws pictures straight into its output's pixels (a software output of
+  // PaintUpright's two ways: a copy of a picture's part (at dst), and a fill of one colour.
+  bool PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SDL_Rect& i_part, const SDL_Rect& i_dst,
+                 SDL_Color i_colour);
+  bool PaintFill(const DrawMesh& i_mesh, const SDL_Rect& i_rect, SDL_Color i_colour, const std::optional<SDL_Color>& i_flat);
+  // Whether this painter blits pictures directly into its output's pixels (a software output of
   // 32-bit pixels); the output, while it is not drawing into a texture.
-  bool DrawsStraight() const;
-  SDL_Surface* StraightTarget() const;
-  // A part of a picture's kept pixels, texel for pixel at i_dst, tinted (and flashed) straight
+  bool BlitsDirect() const;
+  SDL_Surface* DirectTarget() const;
+  // A part of a picture's kept pixels, texel for pixel at i_dst, tinted (and flashed) directly
   // into the output's pixels, inside the renderer's clip. True when drawn so.
-  bool PaintStraight(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint, bool i_flash);
-  void DropStaleScaled();
-  // Whether i_frame puts on the output exactly the pixels i_onScreen (drawn last) put there: every
-  // item that differs lands on the same pixels with the same look. Its boxes are then kept.
-  bool SamePixelsAsShown(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList& i_onScreen);
-  // Marks the kept scaled copy an item's box draws from as used in this frame; false when it is
-  // no longer kept (the box must be worked out again).
-  bool KeepScaled(const ItemBox& i_box);
-
-  struct ScaledKey {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect part{};
-    int width = 0, height = 0;
-    bool operator==(const ScaledKey& o) const {
-      return texture == o.texture && part.x == o.part.x && part.y == o.part.y && part.w == o.part.w && part.h == o.part.h &&
-             width == o.width && height == o.height;
-    }
-  };
-  struct ScaledKeyHash {
-    std::size_t operator()(const ScaledKey& i_key) const;
-  };
-  struct Scaled {
-    // Made: a texture, or, for a painter drawing straight into its output, the stretched pixels
-    // read back once (kept one colour when they are) and no texture. Neither: asked for once.
-    SDL_Texture* texture = nullptr;
-    TurnedSource pixels;
-    std::uint64_t lastFrame = 0;
-    std::size_t bytes = 0;
-    bool Made() const { return texture || pixels.w > 0; }
-  };
+  bool BlitDirect(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint, bool i_flash);
 
   SDL_Renderer* _renderer;
   TextRenderer& _text;
   SDL_Surface* _target = nullptr;
-  SDL_Surface* _layer = nullptr;      // the still layer's pixels, the output's size and format
-  std::size_t _layerCount = 0;        // items in it (0: none)
-  std::vector<std::size_t> _heads;    // items alike at the head, over the last frames drawn
-  std::size_t _growFrames = 0;        // frames drawn in a row that left far more alike than it holds
-  std::vector<SDL_Rect> _layerStale;  // where the layer shows what is gone, under items after it
-  static constexpr std::size_t kLayerMaxStale = 32;
-  std::unordered_map<std::string, TurnedSource> _turned;  // a failure, or no room, is kept empty
-  std::size_t _turnedBytes = 0;
-  struct CoverageKey {
-    std::string picture;
-    TurnedQuad quad{};
-    SDL_Color tint{};
-    SDL_Rect clip{};
-    bool operator==(const CoverageKey& o) const;
-  };
-  struct CoverageKeyHash {
-    std::size_t operator()(const CoverageKey& i_key) const;
-  };
-  struct Coverage {
-    CoverageRuns runs;
-    std::uint64_t lastFrame = 0;
-  };
-  std::unordered_map<CoverageKey, Coverage, CoverageKeyHash> _coverage;
-  std::unordered_set<std::size_t> _coverageSeen;  // draws seen once, by their keys' hashes
-  std::size_t _coverageBytes = 0;
+  BackingStore _store;
   bool _software = false;
-  std::unordered_map<std::string, SDL_Texture*> _pictures;  // a failure is kept as none
-  std::unordered_map<SDL_Texture*, Flatness> _flat;
-  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
-  Scaled _stretched;         // a part stretched for one copy
-  bool _shownValid = false;  // _shownBoxes describe what the output shows
-  CanvasViewport _shownViewport;
-  std::vector<ItemBox> _shownBoxes, _nextBoxes;
-  std::vector<RunTokens> _shownRuns, _nextRuns;  // beside the boxes: a text item's runs in the cache
-  struct SameChange {
-    std::size_t item;
-    ItemBox box;
-    RunTokens runs;
-  };
-  std::vector<SameChange> _sameChanged;
-  // For each item of the frame being drawn: whether it equals the item at its place on screen.
-  std::vector<std::uint8_t> _equal;
-  std::vector<SDL_Rect> _drawn;
-  std::size_t _scaledBytes = 0;
-  std::uint64_t _frame = 0;  // frames drawn
+  PictureCache _cache;
+  Damage _damage;
+  std::vector<ItemKept> _shownKept, _nextKept;  // beside the damage's boxes, item by item
+  std::vector<PixelRect> _drawn;
   std::unordered_set<std::string> _logged;
   std::vector<SDL_Vertex> _vertices;
   // Cuts the mesh's triangles in _vertices to the output when any vertex lies past it; true

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/WindowSize.h"
 #include "platform/render/Offscreen.h"
+#include "platform/render/SdlRect.h"
 #include "platform/sdl/SoundLibraryLog.h"
 
 namespace wf {
@@ -159,8 +160,8 @@ std::string SdlBackend::CacheReport() const {
          std::to_string(_painter ? _painter->CoverageCount() : 0) + " kept turned draws (" +
          kib(_painter ? _painter->CoverageBytes() : 0) + "), ";
   out += std::to_string(_text.CachedTextures()) + " text runs (" + kib(_text.CachedTextureBytes()) + "), " +
-         std::to_string(_text.OpenFonts()) + " font sizes, a still layer of " +
-         std::to_string(_painter ? _painter->LayerItems() : 0) + " items";
+         std::to_string(_text.OpenFonts()) + " font sizes, a backing store of " +
+         std::to_string(_painter ? _painter->StoredItems() : 0) + " items";
   if (_outputPixels > 0)
     out += "; presents redrew " + std::to_string(static_cast<int>(std::lround(100 * _drawnPixels / _outputPixels))) +
            " % of the window";
@@ -397,7 +398,7 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
   }
 }
 
-void SdlBackend::WaitForInput(double i_until) {
+void SdlBackend::WaitUntil(double i_until) {
   if (!_renderer) return;
   for (;;) {
     const double left = i_until - Now();
@@ -464,10 +465,11 @@ void SdlBackend::Draw(const DrawList& i_frame, const DrawList* i_shown) {
   if (!_presentChanged) return;
   // The window's own surface is sent to the display in the places drawn again only: sending it
   // whole costs as much as drawing a busy frame. The queued drawing goes into the surface first.
-  const std::vector<SDL_Rect>& drawn = _painter->LastDrawn();
+  _sendRects.clear();
+  for (const PixelRect& r : _painter->LastDrawn()) _sendRects.push_back(ToSdl(r));
   bool sent = false;
   if (_keepsPixels && _window && SDL_RenderFlush(_renderer) == 0) {
-    sent = SDL_UpdateWindowSurfaceRects(_window, drawn.data(), static_cast<int>(drawn.size())) == 0;
+    sent = SDL_UpdateWindowSurfaceRects(_window, _sendRects.data(), static_cast<int>(_sendRects.size())) == 0;
     if (!sent && !_loggedPartialPresent) {
       _loggedPartialPresent = true;
       Debug::Log(std::string("Window Update Failed : ") + SDL_GetError() + "; sending whole frames");
@@ -477,7 +479,7 @@ void SdlBackend::Draw(const DrawList& i_frame, const DrawList* i_shown) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(_renderer, &width, &height);
   _outputPixels += static_cast<double>(width) * height;
-  for (const SDL_Rect& r : _painter->LastDrawn()) _drawnPixels += static_cast<double>(r.w) * r.h;
+  for (const PixelRect& r : _painter->LastDrawn()) _drawnPixels += static_cast<double>(r.Area());
 }
 
 bool SdlBackend::Screenshot(const std::string& i_file) {

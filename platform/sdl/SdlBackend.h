@@ -55,12 +55,10 @@ class SdlBackend : public Backend {
   // The window's own pixels the software renderer draws into; none for an accelerated one.
   SDL_Surface* WindowSurface() const { return _keepsPixels && _window ? SDL_GetWindowSurface(_window) : nullptr; }
 
-  // Sleeps until an event the game may see arrives or the clock (Now) reaches i_until; at once
-  // when it has passed. A window whose frame showed nothing new waits here instead of spinning.
-  void WaitForInput(double i_until);
-
   void Poll(std::vector<PlatformEvent>& o_events) override;
   double Now() override;
+  // Drops the pointer moving with no button held while it waits (the game never sees it).
+  void WaitUntil(double i_until) override;
   double FrameClock() override { return _frameClock.value_or(Now()); }
   // The time the next frames stand for (the loop running ticks it owes); none: now, after the
   // run, and the next frame looks at the window system again.
@@ -129,6 +127,7 @@ class SdlBackend : public Backend {
   bool _presentChanged = true;                 // the last Present drew something
   bool _loggedPartialPresent = false;          // sending only the drawn places failed once
   double _outputPixels = 0, _drawnPixels = 0;  // over every present: the window's, and redrawn
+  std::vector<SDL_Rect> _sendRects;            // the drawn places, as SDL takes them
   bool _quitSent = false;
   bool _paused = false;
   std::int64_t _finger = -1;  // the touch that drives the pointer; other fingers are ignored

@@ -11,7 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/render/TurnedPicture.h"
+#include "platform/render/SoftwareBlit.h"
 
 namespace wf {
 namespace {

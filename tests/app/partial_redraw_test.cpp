@@ -80,7 +80,7 @@ class PartialRedraw : public test::EngineTest {
         IMG_SavePNG(_whole.surface, (std::string(::testing::TempDir()) + "whole.png").c_str());
         return -1;
       }
-      for (const SDL_Rect& r : _partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
+      for (const PixelRect& r : _partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
       _shown = std::move(frame);
       _hasShown = true;
     }

@@ -15,7 +15,6 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/render/Painter.h"
-#include "platform/render/RedrawRegions.h"
 #include "platform/text/TextRenderer.h"
 #include "tests/support/DataRootTest.h"
 
@@ -182,7 +181,7 @@ TEST_F(SoftwarePainter, APictureKeptAtItsShownSizeShowsWhatStretchingItShows) {
   EXPECT_EQ(kept.DifferingFrom(stretched), 0);
   // A part no frame draws any more is let go.
   DrawList empty;
-  for (std::uint64_t i = 0; i <= Painter::kScaledKeepFrames + Painter::kStaleSweepFrames; ++i) kept.Draw(empty);
+  for (std::uint64_t i = 0; i <= PictureCache::kScaledKeepFrames + PictureCache::kStaleSweepFrames; ++i) kept.Draw(empty);
   EXPECT_EQ(kept.painter->CachedScaled(), 0u);
   EXPECT_EQ(kept.painter->CachedScaledBytes(), 0u);
 }
@@ -225,7 +224,7 @@ TEST_F(SoftwarePainter, FramesDrawnInPartShowWhatWholeFramesShow) {
     partial.Draw(frames[f], f > 0 ? &frames[f - 1] : nullptr);
     whole.Draw(frames[f]);
     EXPECT_EQ(partial.DifferingFrom(whole), 0) << "frame " << f;
-    for (const SDL_Rect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
+    for (const PixelRect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
   }
   // Drawn in part indeed: less than whole frames, yet something each time.
   EXPECT_LT(drawn, 0.8 * 450.0 * 800.0 * static_cast<double>(frames.size()));
@@ -299,13 +298,13 @@ TEST_F(SoftwarePainter, WhatAnOpaquePanelCoversIsNotDrawnAgain) {
     for (int f = 1; f <= 4; ++f) {
       const DrawList next = frame(0.4f * static_cast<float>(f), alpha);
       partial.Draw(next, &shown);
-      for (const SDL_Rect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
+      for (const PixelRect& r : partial.painter->LastDrawn()) drawn += static_cast<double>(r.w) * r.h;
       whole.Draw(next);
       EXPECT_EQ(partial.DifferingFrom(whole), 0) << "alpha " << alpha << ", frame " << f;
       shown = next;
     }
     // The panel is 600 × 880 of the 720 × 1280 canvas, 374 × 550 whole pixels of the window:
-    // opaque, only what shows round it (a redrawn place stops at its edge, not at a tile's).
+    // opaque, only what shows round it (a dirty region stops at its edge, not at a tile's).
     if (alpha == 1.0f) EXPECT_LE(drawn, 4 * (450.0 * 800.0 - 374.0 * 550.0));
     else EXPECT_EQ(drawn, 4 * 450.0 * 800.0);
   }
@@ -343,7 +342,7 @@ TEST_F(SoftwarePainter, ALightWhoseStepsRepeatIsKeptAndShowsWhatWholeFramesShow)
   }
   EXPECT_GT(partial.painter->CoverageCount(), 0u);
   EXPECT_GT(partial.painter->CoverageBytes(), 0u);
-  EXPECT_LE(partial.painter->CoverageBytes(), Painter::kMaxCoverageBytes);
+  EXPECT_LE(partial.painter->CoverageBytes(), PictureCache::kMaxCoverageBytes);
 }
 
 // Turned pictures drawn straight into the pixels show what SDL's triangles show: the same
@@ -402,10 +401,10 @@ TEST_F(SoftwarePainter, UprightPicturesAndLabelsDrawnDirectlyShowWhatSdlsCopiesS
 }
 
 // Items at the head of the list that stay as they are (a board's cells under a moving block)
-// go into the still layer once enough frames in a row left them alike; a redrawn place then
+// go into the backing store once enough frames in a row left them alike; a dirty region then
 // starts from a copy of it, and the window still shows what whole frames show. A frame that
-// changes one of them lets the layer go.
-TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
+// changes one of them lets the store go.
+TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInABackingStoreUntilOneChanges) {
   const auto frame = [](int i_f, bool i_cellMoved) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
@@ -424,10 +423,10 @@ TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInALayerUntilOneChanges) {
   for (int f = 0; f < 40; ++f) {
     ASSERT_EQ(out.Draw(frame(f, f >= 30)), 0) << "frame " << f;
     if (f == 20) {
-      EXPECT_EQ(partial.painter->LayerItems(), 41u);  // the background and the cells
+      EXPECT_EQ(partial.painter->StoredItems(), 41u);  // the background and the cells
     }
     if (f == 30) {
-      EXPECT_EQ(partial.painter->LayerItems(), 0u);  // a cell moved
+      EXPECT_EQ(partial.painter->StoredItems(), 0u);  // a cell moved
     }
   }
 }
@@ -440,10 +439,10 @@ void AddCells(DrawList& io_list, float i_top, float i_step, float i_height) {
   }
 }
 
-// A label drawn scaled cannot be drawn in part, but once it lies in the still layer it is copied,
+// A label drawn scaled cannot be drawn in part, but once it lies in the backing store it is copied,
 // not drawn: it no longer keeps the places round it from stopping at an opaque bar over it (the
 // HUD's scaled level label under the result panel's advert bar).
-TEST_F(SoftwarePainter, AnItemInTheLayerThatCannotBeDrawnInPartLetsAPlaceStopAtABar) {
+TEST_F(SoftwarePainter, AnItemInTheBackingStoreThatCannotBeDrawnInPartLetsARegionStopAtABar) {
   const auto frame = [](int i_f) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
@@ -455,18 +454,18 @@ TEST_F(SoftwarePainter, AnItemInTheLayerThatCannotBeDrawnInPartLetsAPlaceStopAtA
     return l;
   };
   PartAndWhole out;
-  const SDL_Rect bar{0, 0, 450, 93};  // 150 canvas pixels at 0.625, whole pixels
+  const PixelRect bar{0, 0, 450, 93};  // 150 canvas pixels at 0.625, whole pixels
   for (int f = 0; f < 24; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
-    if (f < static_cast<int>(Painter::kLayerFrames) + 2) continue;
-    ASSERT_EQ(out.partial.painter->LayerItems(), 32u) << "frame " << f;
-    for (const SDL_Rect& r : out.partial.painter->LastDrawn()) EXPECT_FALSE(SDL_HasIntersection(&r, &bar)) << "frame " << f;
+    if (f < static_cast<int>(BackingStore::kFrames) + 2) continue;
+    ASSERT_EQ(out.partial.painter->StoredItems(), 32u) << "frame " << f;
+    for (const PixelRect& r : out.partial.painter->LastDrawn()) EXPECT_FALSE(Meets(r, bar)) << "frame " << f;
   }
 }
 
-// More coming to rest over the layer (the game ended: the falling block stopped, only the light
+// More coming to rest over the backing store (the game ended: the falling block stopped, only the light
 // after it turns) makes it again holding that much more; the window still shows whole frames.
-TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
+TEST_F(SoftwarePainter, TheBackingStoreGrowsWhenMoreComesToRest) {
   const auto frame = [](int i_f) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
@@ -484,17 +483,17 @@ TEST_F(SoftwarePainter, TheLayerGrowsWhenMoreComesToRest) {
   for (int f = 0; f < 60; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f == 11) {
-      EXPECT_EQ(partial.painter->LayerItems(), 31u);  // the background and the cells under the block
+      EXPECT_EQ(partial.painter->StoredItems(), 31u);  // the background and the cells under the block
     }
-    if (f == 12 + static_cast<int>(Painter::kLayerGrowFrames) + 4) {
-      EXPECT_EQ(partial.painter->LayerItems(), 62u);  // everything under the light
+    if (f == 12 + static_cast<int>(BackingStore::kGrowFrames) + 4) {
+      EXPECT_EQ(partial.painter->StoredItems(), 62u);  // everything under the light
     }
   }
 }
 
 // A still item that changes where an opaque item after it hides it (a cursor blinking under the
-// result panel) keeps the layer; once nothing hides the place, the layer is let go.
-TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheLayerUntilThePanelGoes) {
+// result panel) keeps the backing store; once nothing hides the place, it is let go.
+TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheBackingStoreUntilThePanelGoes) {
   const auto frame = [](int i_f) {
     DrawList l;
     l.items.push_back(Quad(0, 0, 720, 1280, Color(0.1f, 0.1f, 0.2f, 1)));
@@ -509,72 +508,12 @@ TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheLayerUntilThePanelGoes) 
   for (int f = 0; f < 36; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f == 28) {
-      EXPECT_EQ(partial.painter->LayerItems(), 32u);  // the cursor's blinks under the panel did not let it go
+      EXPECT_EQ(partial.painter->StoredItems(), 32u);  // the cursor's blinks under the panel did not let it go
     }
     if (f == 32) {
-      EXPECT_EQ(partial.painter->LayerItems(), 0u);  // the panel went (the cursor did not change then)
+      EXPECT_EQ(partial.painter->StoredItems(), 0u);  // the panel went (the cursor did not change then)
     }
   }
-}
-
-// Boxes and the rectangles that come of them (a 640 × 640 viewport, tiles of 32).
-TEST(RedrawRegionsTest, OnlyTheChangedPlacesAreRedrawn) {
-  const SDL_Rect viewport{0, 0, 640, 640};
-  const auto item = [](float x) { return Quad(x, 0, x + 10, 10, Color::White()); };
-  const auto box = [](int x, int y, int w, int h) { return ItemBox{SDL_Rect{x, y, w, h}, true}; };
-  DrawList shown;
-  shown.items = {item(0), item(100), item(200)};
-  const std::vector<ItemBox> shownBoxes = {box(10, 10, 20, 20), box(200, 200, 20, 20), box(400, 10, 20, 20)};
-
-  // Nothing changed: nothing to draw.
-  EXPECT_TRUE(RedrawRegions::Changed(shown, shownBoxes, shown, shownBoxes, viewport).empty());
-
-  // The middle item moved: its old and its new tiles, nothing else.
-  DrawList moved = shown;
-  moved.items[1] = item(101);
-  std::vector<ItemBox> movedBoxes = shownBoxes;
-  movedBoxes[1] = box(490, 490, 20, 20);
-  std::vector<SDL_Rect> regions = RedrawRegions::Changed(shown, shownBoxes, moved, movedBoxes, viewport);
-  ASSERT_EQ(regions.size(), 2u);
-  int area = 0;
-  for (const SDL_Rect& r : regions) {
-    area += r.w * r.h;
-    EXPECT_TRUE(SDL_HasIntersection(&r, &shownBoxes[1].box) || SDL_HasIntersection(&r, &movedBoxes[1].box));
-  }
-  EXPECT_EQ(area, 2 * 32 * 32);
-
-  // An item came in front of the last one: only its place, though the one after it moved up the list.
-  DrawList added = shown;
-  added.items.insert(added.items.begin() + 2, item(300));
-  std::vector<ItemBox> addedBoxes = shownBoxes;
-  addedBoxes.insert(addedBoxes.begin() + 2, box(100, 390, 40, 20));
-  regions = RedrawRegions::Changed(shown, shownBoxes, added, addedBoxes, viewport);
-  area = 0;
-  for (const SDL_Rect& r : regions) area += r.w * r.h;
-  EXPECT_EQ(area, 2 * 32 * 32);  // 100 … 140 spans two tiles
-
-  // An item that cannot be drawn in part, reaching into a changed place, is redrawn whole.
-  addedBoxes[0] = ItemBox{SDL_Rect{90, 370, 200, 100}, false};
-  regions = RedrawRegions::Changed(shown, shownBoxes, added, addedBoxes, viewport);
-  ASSERT_EQ(regions.size(), 1u);
-  EXPECT_TRUE(SDL_HasIntersection(&regions[0], &addedBoxes[0].box));
-  SDL_Rect both{};
-  SDL_IntersectRect(&regions[0], &addedBoxes[0].box, &both);
-  EXPECT_TRUE(SDL_RectEquals(&both, &addedBoxes[0].box));
-
-  // A new clear colour, or most of the frame: the whole viewport.
-  DrawList recoloured = shown;
-  recoloured.clearColor = Color(1, 0, 0, 1);
-  regions = RedrawRegions::Changed(shown, shownBoxes, recoloured, shownBoxes, viewport);
-  ASSERT_EQ(regions.size(), 1u);
-  EXPECT_TRUE(SDL_RectEquals(&regions[0], &viewport));
-  DrawList covered = shown;
-  covered.items[1] = item(102);
-  std::vector<ItemBox> coveredBoxes = shownBoxes;
-  coveredBoxes[1] = box(0, 0, 640, 600);
-  regions = RedrawRegions::Changed(shown, shownBoxes, covered, coveredBoxes, viewport);
-  ASSERT_EQ(regions.size(), 1u);
-  EXPECT_TRUE(SDL_RectEquals(&regions[0], &viewport));
 }
 
 TEST_F(SoftwarePainter, TextRunsNoFrameUsesAreLetGo) {

@@ -1,5 +1,8 @@
-// A picture drawn onto a turned (or sheared) rectangle in a 32-bit surface, straight into its
-// pixels: SDL's software renderer fills such triangles at about 15 ns a pixel, this at a few.
+// The software blit: pictures written directly into a 32-bit surface's pixels, where SDL's
+// software renderer is slow. A picture on a turned (or sheared) rectangle (SDL fills such
+// triangles at about 15 ns a pixel, this at a few), a picture's part copied upright texel for
+// pixel, and a one-colour turned draw kept as its coverage and blended again. No SDL renderer:
+// only surfaces and the pictures' kept pixels.
 #pragma once
 
 #include <SDL.h>
@@ -43,9 +46,9 @@ TurnedSource MakeTurnedSource(SDL_Surface* i_picture, bool i_oneColour = true);
 bool DrawTurnedPicture(SDL_Surface* io_target, const SDL_Rect& i_clip, const TurnedSource& i_picture, const TurnedQuad& i_quad,
                        SDL_Color i_tint, bool i_add);
 
-// Whether a surface's pixels are of the kind the drawing here goes straight into (32 bits, whole
+// Whether a surface's pixels are of the kind the software blit here writes directly into (32 bits, whole
 // bytes a channel).
-bool DrawsStraightInto(const SDL_Surface* i_target);
+bool BlitsDirectInto(const SDL_Surface* i_target);
 
 // Blends the part i_part of the picture, tinted, texel for pixel onto the target with its top
 // left corner at i_at, inside i_clip. The very pixels DrawTurnedPicture gives for that upright

@@ -1,4 +1,4 @@
-#include "platform/render/TurnedPicture.h"
+#include "platform/render/SoftwareBlit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +169,27 @@ void InFixedRange(std::int64_t i_start, std::int64_t i_step, std::int64_t& io_lo
   }
 }
 
+// One tinted texel (r, g, b at alpha a) over the target pixel d: blended, or added.
+template <bool kAdd, bool kAlpha>
+inline Uint32 BlendPixel(Uint32 i_d, Uint32 i_r, Uint32 i_g, Uint32 i_b, Uint32 i_a, const Channels& i_to, Uint32 i_rgbMask) {
+  const Uint32 dr = (i_d >> i_to.rShift) & 0xff, dg = (i_d >> i_to.gShift) & 0xff, db = (i_d >> i_to.bShift) & 0xff;
+  Uint32 outR, outG, outB, outA = kAlpha ? (i_d >> i_to.aShift) & 0xff : 0;
+  if constexpr (kAdd) {
+    outR = std::min<Uint32>(255, dr + Times(i_r, i_a));
+    outG = std::min<Uint32>(255, dg + Times(i_g, i_a));
+    outB = std::min<Uint32>(255, db + Times(i_b, i_a));
+  } else {
+    outR = (i_r * i_a + dr * (255 - i_a) + 127) / 255;
+    outG = (i_g * i_a + dg * (255 - i_a) + 127) / 255;
+    outB = (i_b * i_a + db * (255 - i_a) + 127) / 255;
+    if constexpr (kAlpha) outA = i_a + Times(outA, 255 - i_a);
+  }
+  Uint32 out = (outR << i_to.rShift) | (outG << i_to.gShift) | (outB << i_to.bShift);
+  if constexpr (kAlpha) out |= outA << i_to.aShift;
+  else out |= i_d & ~i_rgbMask;
+  return out;
+}
+
 // The rows, for one kind of picture, of drawing and of target: each pixel's values are worked out
 // from its own x (not summed along the row), so a part drawn alone matches the whole exactly.
 template <bool kOneColour, bool kAdd, bool kAlpha, bool kCoverage = false>
@@ -225,23 +246,7 @@ void DrawRows(const TurnedDraw& i_d) {
         g = Times((texel >> 8) & 0xff, i_d.tg);
         b = Times(texel & 0xff, i_d.tb);
       }
-      const Uint32 d = row[x];
-      const Uint32 dr = (d >> to.rShift) & 0xff, dg = (d >> to.gShift) & 0xff, db = (d >> to.bShift) & 0xff;
-      Uint32 outR, outG, outB, outA = kAlpha ? (d >> to.aShift) & 0xff : 0;
-      if constexpr (kAdd) {
-        outR = std::min<Uint32>(255, dr + Times(r, a));
-        outG = std::min<Uint32>(255, dg + Times(g, a));
-        outB = std::min<Uint32>(255, db + Times(b, a));
-      } else {
-        outR = (r * a + dr * (255 - a) + 127) / 255;
-        outG = (g * a + dg * (255 - a) + 127) / 255;
-        outB = (b * a + db * (255 - a) + 127) / 255;
-        if constexpr (kAlpha) outA = a + Times(outA, 255 - a);
-      }
-      Uint32 out = (outR << to.rShift) | (outG << to.gShift) | (outB << to.bShift);
-      if constexpr (kAlpha) out |= outA << to.aShift;
-      else out |= d & ~rgbMask;
-      row[x] = out;
+      row[x] = BlendPixel<kAdd, kAlpha>(row[x], r, g, b, a, to, rgbMask);
     }
   }
 }
@@ -449,7 +454,7 @@ void UprightAdd(SDL_Surface* io_target, const Channels& i_to, const TurnedSource
 
 }  // namespace
 
-bool DrawsStraightInto(const SDL_Surface* i_target) {
+bool BlitsDirectInto(const SDL_Surface* i_target) {
   Channels to;
   return i_target && ByteChannels(i_target->format, to);
 }

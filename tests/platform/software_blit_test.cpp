@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/TurnedPicture.h"
+#include "platform/render/SoftwareBlit.h"
 
 namespace wf {
 namespace {

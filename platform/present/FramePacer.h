@@ -1,0 +1,91 @@
+// FramePacer: the one owner of when a window's frames run and which of them are shown.
+//
+// The contract:
+//  - Per tick (Engine::RunFrame's last step), Look says whether the frame's draw list is built and
+//    compared at all, and Show whether a frame looked at is skipped (it draws what is on screen),
+//    presented whole (nothing presented yet) or presented over the frame on screen (the backend
+//    then draws only the damage). Skipped or Presented tells the pacer what came of it.
+//  - A screen that showed nothing new for kStillFrames frames in a row is still, until input
+//    arrives, a scene loads or two frames looked at in a row both show something new. An animation
+//    changes every frame and is never still; a change now and then (a light turning in steps, a
+//    cursor's blink) is shown at the next look and leaves the screen still.
+//  - Per turn of a window's loop (WaitBefore, FramesToRun, WaitAfter): a screen that is not still
+//    runs one frame a tick, each looked at; a still screen sleeps through kStillStride - 1 ticks
+//    (input wakes it at once, through the backend's WaitUntil), then runs the ticks that passed
+//    one after another and looks only at the last (and the one before, to tell an animation from
+//    a step).
+// The game's clock is not the pacer's: every frame is one tick of the game whenever it runs.
+// The pacer holds no pixels and no draw lists; a headless run does not use it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace wf {
+
+class FramePacer {
+ public:
+  static constexpr double kTick = 1.0 / 60;
+  // Ticks a still screen sleeps through before it is stepped and looked at again: a change
+  // that starts meanwhile (a cursor's blink, a clock's tick) shows at most this many ticks
+  // minus one late. Input wakes the loop at once.
+  static constexpr int kStillStride = 4;
+  static constexpr int kStillFrames = 2;
+
+  // -- per tick --------------------------------------------------------------------------------
+  // Whether this frame is looked at: i_asked (the loop's wish), a screen that is not still, or
+  // i_prompted (input came, a scene loaded, a present was asked for or none was made yet).
+  bool Look(bool i_asked, bool i_prompted);
+  enum class Show { Skip, Whole, OverShown };
+  // What to do with a frame looked at: i_differs, its list differs from the one on screen (or a
+  // present was asked for); i_first, nothing was presented yet.
+  static Show Decide(bool i_differs, bool i_first) {
+    if (i_first) return Show::Whole;
+    return i_differs ? Show::OverShown : Show::Skip;
+  }
+  // The frame was not looked at, or showed what is on screen.
+  void Skipped();
+  // The frame was presented: whether the output changed (a differing list may draw the same
+  // pixels), and whether it differed only in pictures drawn in angle steps.
+  void Presented(bool i_outputChanged, bool i_onlyStepped);
+  bool Still() const { return _stillFrames >= kStillFrames; }
+  // Whether the last frame presented that changed something changed only stepped pictures.
+  bool LastChangeStepped() const { return _lastChangeStepped; }
+
+  // -- per turn of a window's loop ---------------------------------------------------------------
+  void StartLoop(double i_now) { _due = i_now; }
+  // When to wait until before this turn's frames (none: run at once).
+  std::optional<double> WaitBefore() const;
+  // The frames to run now, after the wait ended at i_now, and which of them are looked at.
+  struct Frames {
+    std::array<double, kStillStride> at{};  // the tick each stands for
+    std::array<bool, kStillStride> look{};
+    std::size_t count = 0;
+  };
+  Frames FramesToRun(double i_now);
+  // When to wait until after this turn's frames (none: the next turn at once).
+  std::optional<double> WaitAfter();
+
+  // After a still screen's wait ended at i_now: the times of the frames to run now, one after
+  // another (the ticks that passed since io_due, at most kStillStride of them; or one frame at
+  // i_now when input woke the loop before the next tick). io_due moves on past the ticks run, or
+  // to the next tick after now after a long stall (no burst of frames to catch up).
+  static Frames StillFrames(double& io_due, double i_now);
+
+ private:
+  void Calm() { _stillFrames = _stillFrames + 1 < kStillFrames ? _stillFrames + 1 : kStillFrames; }
+
+  // Per tick.
+  int _stillFrames = 0;           // frames in a row whose look showed nothing new on the window
+  bool _lastLookChanged = false;  // the frame before was looked at and showed something new
+  bool _lastChangeStepped = false;
+  bool _wasStill = false;  // at this tick's start
+  bool _prompted = false;  // this tick
+  // Per turn.
+  double _due = 0;  // the next tick
+  bool _turnStill = false;
+  double _turnBegan = 0;
+};
+
+}  // namespace wf
