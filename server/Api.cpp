@@ -109,6 +109,16 @@ void Api::Install(httplib::Server& io_server) {
       ++_requests[{i_name, o_res.status}];
     };
   };
+  // The browser build calls the API from the page's own origin: every answer may be read by any
+  // page (a bearer token, no cookie, rides on each request, so no page gains anything it does not
+  // already hold), and a request's preflight is answered without touching the store.
+  io_server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+  io_server.Options(R"(/v1/.*)", [](const httplib::Request&, httplib::Response& o_res) {
+    o_res.status = 204;
+    o_res.set_header("Access-Control-Allow-Methods", "GET, POST");
+    o_res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+    o_res.set_header("Access-Control-Max-Age", "600");
+  });
   io_server.Post("/v1/players", route("players", &Api::Register));
   io_server.Post("/v1/scores", route("scores", &Api::Submit));
   io_server.Get(R"(/v1/boards/([^/]+)/top)", route("top", &Api::Top));

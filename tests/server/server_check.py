@@ -228,6 +228,18 @@ class Api(ServerCase):
                                                         + bot_games([1003, 1004], "200:0.9"))
         super().setUpClass()
 
+    def test_a_page_of_another_origin_may_call_the_api(self):
+        # The browser build: a preflight for a scored submission, then the answers themselves.
+        pre = call(self.server, "OPTIONS", "/v1/scores", headers={
+            "Origin": "http://127.0.0.1:9", "Access-Control-Request-Method": "POST",
+            "Access-Control-Request-Headers": "authorization, content-type"})
+        self.assertEqual(pre.status, 204)
+        self.assertEqual(pre.headers["Access-Control-Allow-Origin"], "*")
+        self.assertIn("POST", pre.headers["Access-Control-Allow-Methods"])
+        self.assertIn("Authorization", pre.headers["Access-Control-Allow-Headers"])
+        for reply in (call(self.server, "GET", "/v1/boards/all/top"), submit(self.server, "no-such-token", b"x")):
+            self.assertEqual(reply.headers["Access-Control-Allow-Origin"], "*", reply.status)
+
     def test_register_keeps_only_the_tokens_hash(self):
         p = self.new_player("Ada Lovelace")
         self.assertEqual(p["name"], "Ada Lovelace")
