@@ -1,5 +1,7 @@
 #include "app/ServerCommands.h"
 
+#include "app/ReplayWatch.h"
+
 #include <memory>
 #include <variant>
 
@@ -80,6 +82,8 @@ HttpGameServices* StartOnlineServices(const std::string& i_commandLineServer) {
   const std::string url = i_commandLineServer.empty() ? SavedServer() : i_commandLineServer;
   if (url.empty()) return nullptr;
   g_online = std::make_unique<HttpGameServices>(url, HttpTransport::MakeDefault());
+  // A ranked game's replay, fetched from the board, opens on the watching screen.
+  HttpGameServices::SetReplayWatcher([](const std::filesystem::path& i_file) { ReplayWatch::Open(i_file, false); });
   g_online->SetDebugLogging(true);
   g_online->Activate();
   return g_online.get();

@@ -111,6 +111,7 @@ std::optional<HttpGameServices::Entry> EntryOf(const nlohmann::json& i_entry) {
   e.player = *player;
   e.score = *score;
   e.level = static_cast<std::int32_t>(std::clamp<std::int64_t>(IntField(i_entry, "level").value_or(0), 0, 999));
+  e.replay = std::max<std::int64_t>(IntField(i_entry, "replay").value_or(0), 0);
   e.name = name->get<std::string>();
   if (e.name.size() > kMaxNameBytes) e.name.resize(kMaxNameBytes);
   for (char& c : e.name)
@@ -643,6 +644,48 @@ void HttpGameServices::ShowTab(int i_tab) {
   const int count = static_cast<int>(TabBoards(TodayUtc()).size());
   _tab = ((i_tab % count) + count) % count;
   UpdateScreen();
+}
+
+namespace {
+HttpGameServices::ReplayWatcher g_replayWatcher;
+// A replay is a few tens of kilobytes; the server takes none over 64 KB.
+constexpr std::size_t kMaxReplayBytes = 64 * 1024;
+}  // namespace
+
+void HttpGameServices::SetReplayWatcher(ReplayWatcher i_watcher) { g_replayWatcher = std::move(i_watcher); }
+
+std::filesystem::path HttpGameServices::WatchedReplayFile() { return SaveStore::Folder() / "watched.wfr"; }
+
+void HttpGameServices::WatchReplay(std::int64_t i_replay) {
+  if (i_replay <= 0) return;
+  _watchProblem = "Fetching the replay…";
+  UpdateScreen();
+  HttpRequest get;
+  // The id is a number the board answered, never text: it cannot reach another path.
+  get.url = "/v1/replays/" + std::to_string(i_replay);
+  const std::uint64_t generation = _boardGeneration;
+  Send(std::move(get), [this, i_replay, generation](const HttpResponse& r) {
+    if (generation != _boardGeneration) return;  // the board was closed meanwhile
+    if (r.status != 200 || r.body.empty() || r.body.size() > kMaxReplayBytes) {
+      _watchProblem = r.Answered() ? "That replay is not available" : "Offline: the replay cannot be fetched";
+      Trace("Replay " + std::to_string(i_replay) + " not fetched: " +
+            (r.Answered() ? "the server answered " + std::to_string(r.status) : r.error));
+      UpdateScreen();
+      return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(SaveStore::Folder(), ec);
+    if (!WriteWhole(WatchedReplayFile(), r.body, S_IRUSR | S_IWUSR)) {
+      _watchProblem = "The replay could not be kept to watch";
+      Debug::Log("HttpGameServices : the fetched replay could not be written");
+      UpdateScreen();
+      return;
+    }
+    _watchProblem.clear();
+    Trace("Watching replay " + std::to_string(i_replay));
+    CloseLeaderboard();
+    if (g_replayWatcher) g_replayWatcher(WatchedReplayFile());
+  });
 }
 
 void HttpGameServices::CloseLeaderboard() {

@@ -56,6 +56,7 @@ class HttpGameServices final : public GameServicesClient {
     std::string name;
     std::int64_t score = 0;
     std::int32_t level = 0;
+    std::int64_t replay = 0;  // the verified replay the score stands on; 0: none given
   };
   // A board as the overlay shows it.
   struct Board {
@@ -93,6 +94,14 @@ class HttpGameServices final : public GameServicesClient {
   void Register(const std::string& i_name, std::function<void(bool i_success, const std::string& i_reason)> i_done);
   // Opens the name panel whatever was answered before (the leaderboard's SIGN IN).
   void AskForName();
+  // Fetches a ranked game's replay (a leaderboard row's play button) into the save folder and
+  // hands the file to whoever watches replays (SetReplayWatcher); the overlay closes first. A
+  // replay that cannot be fetched says so on the board's status line.
+  void WatchReplay(std::int64_t i_replay);
+  using ReplayWatcher = std::function<void(const std::filesystem::path& i_file)>;
+  static void SetReplayWatcher(ReplayWatcher i_watcher);
+  // Where a fetched replay is kept while it is watched (one at a time).
+  static std::filesystem::path WatchedReplayFile();
   // Sends the oldest waiting submission, and on success the next.
   void SendQueued();
   // Waits until no request is on its way and every answer is handled (scripted runs and tests).
@@ -131,6 +140,11 @@ class HttpGameServices final : public GameServicesClient {
   void OpenNamePanel(std::function<void(bool)> i_done);
   void UpdateScreen();
 
+ public:
+  // What the board's status line says about the last replay asked for (empty: nothing).
+  const std::string& WatchProblem() const { return _watchProblem; }
+
+ private:
   std::string _url;
   std::unique_ptr<HttpTransport> _transport;
   bool _debugLogging = false;
@@ -146,6 +160,7 @@ class HttpGameServices final : public GameServicesClient {
   int _tab = 0;
   Ref<GameObject> _screen;
   Ref<GameObject> _namePanel;
+  std::string _watchProblem;  // why the last replay asked for could not be watched
 };
 
 }  // namespace wf

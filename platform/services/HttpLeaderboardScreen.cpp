@@ -32,13 +32,15 @@ void MakeRows(GameObject* i_parent, float i_y, int i_count) {
     ui::MakeText("Rank", row, {-250, 0, 0}, {90, kRowStep}, "", 26, kGold, TextAnchor::MiddleRight);
     Text* name = ui::MakeText("Name", row, {-20, 0, 0}, {330, kRowStep}, "", 26, Color::White(), TextAnchor::MiddleLeft);
     name->_richText = false;
-    ui::MakeText("Score", row, {225, 0, 0}, {150, kRowStep}, "", 28, Color::White(), TextAnchor::MiddleRight);
+    ui::MakeText("Score", row, {195, 0, 0}, {130, kRowStep}, "", 28, Color::White(), TextAnchor::MiddleRight);
+    // The game behind the score, to watch (a row whose score names no replay hides it).
+    ui::MakeButton("ButtonWatchReplay", row, {282, 0, 0}, {50, kRowStep - 6}, "\u25b6", 22, Color::Hex(0x3a4456));
     row->SetActive(false);
   }
 }
 
-void FillRows(GameObject* i_rows, const std::vector<HttpGameServices::Entry>& i_entries, std::optional<std::int64_t> i_player,
-              int i_count) {
+void FillRows(HttpGameServices& io_services, GameObject* i_rows, const std::vector<HttpGameServices::Entry>& i_entries,
+              std::optional<std::int64_t> i_player, int i_count) {
   for (int i = 0; i < i_count; ++i) {
     GameObject* row = i_rows->Child(static_cast<std::size_t>(i));
     const bool used = static_cast<std::size_t>(i) < i_entries.size();
@@ -49,6 +51,13 @@ void FillRows(GameObject* i_rows, const std::vector<HttpGameServices::Entry>& i_
     row->FindChild("Rank")->GetComponent<Text>()->SetText(std::to_string(e.rank));
     row->FindChild("Name")->GetComponent<Text>()->SetText(e.name);
     row->FindChild("Score")->GetComponent<Text>()->SetText(std::to_string(e.score));
+    GameObject* watch = row->FindChild("ButtonWatchReplay");
+    watch->SetActive(e.replay > 0);
+    if (auto* button = watch->GetComponent<Button>()) {
+      button->_onClick.Clear();
+      const std::int64_t replay = e.replay;
+      button->_onClick.Add([&io_services, replay] { io_services.WatchReplay(replay); });
+    }
   }
 }
 
@@ -120,7 +129,9 @@ void HttpLeaderboardScreen::Fill() {
   const std::string& board = boards[static_cast<std::size_t>(tab)];
   for (int i = 0; i < 3; ++i)
     if (auto* image = root->FindChild(kTabNames[i])->GetComponent<Image>()) image->_color = i == tab ? kTabOn : kTabOff;
-  root->FindChild("Board")->GetComponent<Text>()->SetText(BoardCaption(tab, board));
+  // A replay asked for and not (yet) shown says so where the board is named.
+  const std::string& problem = _services->WatchProblem();
+  root->FindChild("Board")->GetComponent<Text>()->SetText(problem.empty() ? BoardCaption(tab, board) : problem);
 
   const HttpGameServices::Board* state = _services->BoardState(board);
   const std::optional<std::int64_t> player = _services->Player();
@@ -153,8 +164,8 @@ void HttpLeaderboardScreen::Fill() {
   root->FindChild("Status")->SetActive(!status.empty());
   root->FindChild("YourRank")->GetComponent<Text>()->SetText(own);
   root->FindChild("ButtonLeaderboardSignIn")->SetActive(!player);
-  FillRows(root->FindChild("Top"), *top, player, HttpGameServices::kTop);
-  FillRows(root->FindChild("Around"), *around, player, kAroundRows);
+  FillRows(*_services, root->FindChild("Top"), *top, player, HttpGameServices::kTop);
+  FillRows(*_services, root->FindChild("Around"), *around, player, kAroundRows);
 }
 
 }  // namespace wf

@@ -632,6 +632,29 @@ class EndToEnd(ServerCase):
         self.assertEqual(p.returncode, 0, p.stderr[-3000:])
         return [json.loads(l) for l in p.stdout.splitlines() if l.startswith("{")], p.stderr
 
+    def test_the_player_sees_their_rank_and_watches_the_top_game(self):
+        # Others ranked first, from the corpus; the best of them stands on top.
+        for i, name in enumerate(("bot-seed27-300cpm-0.95.wfr", "bot-seed11-160cpm-0.9.wfr")):
+            p = self.new_player(f"Seeded Player {i}")
+            self.assertEqual(submit(self.server, p["token"], corpus(name)).status, 201)
+        top = call(self.server, "GET", "/v1/boards/all/top").json()["entries"]
+        play = ["frames 60", "click ButtonGameStart", "frames 90", "click ButtonTutorialClose", "autoplay 1000 400:1"]
+        with tempfile.TemporaryDirectory() as save:
+            answers, _ = self.game(save, ["signin Watcher"] + play + [
+                "scene Title", "frames 30", "click ButtonRanking", "frames 30", "server", "ui",
+                "click ButtonWatchReplay", "server", "frames 60", "ui", "keys 4", "seconds 240", "state"], 13)
+            uis = [a["ui"] for a in answers if "ui" in a]
+            board = [w.get("text") for w in uis[0] if w["path"].startswith("LeaderboardScreen/") and w.get("shown")]
+            self.assertIn("Watcher", board)
+            self.assertIn(top[0]["name"], board)
+            watching = [w["path"] for w in uis[1] if w.get("shown")]
+            self.assertTrue(any(p.endswith("ButtonReplaySpeed") for p in watching), watching)
+            self.assertFalse(any(p.startswith("LeaderboardScreen/") for p in watching), "the board closed for it")
+            state = [a["state"] for a in answers if "state" in a][-1]
+            # Watched at x4 to its end: the top game's own score.
+            self.assertEqual(state["score"], top[0]["score"], state)
+            self.assertTrue(os.path.exists(os.path.join(save, "watched.wfr")))
+
     def test_the_game_registers_plays_and_delivers_what_it_kept(self):
         before = self.count("replays")
         with tempfile.TemporaryDirectory() as work:
