@@ -481,24 +481,118 @@ var WordfuseLib = {
       return performance.now() < v.startWall + v.duration * 1000;
     },
 
+    // The copy to IndexedDB is asynchronous and a page that goes away does not wait for it, so
+    // the files changed since the last copy finished are also kept in a journal in localStorage,
+    // written whole and at once when the page is hidden or left (see journal). changed holds the
+    // paths changed since a copy began, copying those of the copy under way.
+    changed: null,
+    copying: null,
+    journalKey: 'wordfuse-journal',
+    journalMade: 0,   // journals written by this page
+    standDown: false,  // this page has handed the game to another tab: it writes nothing more
+
     sync: function() {
       if (!WF.saveDirty || WF.syncing) return;
       WF.saveDirty = false;
       WF.syncing = true;
+      WF.copying = WF.changed || new Set();
+      WF.changed = new Set();
+      var journalAtStart = WF.journalMade;
       FS.syncfs(false, function(err) {
         WF.syncing = false;
-        if (err) console.warn('wordfuse: saves not stored: ' + err);
-        if (WF.saveDirty) { WF.sync(); return; }
+        if (err) {
+          console.warn('wordfuse: saves not stored: ' + err);
+          WF.copying.forEach(function(p) { WF.changed.add(p); });
+        } else if (WF.journalMade === journalAtStart) {
+          // Everything the last journal held was in the files this copy took.
+          WF.dropJournal();
+        }
+        WF.copying = new Set();
+        if (WF.saveDirty && !err) { WF.sync(); return; }
         var waiters = WF.syncWaiters;
         WF.syncWaiters = [];
         waiters.forEach(function(f) { f(); });
       });
     },
 
+    dropJournal: function() {
+      try { localStorage.removeItem(WF.journalKey); } catch (e) {}
+    },
+
+    // Called from the page's handlers for its going away: every file not yet known to be in
+    // IndexedDB, as it is now (or null for one removed), into localStorage, which the browser
+    // keeps the moment the call returns. The next page puts them back before the game reads its
+    // saves (replayJournal). Then the copy to IndexedDB is started as well.
+    journal: function() {
+      if (WF.standDown || !WF.changed) return;
+      var paths = new Set(WF.changed);
+      if (WF.copying) WF.copying.forEach(function(p) { paths.add(p); });
+      if (paths.size === 0) return;
+      var files = {};
+      paths.forEach(function(p) {
+        var bytes = null;
+        try { if (FS.isFile(FS.stat(p).mode)) bytes = FS.readFile(p); } catch (e) {}
+        files[p] = bytes ? WF.toBase64(bytes) : null;
+      });
+      try {
+        localStorage.setItem(WF.journalKey, JSON.stringify({files: files}));
+        ++WF.journalMade;
+      } catch (e) {
+        console.warn('wordfuse: saves not journalled: ' + e);
+      }
+      WF.saveDirty = true;
+      WF.sync();
+    },
+
+    toBase64: function(bytes) {
+      var parts = [];
+      for (var i = 0; i < bytes.length; i += 0x8000) parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
+      return btoa(parts.join(''));
+    },
+
+    // The journal a page left, put back over the saves read from IndexedDB (it is newer than
+    // they are), and copied on to IndexedDB; it goes when that copy is done. Only paths under the
+    // save folder are taken. Answers whether there was one.
+    replayJournal: function(folder) {
+      var text = null;
+      try { text = localStorage.getItem(WF.journalKey); } catch (e) {}
+      if (!text) return false;
+      var files = null;
+      try { files = JSON.parse(text).files; } catch (e) {}
+      if (!files || typeof files !== 'object') { WF.dropJournal(); return false; }
+      var prefix = folder + '/';
+      if (!WF.changed) WF.changed = new Set();
+      Object.keys(files).forEach(function(p) {
+        if (typeof p !== 'string' || p.indexOf(prefix) !== 0 || p.split('/').indexOf('..') >= 0) return;
+        try {
+          if (files[p] === null) {
+            try { FS.unlink(p); } catch (e) {}
+          } else {
+            FS.mkdirTree(p.substring(0, p.lastIndexOf('/')));
+            var bin = atob(files[p]);
+            var bytes = new Uint8Array(bin.length);
+            for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+            FS.writeFile(p, bytes);
+          }
+          WF.changed.add(p);
+        } catch (e) {
+          console.warn('wordfuse: journal entry not restored: ' + p + ': ' + e);
+        }
+      });
+      WF.saveDirty = true;
+      return true;
+    },
+
     // Every change under the save folder marks it for the next sync.
     watchSaves: function(folder) {
       var prefix = folder + '/';
-      function mark(path) { if (typeof path === 'string' && path.indexOf(prefix) === 0) WF.saveDirty = true; }
+      if (!WF.changed) WF.changed = new Set();
+      function mark(path) {
+        if (typeof path === 'string' && path.indexOf(prefix) === 0) {
+          WF.saveDirty = true;
+          WF.changed.add(path);
+        }
+      }
       var write = FS.write, rename = FS.rename, unlink = FS.unlink, truncate = FS.truncate;
       FS.write = function(stream) { if (stream) mark(stream.path); return write.apply(FS, arguments); };
       FS.rename = function(from, to) { mark(from); mark(to); return rename.apply(FS, arguments); };

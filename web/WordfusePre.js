@@ -79,7 +79,14 @@ Module['preRun'].push(function() {
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('wordfuse-saves');
   FS.syncfs(true, function(err) {
-    if (err) console.warn('wordfuse: saves not read back: ' + err);
+    if (err) {
+      console.warn('wordfuse: saves not read back: ' + err);
+      // Nothing is kept then, not even in the journal: the title says so.
+      Module['storageRefused'] = true;
+      WF.standDown = true;
+    } else if (WF.replayJournal('/save')) {
+      WF.sync();
+    }
     removeRunDependency('wordfuse-saves');
   });
   // The faces in the order of platform/FontFace.h: each is fetched beside the program and added
@@ -127,16 +134,25 @@ Module['preRun'].push(function() {
     ready();
   };
 
+  // A page hidden, or about to go (a reload, a link followed, the tab closed), saves the game
+  // as it stands and journals what IndexedDB does not hold yet before the handler returns: the
+  // browser may end the page before an IndexedDB write would finish. Each of the three comes
+  // first in some browser and some way of leaving; the later ones find nothing left to do.
   document.addEventListener('visibilitychange', function() {
     if (!Module['calledRun']) return;
     var hidden = document.visibilityState === 'hidden';
     Module['_wf_web_pause'](hidden ? 1 : 0);
+    if (hidden) WF.journal();
     // A page in the background is silent, as an app in the background is.
     if (typeof WF !== 'undefined' && WF.audio) { if (hidden) WF.audio.suspend(); else WF.audio.resume(); }
   });
-  window.addEventListener('pagehide', function() {
-    if (Module['calledRun']) Module['_wf_web_quit']();
-  });
+  function leave() {
+    if (!Module['calledRun']) return;
+    Module['_wf_web_quit']();
+    WF.journal();
+  }
+  window.addEventListener('pagehide', leave);
+  window.addEventListener('beforeunload', leave);
   // A page brought back from the browser's cache has already quit: it starts again.
   window.addEventListener('pageshow', function(e) { if (e.persisted) location.reload(); });
 })();

@@ -22,6 +22,14 @@ async function freshPage(options) {
   return openGame(browser, server.url, {...options, page});
 }
 
+// The game on a page that came back (a page from the cache that has quit reloads itself: the
+// one left behind is not taken for the new one).
+async function waitForGame(page) {
+  await page.waitForFunction(() => !window.leftBehind && window.wordfuse && document.getElementById('status') === null,
+                             {timeout: 60000});
+  await page.bringToFront();
+}
+
 const isGreen = ([r, g, b]) => g > r + 40 && g > b + 40;
 const isDark = ([r, g, b]) => r < 70 && g < 70 && b < 90;
 
@@ -292,31 +300,84 @@ describe('block words', () => {
 });
 
 describe('saves on the browser storage', () => {
-  // Both ways a page goes away: hidden (a phone switching apps: pause) and left (quit).
-  const leaving = [
-    ['hidden', (page) => setHidden(page, true), true],
-    ['left', (page) => page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}))), false],
-  ];
-  for (const [how, leave, pauses] of leaving) {
-    test(`a game whose page is ${how} resumes after a reload`, async () => {
-      const page = await freshPage();
-      await script(page, 'frames 10');
-      await startGame(page);
-      await playChain(page);
-      const before = await state(page);
-      assert.ok(before.score > 0);
-      await leave(page);
-      if (pauses) assert.equal((await state(page)).isGamePause, true, 'paused by the page going away');
-      await page.evaluate(() => window.wordfuse.whenSaved());
+  // A phone switching apps: the page hidden pauses the game and saves the board.
+  test('a game whose page is hidden resumes after a reload', async () => {
+    const page = await freshPage();
+    await script(page, 'frames 10');
+    await startGame(page);
+    await playChain(page);
+    const before = await state(page);
+    assert.ok(before.score > 0);
+    await setHidden(page, true);
+    assert.equal((await state(page)).isGamePause, true, 'paused by the page going away');
+    await page.evaluate(() => window.wordfuse.whenSaved());
+    await page.reload({waitUntil: 'load'});
+    await waitForGame(page);
+    await script(page, 'frames 10');
+    await startGame(page);
+    const after = await state(page);
+    assert.equal(after.score, before.score, 'the score came back');
+    // Cells and colours come back (words only where the word list still has them).
+    const board = (s) => s.blocks.map((b) => `${b.x},${b.y},${b.color}`).sort();
+    assert.deepEqual(board(after), board(before), 'the same board');
+  });
+
+  // The page goes away in the middle of a game the way a player makes it go, with nothing sent
+  // to it and no wait for its saves: the browser's own events are all it gets.
+  const ways = [
+    ['reloaded', async (page) => {
       await page.reload({waitUntil: 'load'});
-      await page.waitForFunction(() => window.wordfuse && document.getElementById('status') === null);
-      await script(page, 'frames 10');
-      await startGame(page);
-      const after = await state(page);
-      assert.equal(after.score, before.score, 'the score came back');
-      // Cells and colours come back (words only where the word list still has them).
-      const board = (s) => s.blocks.map((b) => `${b.x},${b.y},${b.color}`).sort();
-      assert.deepEqual(board(after), board(before), 'the same board');
+      return page;
+    }],
+    // A page left for another site's is frozen whole in the back-forward cache, which keeps it
+    // until it is back (then it starts again); a browser without that cache, or one that drops
+    // the page from it, ends it.
+    ['left for another site and come back to', async (page) => {
+      await page.goto(server.url.replace('127.0.0.1', 'localhost') + 'LICENSE-DejaVu.txt', {waitUntil: 'load'});
+      await page.goBack({waitUntil: 'load'});
+      return page;
+    }],
+    ['closed, the game opened again in a new tab', async (page) => {
+      const context = page.browserContext();
+      await page.close();
+      const next = await context.newPage();
+      await next.setViewport({width: 450, height: 800});
+      await next.goto(server.url + '?script', {waitUntil: 'load'});
+      return next;
+    }],
+  ];
+  const noPageCache = ['--disable-features=BackForwardCache'];
+  for (const [how, away, args] of [...ways, [...ways[1].slice(0, 2), noPageCache]]) {
+    test(`a game in play whose page is ${how} resumes at its score${args ? ' (no back-forward cache)' : ''}`, async () => {
+      const other = args ? await launch(args) : null;
+      try {
+        const context = await (other || browser).createBrowserContext();
+        let page = await openGame(other || browser, server.url, {page: await context.newPage()});
+        await script(page, 'frames 10');
+        await startGame(page);
+        await playChain(page);
+        // Played on past the game's own save of every few seconds, so only a save made as the page
+        // went holds the game as it was then.
+        await script(page, 'seconds 2.3');
+        const before = await state(page);
+        assert.ok(before.score > 0);
+        assert.equal(before.isGamePause, false, 'in play when the page goes');
+        await page.evaluate(() => { window.leftBehind = true; });
+        page = await away(page);
+        await waitForGame(page);
+        await script(page, 'frames 10');
+        // The resumed game waits, paused, for the player: its clock is where it stood.
+        await script(page, 'click ButtonGameStart');
+        await script(page, 'seconds 2');
+        const after = await state(page);
+        assert.equal(after.isGameStart, true);
+        assert.equal(after.score, before.score, 'the score came back');
+        assert.equal(after.curLevel, before.curLevel, 'the level came back');
+        assert.ok(Math.abs(after.gameTime - before.gameTime) < 0.05, `the clock came back at ${after.gameTime}, left at ${before.gameTime}`);
+        await page.browserContext().close();
+      } finally {
+        await other?.close();
+      }
     });
   }
 
