@@ -401,6 +401,78 @@ describe('saves on the browser storage', () => {
   });
 });
 
+// Two tabs of the game in one browser: the second waits behind a notice while the first plays;
+// its button has the first save and stand down, and the second then plays the first's game. The
+// first's button takes it back, with what the second played.
+describe('one tab at a time', () => {
+  const kNotice = 'Wordfuse is open in another tab';
+  const notice = (page) => page.evaluate(() => {
+    const box = document.getElementById('another-tab');
+    if (!box || getComputedStyle(box).display === 'none') return null;
+    const button = box.querySelector('button');
+    return {text: box.querySelector('p').textContent, button: button ? button.textContent : null};
+  });
+  const started = (page) => page.evaluate(() => !!window.wordfuse && document.getElementById('status') === null);
+
+  test('a second tab waits behind the notice; play here moves the game to it and back, nothing lost', async () => {
+    const context = await browser.createBrowserContext();
+    const first = await openGame(browser, server.url, {page: await context.newPage()});
+    await script(first, 'frames 10');
+    await startGame(first);
+    await playChain(first);
+    await script(first, 'seconds 2.3');
+    const played = await state(first);
+    assert.ok(played.score > 0);
+
+    const second = await context.newPage();
+    await second.setViewport({width: 450, height: 800});
+    await second.goto(server.url + '?script', {waitUntil: 'load'});
+    await second.waitForFunction(() => document.getElementById('another-tab'), {timeout: 30000});
+    assert.deepEqual(await notice(second), {text: kNotice, button: 'Play here'});
+    assert.equal(await started(second), false, 'the second tab has not started the game');
+    assert.equal(await notice(first), null, 'the first tab plays on');
+    assert.equal((await state(first)).gameTime, played.gameTime);
+
+    await second.click('#play-here');
+    await second.waitForFunction(() => window.wordfuse && document.getElementById('status') === null, {timeout: 60000});
+    await first.waitForFunction(() => {
+      const box = document.getElementById('another-tab');
+      return box && getComputedStyle(box).display !== 'none';
+    }, {timeout: 30000});
+    assert.deepEqual(await notice(first), {text: kNotice, button: 'Play here'}, 'the first tab stood down');
+    assert.equal(await notice(second), null);
+    await second.bringToFront();
+    await script(second, 'frames 10');
+    await script(second, 'click ButtonGameStart');
+    await script(second, 'seconds 2');
+    let s = await state(second);
+    assert.equal(s.score, played.score, 'the second tab resumed the first one\'s game');
+    assert.ok(Math.abs(s.gameTime - played.gameTime) < 0.05, `at its clock: ${s.gameTime}, left at ${played.gameTime}`);
+    // The second tab plays on; the first takes the game back and finds it as the second left it.
+    await script(second, 'click ButtonResume');
+    await script(second, 'seconds 6');
+    const moved = await state(second);
+    assert.ok(moved.gameTime > s.gameTime + 1, `the second tab played on (${s.gameTime} to ${moved.gameTime})`);
+
+    await first.evaluate(() => { window.leftBehind = true; });
+    await first.bringToFront();
+    await first.click('#play-here');
+    await waitForGame(first);
+    await second.waitForFunction(() => {
+      const box = document.getElementById('another-tab');
+      return box && getComputedStyle(box).display !== 'none';
+    }, {timeout: 30000});
+    await script(first, 'frames 10');
+    await script(first, 'click ButtonGameStart');
+    await script(first, 'seconds 2');
+    s = await state(first);
+    assert.equal(s.score, moved.score);
+    assert.ok(Math.abs(s.gameTime - moved.gameTime) < 0.05, `the first tab is back at ${s.gameTime}, the second left at ${moved.gameTime}`);
+    assert.deepEqual(first.errors, []);
+    await context.close();
+  });
+});
+
 describe('sound', () => {
   test('the title music plays through WebAudio, decoded from Ogg, at the volume the settings give', async () => {
     const page = await freshPage();
