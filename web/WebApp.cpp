@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/SavesNotKept.h"
 #include "app/ScriptRunner.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -13,6 +14,7 @@
 extern "C" {
 void wf_js_start(const char* i_saveFolder);
 int wf_js_flag(const char* i_name);
+int wf_js_storage_refused();
 void wf_js_sync();
 double wf_js_now();
 void wf_js_frame_time(double i_ms);
@@ -47,6 +49,10 @@ WebApp::WebApp() {
   _backend = backend.get();
   _engine = std::make_unique<Engine>(std::move(backend), options);
   RegisterGame();
+  if (wf_js_storage_refused() != 0) {
+    Debug::Log("Saves Not Kept : the browser refused the page its storage");
+    SetSavesNotKept(true);
+  }
   _engine->QueueScene(DefaultScene());
   _runner = std::make_unique<ScriptRunner>(*_engine, _scriptOut);
   RegisterGameCommands(*_runner);

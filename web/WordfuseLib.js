@@ -782,6 +782,8 @@ var WordfuseLib = {
     return new RegExp('[?&]' + UTF8ToString(name) + '(=|&|$)').test(location.search) ? 1 : 0;
   },
 
+  wf_js_storage_refused: function() { return Module['storageRefused'] ? 1 : 0; },
+
   wf_js_sync__deps: ['$WF'],
   wf_js_sync: function() { WF.sync(); },
 

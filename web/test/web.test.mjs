@@ -473,6 +473,53 @@ describe('one tab at a time', () => {
   });
 });
 
+// A browser that refuses the page IndexedDB (some private modes): the game plays all the same,
+// and its first title says once that nothing will be kept; one with storage says nothing.
+describe('storage refused', () => {
+  const line = async (page) => {
+    const ui = (await script(page, 'ui')).ui;
+    return ui.find((e) => e.shown && e.path.endsWith('/TextSavesNotKept')) || null;
+  };
+  // Orange ink of the line inside its box (the title around it has none).
+  const inkIn = (page, [x, y, w, h]) => page.evaluate((bx, by, bw, bh) => {
+    const c = document.getElementById('canvas');
+    const gl = c.getContext('webgl');
+    const sx = c.width / 720, sy = c.height / 1280;
+    const px = Math.floor(bx * sx), py = c.height - Math.ceil((by + bh) * sy), pw = Math.ceil(bw * sx), ph = Math.ceil(bh * sy);
+    const out = new Uint8Array(pw * ph * 4);
+    gl.readPixels(px, py, pw, ph, gl.RGBA, gl.UNSIGNED_BYTE, out);
+    let n = 0;
+    for (let i = 0; i < out.length; i += 4) if (out[i] > 200 && out[i + 1] > 130 && out[i + 1] < 210 && out[i + 2] < 130) ++n;
+    return n;
+  }, x, y, w, h);
+
+  test('the game plays and the title says progress will not be kept', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function() { throw new DOMException('The user denied permission', 'SecurityError'); };
+    });
+    await openGame(browser, server.url, {page});
+    await script(page, 'frames 30');
+    const said = await line(page);
+    assert.ok(said, 'a line on the title');
+    assert.equal(said.text, 'Progress will not be kept in this browser');
+    assert.ok(await inkIn(page, said.box) > 40, 'the line is drawn');
+    await startGame(page);
+    const s = await playChain(page);
+    assert.ok(s.score > 0, `played and scored ${s.score}`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a browser that keeps the saves shows no such line', async () => {
+    const page = await freshPage();
+    await script(page, 'frames 30');
+    assert.ok(await find(page, 'ButtonGameStart'));
+    assert.equal(await line(page), null);
+  });
+});
+
 describe('sound', () => {
   test('the title music plays through WebAudio, decoded from Ogg, at the volume the settings give', async () => {
     const page = await freshPage();
