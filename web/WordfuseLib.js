@@ -20,6 +20,7 @@ var WordfuseLib = {
     redraw: false,
     events: [],
     pointerId: null,
+    pointerAt: [0, 0],
     audio: null,
     clips: {},       // by file: {buffer, state, waiting: [voices]}
     voices: null,    // a Map by voice id
@@ -345,17 +346,33 @@ var WordfuseLib = {
     listen: function() {
       // Types as PlatformEvent::Type counts them.
       var DOWN = 0, UP = 1, MOVE = 2, WHEEL = 3, TEXT = 4, KEY = 5, FOCUS_LOST = 10, FOCUS_GAINED = 11;
+      // The engine follows one pointer. A finger that lands while another is held ends that one
+      // first (its key goes in as it would on its lift) and is followed from then on, so two
+      // thumbs rolling over the keys type every key they touch, in the order they land; the lift
+      // of a finger already ended is nothing.
+      function press(e) {
+        var p = WF.toCanvas(e.clientX, e.clientY);
+        WF.pointerId = e.pointerId;
+        WF.pointerAt = p;
+        WF.push(DOWN, {x: p[0], y: p[1]});
+      }
       window.addEventListener('pointerdown', function(e) {
         WF.wakeAudio();
-        if (!e.isPrimary || WF.pointerId !== null) return;
-        WF.pointerId = e.pointerId;
-        var p = WF.toCanvas(e.clientX, e.clientY);
-        WF.push(DOWN, {x: p[0], y: p[1]});
+        if (WF.pointerId === e.pointerId) return;
+        if (WF.pointerId !== null) {
+          if (e.pointerType !== 'touch') return;
+          WF.push(UP, {x: WF.pointerAt[0], y: WF.pointerAt[1]});
+          WF.pointerId = null;
+        } else if (!e.isPrimary && e.pointerType !== 'touch') {
+          return;
+        }
+        press(e);
         e.preventDefault();
       }, {passive: false});
       window.addEventListener('pointermove', function(e) {
         if (e.pointerId !== WF.pointerId) return;
         var p = WF.toCanvas(e.clientX, e.clientY);
+        WF.pointerAt = p;
         WF.push(MOVE, {x: p[0], y: p[1]});
       });
       function up(e) {

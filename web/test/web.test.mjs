@@ -520,6 +520,49 @@ describe('storage refused', () => {
   });
 });
 
+// Two thumbs on the game's own keys, as the phone's touch screen reports them (CDP touch events):
+// every finger that lands on a key types it, in the order the fingers land, however they lift.
+describe('two thumbs on the keys', () => {
+  const orders = [
+    ['C down, A down, C up, A up', [['start', 'C'], ['start', 'A'], ['end', 'C'], ['end', 'A']]],
+    ['C down, A down, A up, C up', [['start', 'C'], ['start', 'A'], ['end', 'A'], ['end', 'C']]],
+    ['C down, C up, A down, A up', [['start', 'C'], ['end', 'C'], ['start', 'A'], ['end', 'A']]],
+    ['C, A and T down together, then up', [['start', 'C'], ['start', 'A'], ['start', 'T'], ['end', 'T'], ['end', 'C'],
+                                           ['end', 'A']]],
+  ];
+  for (const [name, steps] of orders) {
+    test(`${name} types them in the order they landed`, async () => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.emulate({viewport: phone(390, 844), userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
+      await openGame(browser, server.url, {page, viewport: null});
+      await script(page, 'frames 10');
+      await startGame(page);
+      const cdp = await page.createCDPSession();
+      const keys = {};
+      for (const letter of new Set(steps.map(([, l]) => l))) {
+        const key = await find(page, `Key_${letter}`);
+        keys[letter] = await toPage(page, key.pos[0], key.pos[1]);
+      }
+      const ids = {C: 1, A: 2, T: 3};
+      const down = new Set();
+      for (const [kind, letter] of steps) {
+        if (kind === 'start') down.add(letter);
+        else down.delete(letter);
+        // Each event lists the fingers down after it; one missing from the list has lifted.
+        const touchPoints = [...down].map((l) => ({x: keys[l].x, y: keys[l].y, id: ids[l]}));
+        const type = kind === 'start' ? 'touchStart' : touchPoints.length > 0 ? 'touchMove' : 'touchEnd';
+        await cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+      }
+      await script(page, 'frames 2');
+      const want = steps.filter(([kind]) => kind === 'start').map(([, l]) => l).join('');
+      assert.equal((await state(page)).input.toUpperCase(), want);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
+});
+
 describe('sound', () => {
   test('the title music plays through WebAudio, decoded from Ogg, at the volume the settings give', async () => {
     const page = await freshPage();
