@@ -15,9 +15,6 @@ std::string RulesVersionText(std::uint64_t i_version) {
 
 }  // namespace wf
 
-// A page checks no replays: the headless re-run is the desktop program's.
-#ifndef __EMSCRIPTEN__
-
 #include <unistd.h>
 
 #include "app/App.h"
@@ -27,7 +24,12 @@ std::string RulesVersionText(std::uint64_t i_version) {
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#ifdef __EMSCRIPTEN__
+// The browser build re-runs on a backend of its own with the same clock (no SDL to draw with).
+#include "platform/web/CheckBackend.h"
+#else
 #include "platform/headless/HeadlessBackend.h"
+#endif
 #include "save/ReplayStore.h"
 #include "screens/UIGameMenuBar.h"
 #include "screens/UIGameMenuPanel.h"
@@ -37,6 +39,12 @@ std::string RulesVersionText(std::uint64_t i_version) {
 namespace wf {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+using RerunBackend = CheckBackend;
+#else
+using RerunBackend = HeadlessBackend;
+#endif
 
 bool IsAppInput(ReplayInput i_input) {
   return i_input == ReplayInput::AppPause || i_input == ReplayInput::AppResume || i_input == ReplayInput::Blur ||
@@ -63,7 +71,7 @@ class ReplayPlayer : public Component {
     }
   }
 
-  void PushAppInputs(HeadlessBackend& io_backend, std::uint32_t i_tick) {
+  void PushAppInputs(RerunBackend& io_backend, std::uint32_t i_tick) {
     while (_next < _replay->events.size() && _replay->events[_next].tick <= i_tick && IsAppInput(_replay->events[_next].input)) {
       PlatformEvent p;
       switch (_replay->events[_next].input) {
@@ -149,8 +157,8 @@ ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i
   options.seed = 1;
   options.frameTime = Replay::kTick;
   options.date = IsDate(i_replay.date) ? i_replay.date : std::string();
-  auto backend = std::make_unique<HeadlessBackend>(Replay::kTick);
-  HeadlessBackend& headless = *backend;
+  auto backend = std::make_unique<RerunBackend>(Replay::kTick);
+  RerunBackend& headless = *backend;
   {
     Engine engine(std::move(backend), options);
     RegisterGame();
@@ -241,5 +249,3 @@ int VerifyReplays(const std::vector<std::string>& i_files, const std::filesystem
 }
 
 }  // namespace wf
-
-#endif  // __EMSCRIPTEN__

@@ -37,7 +37,8 @@ foreach(dir ${WF_WEB_SOURCE_DIRS})
   list(APPEND WF_WEB_SOURCES ${_src})
 endforeach()
 list(FILTER WF_WEB_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
-list(APPEND WF_WEB_SOURCES "${CMAKE_SOURCE_DIR}/web/WebApp.cpp" "${CMAKE_SOURCE_DIR}/web/main.cpp")
+list(APPEND WF_WEB_SOURCES "${CMAKE_SOURCE_DIR}/web/WebApp.cpp" "${CMAKE_SOURCE_DIR}/web/main.cpp"
+     "${CMAKE_SOURCE_DIR}/platform/headless/WavInfo.cpp")
 
 set(WF_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "folder the page and its files are written to")
 set(WF_SITE "${WF_WEB_SITE}")
@@ -50,7 +51,7 @@ target_compile_options(wordfuse PRIVATE -Wshadow -Wconversion
   "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/FromChars.h")
 target_link_libraries(wordfuse PRIVATE wf_sqlite)
 
-set(WF_WEB_EXPORTS "['_main','_wf_web_script','_wf_web_pause','_wf_web_quit','_wf_web_start']")
+set(WF_WEB_EXPORTS "['_main','_wf_web_script','_wf_web_pause','_wf_web_quit','_wf_web_start','_wf_web_verify']")
 target_link_options(wordfuse PRIVATE
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"

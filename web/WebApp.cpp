@@ -2,9 +2,13 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
+#include "app/ReplayCheck.h"
 #include "app/SavesNotKept.h"
 #include "app/ScriptRunner.h"
 #include "platform/Engine.h"
@@ -17,7 +21,7 @@ int wf_js_flag(const char* i_name);
 int wf_js_storage_refused();
 void wf_js_sync();
 double wf_js_now();
-void wf_js_frame_time(double i_ms);
+void wf_js_frame_time(double i_ms, int i_ticks);
 }
 
 namespace wf {
@@ -43,6 +47,8 @@ WebApp::WebApp() {
     // As a headless scripted run: the same seed, the same frame clock.
     options.seedGiven = true;
     options.seed = 1;
+  } else {
+    options.tickSeconds = kTick;
   }
   // The frame time a scripted run steps by default (its --dt), so the clocks of the two agree to the bit.
   auto backend = std::make_unique<WebBackend>(_isScripted, 1.0 / 60);
@@ -75,10 +81,30 @@ void WebApp::AnimationFrame() {
     return;
   }
   const double start = wf_js_now();
-  _engine->RunFrame();
+  const int ticks = TicksOwed(start);
+  for (int i = 0; i < ticks && !_isQuit; ++i) _engine->RunFrame();
+  _backend->Show();
   _backend->RedrawIfAsked();
-  wf_js_frame_time((wf_js_now() - start) * 1000.0);
+  wf_js_frame_time((wf_js_now() - start) * 1000.0, ticks);
   AfterChange();
+}
+
+int WebApp::TicksOwed(double i_now) {
+  if (_lastFrameTime < 0 || !(i_now >= _lastFrameTime)) {
+    _lastFrameTime = i_now;
+    _owed = 0;
+    return 1;
+  }
+  _owed += i_now - _lastFrameTime;
+  _lastFrameTime = i_now;
+  int ticks = static_cast<int>(std::floor((_owed + kTickSlack) / kTick));
+  if (ticks > kMostTicks) {
+    ticks = kMostTicks;
+    _owed = 0;
+    return ticks;
+  }
+  _owed -= ticks * kTick;
+  return ticks;
 }
 
 void WebApp::AfterChange() { wf_js_sync(); }
@@ -95,6 +121,7 @@ const std::string& WebApp::Script(const std::string& i_line) {
     if (_runner->Finished()) _isQuit = true;
   }
   _answer = _scriptOut.str();
+  _backend->Show();
   AfterChange();
   return _answer;
 }
@@ -131,5 +158,24 @@ EMSCRIPTEN_KEEPALIVE void wf_web_pause(int i_pause) {
 
 EMSCRIPTEN_KEEPALIVE void wf_web_quit() {
   if (wf::WebApp* app = wf::WebApp::Current()) app->Quit();
+}
+
+// A verifying page (index.html?verify) runs no game of its own: each replay file named (one a
+// line, in the page's file system) is re-run as `wordfuse --verify` re-runs it, and the JSON
+// lines it prints are the answer.
+EMSCRIPTEN_KEEPALIVE const char* wf_web_verify(const char* i_files) {
+  static std::string answer;
+  if (wf::WebApp::Current()) {
+    answer = "{\"error\":\"a game is running on this page: open it with ?verify\"}\n";
+    return answer.c_str();
+  }
+  std::vector<std::string> files;
+  std::istringstream lines(i_files ? i_files : "");
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) files.push_back(line);
+  std::ostringstream out;
+  wf::VerifyReplays(files, wf::WebApp::kDataFolder, out);
+  answer = out.str();
+  return answer.c_str();
 }
 }

@@ -21,6 +21,7 @@ var WordfuseLib = {
     events: [],
     pointerId: null,
     pointerAt: [0, 0],
+    draws: 0,        // canvas draws since the last animation frame ended
     audio: null,
     clips: {},       // by file: {buffer, state, waiting: [voices]}
     voices: null,    // a Map by voice id
@@ -664,6 +665,7 @@ var WordfuseLib = {
   wf_js_begin__deps: ['$WF'],
   wf_js_begin: function(r, g, b, a) {
     if (!WF.init()) return;
+    ++WF.draws;
     var gl = WF.gl;
     gl.viewport(0, 0, WF.canvas.width, WF.canvas.height);
     gl.disable(gl.SCISSOR_TEST);
@@ -804,10 +806,17 @@ var WordfuseLib = {
   wf_js_sync__deps: ['$WF'],
   wf_js_sync: function() { WF.sync(); },
 
-  wf_js_frame_time: function(ms) {
+  // Each animation frame: how long it took, how many game ticks it ran and how many times it
+  // drew the canvas.
+  wf_js_frame_time__deps: ['$WF'],
+  wf_js_frame_time: function(ms, ticks) {
     var t = Module['frameTimes'] || (Module['frameTimes'] = []);
+    var k = Module['frameTicks'] || (Module['frameTicks'] = []);
     t.push(ms);
+    k.push([ticks, WF.draws]);
+    WF.draws = 0;
     if (t.length > 600) t.shift();
+    if (k.length > 600) k.shift();
   },
 };
 

@@ -199,6 +199,11 @@ Module['preRun'].push(function() {
     whenSaved: function() { return WF.whenSaved(); },
     // Milliseconds each recent frame took, as the page timed them.
     frameTimes: function() { return (Module['frameTimes'] || []).slice(); },
+    // For each recent animation frame: [game ticks it ran, canvas draws].
+    frameTicks: function() { return (Module['frameTicks'] || []).slice(); },
+    // On a page opened with ?verify: each replay file named (paths in the page's file system)
+    // re-run as `wordfuse --verify` does; its JSON lines.
+    verify: function(files) { return ccall('wf_web_verify', 'string', ['string'], [files.join('\n')]); },
   };
   if (typeof window !== 'undefined') window['wordfuse'] = api;
   Module['onGameStart'] = function() {

@@ -563,6 +563,70 @@ describe('two thumbs on the keys', () => {
   }
 });
 
+// The page's game steps whole 1/60 s ticks whatever the screen's rate: the page's clock and its
+// animation frames are the test's own here, stepped at 30, 60, 90 and 120 Hz and across a stall,
+// so what each frame ran and drew is known exactly.
+describe('the game clock', () => {
+  async function pageOnOwnClock() {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      let now = 0;
+      let waiting = [];
+      performance.now = () => now;
+      window.requestAnimationFrame = (f) => { waiting.push(f); return waiting.length; };
+      window.stepFrames = (count, ms) => {
+        for (let i = 0; i < count; ++i) {
+          now += ms;
+          const run = waiting;
+          waiting = [];
+          run.forEach((f) => f(now));
+        }
+      };
+    });
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(String(e)));
+    await page.setViewport({width: 450, height: 800});
+    await page.goto(server.url, {waitUntil: 'load'});
+    // Polled by the test's timer: the page's animation frames are its own.
+    await page.waitForFunction(() => window.wordfuse && document.getElementById('status') === null, {polling: 50, timeout: 60000});
+    return {page, context};
+  }
+  // Frames of the game on screen: [ticks, draws] each, over COUNT frames MS apart.
+  const frames = (page, count, ms) => page.evaluate((n, d) => {
+    window.stepFrames(1, d);  // the frame that ends the one before
+    const before = window.wordfuse.frameTicks().length;
+    window.stepFrames(n, d);
+    return window.wordfuse.frameTicks().slice(before);
+  }, count, ms);
+
+  for (const hz of [30, 60, 90, 120]) {
+    test(`at ${hz} Hz two seconds are 120 ticks, the canvas drawn at most once a frame`, async () => {
+      const {page, context} = await pageOnOwnClock();
+      const got = await frames(page, 2 * hz, 1000 / hz);
+      assert.equal(got.length, 2 * hz);
+      const ticks = got.reduce((n, [t]) => n + t, 0);
+      assert.ok(Math.abs(ticks - 120) <= 1, `${ticks} ticks`);
+      const most = Math.ceil(60 / hz);
+      assert.ok(got.every(([t]) => t >= Math.floor(60 / hz) && t <= most), `ticks per frame ${[...new Set(got.map(([t]) => t))]}`);
+      assert.ok(got.every(([, d]) => d <= 1), `draws per frame ${[...new Set(got.map(([, d]) => d))]}`);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
+
+  test('after a stall of a second the game catches up a few ticks, not sixty', async () => {
+    const {page, context} = await pageOnOwnClock();
+    await frames(page, 10, 1000 / 60);
+    const [stalled, ...next] = await frames(page, 5, 1000);
+    assert.ok(stalled[0] >= 1 && stalled[0] <= 4, `${stalled[0]} ticks after the stall`);
+    assert.ok(next.every(([t]) => t <= 4));
+    const steady = await frames(page, 60, 1000 / 60);
+    assert.ok(steady.every(([t]) => t === 1), 'one tick a frame at 60 Hz again');
+    await context.close();
+  });
+});
+
 describe('sound', () => {
   test('the title music plays through WebAudio, decoded from Ogg, at the volume the settings give', async () => {
     const page = await freshPage();
