@@ -109,6 +109,7 @@ var WordfuseLib = {
         decoded = createImageBitmap(new Blob([bytes], {type: 'image/png'}),
                                     {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
           .then(function(bitmap) {
+            if (!WF.gl) { pic.state = 'failed'; return; }  // no WebGL: said once by init
             pic.tex = WF.texture(bitmap);
             pic.state = 'ready';
             WF.redraw = true;
