@@ -627,6 +627,43 @@ describe('the game clock', () => {
   });
 });
 
+// On a slow link the loading line counts every file of the first load: it climbs, and reads
+// 100% only once the last file (program, data, both faces, the page script) has arrived.
+describe('loading', () => {
+  test('on a throttled link the loading line never reads 100% before the last file arrives', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const files = ['wordfuse.js', 'wordfuse.wasm', 'wordfuse.data', 'DejaVuSans-Bold.ttf', 'DejaVuSansCondensed-Bold.ttf'];
+      window.loadingSeen = [];
+      const arrived = () => files.filter((f) => performance.getEntriesByType('resource')
+        .some((e) => e.name.split('?')[0].endsWith('/' + f) && e.responseEnd > 0));
+      const watch = () => {
+        const status = document.getElementById('status');
+        if (!status) return;
+        const look = () => window.loadingSeen.push({text: status.textContent, arrived: arrived()});
+        look();
+        new MutationObserver(look).observe(status, {childList: true, characterData: true, subtree: true});
+      };
+      document.addEventListener('DOMContentLoaded', watch);
+    });
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   {offline: false, latency: 40, downloadThroughput: 1.2 * 1024 * 1024, uploadThroughput: 1024 * 1024});
+    await page.goto(server.url + '?script', {waitUntil: 'load'});
+    await page.waitForFunction(() => window.wordfuse && document.getElementById('status') === null, {timeout: 120000});
+    const seen = await page.evaluate(() => window.loadingSeen);
+    const percents = seen.map((s) => /([0-9]+)%/.exec(s.text)).filter((m) => m).map((m) => Number(m[1]));
+    assert.ok(percents.some((p) => p > 0 && p < 100), `the line climbed: ${percents.join(' ')}`);
+    for (const s of seen) {
+      if (/100%/.test(s.text)) assert.equal(s.arrived.length, 5, `"${s.text}" with only ${s.arrived.join(', ')} arrived`);
+    }
+    for (let i = 1; i < percents.length; ++i) assert.ok(percents[i] >= percents[i - 1], `never back: ${percents.join(' ')}`);
+    await context.close();
+  });
+});
+
 describe('sound', () => {
   test('the title music plays through WebAudio, decoded from Ogg, at the volume the settings give', async () => {
     const page = await freshPage();
