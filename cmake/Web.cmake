@@ -76,11 +76,21 @@ add_custom_command(TARGET wordfuse POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/DejaVuSansCondensed-Bold.ttf"
           "${WF_SITE}/DejaVuSansCondensed-Bold.ttf"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/LICENSE-DejaVu.txt" "${WF_SITE}/LICENSE-DejaVu.txt"
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_64.png" "${WF_SITE}/icon.png")
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_64.png" "${WF_SITE}/icon.png"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_48.png" "${WF_SITE}/icon-48.png"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_128.png" "${WF_SITE}/icon-128.png"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_256.png" "${WF_SITE}/icon-256.png"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_512.png" "${WF_SITE}/icon-512.png")
 
 # The page itself copied whenever it changes, with no relink of the program.
 add_custom_command(OUTPUT "${WF_SITE}/index.html"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${WF_SITE}"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${WF_SITE}/index.html"
   DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
-add_custom_target(wordfuse_page ALL DEPENDS "${WF_SITE}/index.html")
+# The web app manifest and the service worker (scripts/web-stamp writes the build's version in).
+add_custom_command(OUTPUT "${WF_SITE}/manifest.webmanifest" "${WF_SITE}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${WF_SITE}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${WF_SITE}/manifest.webmanifest"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/sw.js" "${WF_SITE}/sw.js"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${CMAKE_SOURCE_DIR}/web/sw.js")
+add_custom_target(wordfuse_page ALL DEPENDS "${WF_SITE}/index.html" "${WF_SITE}/manifest.webmanifest" "${WF_SITE}/sw.js")
