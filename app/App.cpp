@@ -19,8 +19,11 @@
 #include "app/RecordScene.h"
 #include "app/ReplayCheck.h"
 #include "app/ScriptRunner.h"
+#include "app/ServerCommands.h"
 #include "app/TitleScene.h"
+#include "app/TrophiesScene.h"
 #include "app/WidgetsScene.h"
+#include "screens/UITitle.h"
 #include "sound/SoundObject.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -39,9 +42,17 @@ void RegisterGame() {
   RegisterGameScene();
   RegisterTitleScene();
   RegisterRecordScene();
+  RegisterTrophiesScene();
+#ifdef __EMSCRIPTEN__
+  // The page has no command line: the address the settings keep is the only one.
+  StartOnlineServices("");
+#endif
 }
 
-void RegisterGameCommands(ScriptRunner& io_runner) { AddGameCommands(io_runner); }
+void RegisterGameCommands(ScriptRunner& io_runner) {
+  AddGameCommands(io_runner);
+  AddServerCommands(io_runner);
+}
 
 std::string DefaultScene() { return "Title"; }
 
@@ -215,19 +226,27 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
   }
   Engine engine(std::move(backend), options);
   RegisterGame();
-  const std::string scene = cl.scene.empty() ? DefaultScene() : cl.scene;
+  // The day's board opens through the title, as its DAILY button does.
+  if (cl.daily) UITitle::OpenDailyAtStart();
+  const std::string scene = cl.daily ? std::string("Title") : cl.scene.empty() ? DefaultScene() : cl.scene;
   if (!engine.HasScene(scene)) {
     std::cerr << "wordfuse: no scene named " << scene << "\n";
     return 2;
   }
   engine.QueueScene(scene);
+  // The online services, when a server is named, before the first frame signs in.
+  StartOnlineServices(cl.server);
 
   // The bot: a window's attract mode, a headless run's player; a script runs it on demand.
+  // A script's bot is made here, resting, before any screen: its keys then reach the game before
+  // the screen's own updates of the tick, as a player's input (taken before every update) and a
+  // replay's re-run do. One made later, mid-game, would type after them and its game's replay
+  // would not re-run alike.
   Autoplay* bot = nullptr;
-  if (cl.autoplay) {
-    const std::uint64_t seed = cl.seed.value_or(cl.headless ? 1 : Random::Next());
+  if (cl.autoplay || !cl.script.empty()) {
+    const std::uint64_t seed = cl.seed.value_or(cl.headless || !cl.autoplay ? 1 : Random::Next());
     bot = BuildAutoplay(static_cast<float>(cl.autoplayCpm), static_cast<float>(cl.autoplayAccuracy), seed);
-    bot->SetAttractMode(!cl.headless);
+    bot->SetAttractMode(cl.autoplay && !cl.headless);
     if (!cl.script.empty()) bot->SetEnabled(false);
   }
 
@@ -269,6 +288,7 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
   }
   // The run ends as a closed app does.
   engine.NotifyQuit();
+  StopOnlineServices();
   return status;
 }
 

@@ -232,6 +232,7 @@ void Autoplay::PressKey(char i_key, GameManager& io_game) {
   auto it = _keys.find(i_key);
   Button* button = it == _keys.end() ? nullptr : it->second.Get();
   if (!button) return;
+  io_game._isBotGame = true;  // a game the bot typed in is no player's: it wins no trophy
   const std::int32_t before = io_game._totalChar;
   button->Press();
   if (i_key == kEnter && io_game._totalChar > before) ++_words;

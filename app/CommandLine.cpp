@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/services/HttpGameServices.h"
+
 namespace wf {
 namespace {
 
@@ -79,6 +81,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--scene") value(cl.scene);
     else if (a == "--save-dir") folder(cl.saveDir);
     else if (a == "--data-dir") folder(cl.dataDir);
+    else if (a == "--server") {
+      if (value(v) && !HttpGameServices::NormalisedUrl(v).empty()) cl.server = HttpGameServices::NormalisedUrl(v);
+      else if (cl.error.empty()) cl.error = "--server needs an address http://HOST:PORT (or https://)";
+    }
     else if (a == "--seed") {
       std::uint64_t s = 0;
       if (value(v) && ParseNumber(v, s)) cl.seed = s;
@@ -118,6 +124,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       // Every following argument up to the next option is a replay.
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) cl.verify.push_back(args[++i]);
       if (cl.verify.empty()) cl.error = "--verify needs replay files";
+    } else if (a == "--daily") {
+      cl.daily = true;
     } else if (a == "--renderer") {
       if (value(v) && (v == "software" || v == "accelerated")) cl.acceleratedRenderer = v == "accelerated";
       else if (cl.error.empty()) cl.error = "--renderer needs software or accelerated";
@@ -127,6 +135,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!cl.error.empty()) break;
   }
   if (cl.error.empty() && cl.games >= 0 && !cl.autoplay) cl.error = "--games needs --autoplay";
+  // The day's board is a game screen of its own: no other first scene, and no bot's show on it.
+  if (cl.error.empty() && cl.daily && !cl.scene.empty()) cl.error = "--daily opens the day's board, not --scene " + cl.scene;
+  if (cl.error.empty() && cl.daily && cl.autoplay) cl.error = "--daily is for a player, not --autoplay";
   return cl;
 }
 
@@ -147,6 +158,8 @@ std::string HelpText() {
          "  --save-dir DIR      folder for the save files (default: the user's data folder)\n"
          "  --data-dir DIR      the game's data folder (default: found next to the program)\n"
          "  --date YYYY-MM-DD   the local date the game sees (records)\n"
+         "  --server URL        sign in, submit replays and read the leaderboards on this server\n"
+         "                      (http://HOST:PORT); without it the game keeps them locally\n"
          "  --window WxH        initial window size in pixels (default: 85% of the display's\n"
          "                      usable height at 720:1280, at least 450x800 where it fits)\n"
          "  --renderer R        how the window draws: software (default; the lightest, no GL) or\n"
@@ -157,6 +170,9 @@ std::string HelpText() {
          "  --games N           with --headless --autoplay: play N games (1 to 100000, default 1) and\n"
          "                      print one JSON line per game: seed, score, level, gameTime, totalChar,\n"
          "                      words, records\n"
+         "  --daily             open on the day's shared board: every player of the UTC day is dealt\n"
+         "                      the same blocks and words (the first finished one a day counts;\n"
+         "                      later ones are practice); --date fixes the day\n"
          "  --verify FILE...    re-run each replay (.wfr) headless and print one JSON line each: file,\n"
          "                      valid, score, level, letters, gameTime, rulesVersion, reason; exit 0\n"
          "                      only when every one is valid\n"
@@ -170,7 +186,12 @@ std::string HelpText() {
          "  app pause|resume|blur|focus|quit | scene NAME | log | screenshot FILE\n"
          "  presents            frames shown so far and frames run: {\"presents\": N, \"frames\": M}\n"
          "  autoplay S [CPM[:A]] the bot plays for S seconds (default speed: --autoplay's, or 200)\n"
-         "  ui                  every widget on the canvases: path, shown, pos, text, picture, value, focus\n";
+         "  daily               start the day's board, as the title's DAILY: {\"daily\": DATE, \"mode\", \"seed\"}\n"
+         "  clipboard           what the share button copied: {\"clipboard\": TEXT}\n"
+         "  ui                  every widget on the canvases: path, shown, pos, text, picture, value, focus\n"
+         "  server              the online services: {\"server\": {\"url\", \"signedIn\", \"player\", \"queued\"}}\n"
+         "  signin NAME         register NAME on the server (or sign in with the kept player)\n";
+
 }
 
 }  // namespace wf

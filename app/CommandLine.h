@@ -27,6 +27,8 @@ struct CommandLine {
   double autoplayCpm = 200;     // its typing speed, characters per minute
   double autoplayAccuracy = 1;  // its share of words typed right
   long games = -1;              // headless bot: games to play (-1: one)
+  std::string server;           // --server: the leaderboard server's address; empty: the local stand-in
+  bool daily = false;           // --daily: open on the day's shared board
   std::vector<std::string> verify;  // --verify: the replays to check, each re-run headless
   std::string error;            // set when the line could not be read
 };

@@ -10,16 +10,23 @@
 #include "board/CellManager.h"
 #include "board/WordBlock.h"
 #include "core/GameManager.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/services/ServiceSwitch.h"
+#include "save/TrophyData.h"
 #include "screens/UIChainMarks.h"
+#include "screens/UITitle.h"
 #include "screens/UIFuseGauge.h"
 #include "screens/UIInputPanel.h"
 
 namespace wf {
 namespace {
+
+// The frames a scene change may take before a command gives up on it (the title's change waits
+// for the click sound and fades: well under a second).
+constexpr int kMaxSceneFrames = 600;
 
 constexpr std::size_t kKeepEvents = 10000;
 
@@ -65,6 +72,15 @@ void GameEventLog::Awake() {
   });
   g->_delGameOver.AddFor(this, [this](bool win) { Add({{"name", "GameOver"}, {"isGameWin", win}}); });
   g->_delGamePause.AddFor(this, [this](bool pause) { Add({{"name", "Paused"}, {"isPause", pause}}); });
+}
+
+nlohmann::json TrophiesJson() {
+  const TrophyData& data = TrophyData::Shared();
+  nlohmann::json list = nlohmann::json::array();
+  const auto defs = Trophies::All();
+  for (std::size_t i = 0; i < defs.size(); ++i)
+    list.push_back({{"id", defs[i].id}, {"unlocked", data.IsUnlocked(i)}, {"progress", data.ProgressOf(i)}});
+  return list;
 }
 
 void GameEventLog::Add(nlohmann::json i_event) {
@@ -198,6 +214,11 @@ void AddGameCommands(ScriptRunner& io_runner) {
     r.Emit({{"services", l.args[0]}});
     return "";
   });
+  io_runner.AddCommand("stats", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "stats takes no arguments";
+    r.Emit({{"stats", {{"trophies", TrophiesJson()}}}});
+    return "";
+  });
   io_runner.AddCommand("savefile", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
     if (l.args.size() != 1) return "savefile needs a file name";
     const std::string& name = l.args[0];
@@ -247,6 +268,33 @@ void AddGameCommands(ScriptRunner& io_runner) {
               {"events", replay.events.size()},
               {"hashes", replay.hashes.size()},
               {"bytes", replay.Encode().size()}}}});
+    return "";
+  });
+  // The day's board, through the title's DAILY (the title opened first when another screen is
+  // up), run until the game screen is there; the answer says the day, the mode it plays as and
+  // the seed it was dealt from.
+  io_runner.AddCommand("daily", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "daily takes no arguments";
+    Engine& engine = r.GetEngine();
+    UITitle* title = FindObjectOfType<UITitle>();
+    if (!title && engine.HasScene("Title")) {
+      engine.QueueScene("Title");
+      engine.RunFrame();
+      title = FindObjectOfType<UITitle>();
+    }
+    if (!title) return "no title to start the day's board from";
+    title->OnClickDaily();
+    for (int guard = 0; guard < kMaxSceneFrames && (!GameManager::Instance() || FindObjectOfType<UITitle>()); ++guard)
+      engine.RunFrame();
+    const GameManager* g = GameManager::Instance();
+    if (!g || !g->IsDailyBoard()) return "the day's board did not start";
+    r.Emit({{"daily", g->DailyDate()}, {"mode", g->_curMode}, {"seed", g->CurReplay().seed}});
+    return "";
+  });
+  // What the share button (or anything else) last put on the clipboard.
+  io_runner.AddCommand("clipboard", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {
+    if (!l.args.empty()) return "clipboard takes no arguments";
+    r.Emit({{"clipboard", Application::ClipboardText()}});
     return "";
   });
   io_runner.AddCommand("events", [](const ScriptRunner::Line& l, ScriptRunner& r) -> std::string {

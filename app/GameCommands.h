@@ -27,6 +27,8 @@ class GameEventLog : public Component {
 
 void AddGameCommands(ScriptRunner& io_runner);
 
+// Every trophy as the "stats" command's "trophies" lists it: {"id", "unlocked", "progress"}.
+nlohmann::json TrophiesJson();
 // The core's state as the "state" command prints it.
 nlohmann::json GameStateJson(const GameManager& i_game);
 

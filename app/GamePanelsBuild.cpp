@@ -220,16 +220,48 @@ GameObject* BuildResult(GameObject* i_canvas) {
   typoCost->_bestFit = true;
   typoCost->_minSize = 18;
 
+  // The trophies the game won, in one line under a trophy, when it won any.
+  RectTransform* trophies = MakeRect("ObjTrophies", root, FromTopLeft(360, 764), {560, 42});
+  MakeImage("Band", trophies->gameObject(), {}, {560, 42}, Color::Hex(0xffd36e, 0.12f), "Pictures/white");
+  MakeImage("Icon", trophies->gameObject(), {-252, 0, 0}, {38, 38}, Color::Hex(0xffd36e), "Pictures/icon_trophy");
+  Text* trophyText = MakeText("TextTrophies", trophies->gameObject(), {22, 0, 0}, {500, 40}, "", 24, Color::Hex(0xffe7a8),
+                              TextAnchor::MiddleLeft);
+  trophyText->_bestFit = true;
+  trophyText->_minSize = 19;
+  trophyText->_maxLines = 2;
+
+  // The day's board: which day and whether it counts, then the share button where RESTART
+  // stands otherwise, RESTART and TITLE side by side under it.
+  GameObject* daily = MakeRect("ObjDaily", root, {}, {720, 1280})->gameObject();
+  Text* dailyLine = MakeText("TextDaily", daily, FromTopLeft(360, 778), {560, 40}, "", 28, Color::Hex(0xffd54f));
+  dailyLine->_bestFit = true;
+  dailyLine->_minSize = 18;
+  Button* share = MakeWideButton("ButtonShare", daily, 360, 850, 380, "SHARE", Color::Hex(0x43b35a));
+
   Button* restart = MakeWideButton("ButtonRestart", root, 360, 850, 380, "RESTART", Color::Hex(0x42a5f5));
   Button* quit = MakeWideButton("ButtonQuit", root, 360, 965, 380, "TITLE", Color::Hex(0x78909c));
 
   auto* result = root->AddComponent<UIGameResult>();
+  result->_objDaily = daily;
+  result->_textDaily = dailyLine;
+  result->_objShare = share->gameObject();
+  if (GameObject* label = share->gameObject()->FindChild("Label")) result->_textShare = label->GetComponent<Text>();
+  result->_objRestart = restart->gameObject();
+  result->_objQuit = quit->gameObject();
+  constexpr float kSideWidth = 270, kSideGap = 20;
+  result->_restartPlace = {UIGameResult::Place{FromTopLeft(360, 850), {380, 96}},
+                           UIGameResult::Place{FromTopLeft(360 - (kSideWidth + kSideGap) / 2, 965), {kSideWidth, 96}}};
+  result->_quitPlace = {UIGameResult::Place{FromTopLeft(360, 965), {380, 96}},
+                        UIGameResult::Place{FromTopLeft(360 + (kSideWidth + kSideGap) / 2, 965), {kSideWidth, 96}}};
+  share->_onClick.AddFor(result, [result] { result->OnClickShare(); });
   result->_textTotal = values[0];
   result->_textSpeed = values[1];
   result->_textScore = values[2];
   result->_textLevel = level;
   result->_textAccuracy = accuracy;
   result->_textTypoCost = typoCost;
+  result->_objTrophies = trophies->gameObject();
+  result->_textTrophies = trophyText;
   result->_objNewIcon = {icons[0], icons[1], icons[2]};
   result->_trLight = light->gameObject();
   restart->_onClick.AddFor(result, [result] { result->OnClickRestart(); });

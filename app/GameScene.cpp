@@ -4,6 +4,7 @@
 #include "app/GameCommands.h"
 #include "app/GameHudBuild.h"
 #include "app/GamePanelsBuild.h"
+#include "app/TrophyBuild.h"
 #include "app/TypingPanelBuild.h"
 #include "board/BlockWordFit.h"
 #include "board/BoardPanel.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kEffectSortingOrder = 10;
 constexpr int kPopupSortingOrder = 15;  // over the effects
+constexpr int kTrophySortingOrder = 18;  // over the pop-ups, under the panels
 constexpr int kPanelSortingOrder = 20;  // over everything
 
 // A one-shot effect at a world position: a picture that grows and fades, then goes.
@@ -172,6 +174,7 @@ void BuildGameScene() {
   GameObject* hudCanvas = ui::MakeCanvas("HudCanvas");
   const GameHudParts hud = BuildGameTopBar(hudCanvas);
   const GamePopupParts popups = BuildGamePopups(ui::MakeCanvas("PopupCanvas", kPopupSortingOrder));
+  BuildTrophyToast(kTrophySortingOrder);
   const GamePanelParts panels = BuildGamePanels(ui::MakeCanvas("PanelCanvas", kPanelSortingOrder));
   hud.menuBar->_objPanelMenu = panels.menu;
 

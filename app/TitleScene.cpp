@@ -6,9 +6,11 @@
 
 #include "app/BannerTipsBuild.h"
 #include "app/SavesNotKept.h"
+#include "app/ServerCommands.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
+#include "platform/services/HttpGameServices.h"
 #include "screens/UITitle.h"
 #include "screens/UITitleSetting.h"
 
@@ -30,8 +32,13 @@ constexpr std::array<const char*, 8> kLogoColours{"red", "orange", "yellow", "gr
 constexpr std::array<float, 8> kLogoTilt{-5, 3, -2, 4, 4, -3, 2, -4};
 
 constexpr float kTaglineY = 545;
-constexpr float kStartY = 730;
-constexpr Vec2 kStartSize{460, 150};
+constexpr float kStartY = 690;
+constexpr Vec2 kStartSize{460, 140};
+
+// The day's board under START, on the row's left half (the right half is free for another
+// way to play); its label carries the streak of days in a row.
+constexpr Vec2 kDailyPos{245, 830};
+constexpr Vec2 kDailySize{230, 90};
 
 // The row of round icon buttons, each with its caption under it.
 constexpr float kIconY = 960;
@@ -53,7 +60,7 @@ constexpr float kRowHeight = 124;
 constexpr float kIconX = 140;
 constexpr float kSliderLeft = 220, kSliderRight = 600;
 constexpr float kMarksY = 715;
-constexpr float kVersionY = 815;
+constexpr float kVersionY = 786, kServerY = 830;
 constexpr float kResetY = 915, kCloseY = 1030;
 constexpr Vec2 kPanelButton{420, 100};
 constexpr Vec2 kSwitchButton{460, 84};
@@ -200,6 +207,19 @@ UITitleSetting* BuildSettingPanel(GameObject* i_canvas) {
   setting->_textVersion = Label("TextVersion", root, PanelPoint(360 + 130, kVersionY), {240, 40}, "", 28, kInk,
                                 TextAnchor::MiddleRight);
 
+  // Where the leaderboard lives: --server's address (or the settings' own), else this device.
+  const HttpGameServices* online = OnlineServices();
+  Label("ServerCaption", root, PanelPoint(360 - 130, kServerY), {240, 40}, "Server", 28, kDim, TextAnchor::MiddleLeft);
+  Button* server = ui::MakeButton("ButtonServer", root, PanelPoint(360 + 60, kServerY), {380, 40},
+                                  online ? online->Url() : "none (this device only)", 24, Color::Hex(0x2a3350));
+  Text* serverText = server->gameObject()->FindChild("Label")->GetComponent<Text>();
+  serverText->_richText = false;
+  server->_onClick.AddFor(setting, [text = Ref<Text>(serverText)] {
+    OpenServerAddressPanel([text](const std::string& i_saved) {
+      if (Text* t = text.Get()) t->SetText(i_saved.empty() ? "none from the next start" : i_saved + " (next start)");
+    });
+  });
+
   Button* reset = MakeBigButton("ButtonResetRecord", root, PanelPoint(360, kResetY), kPanelButton, "RESET BESTS", 36,
                                 Color::Hex(0xe05a4f));
   reset->_onClick.AddFor(setting, [setting] { setting->OnClickResetRecord(); });
@@ -239,6 +259,15 @@ void BuildTitleScene() {
                                 Color::Hex(0x43b35a));
   start->_onClick.AddFor(title, [title] { title->OnClickGameStart(); });
   title->_objStartButton = start->gameObject();
+
+  Button* daily = MakeBigButton("ButtonDaily", canvas, ui::FromTopLeft(kDailyPos.x, kDailyPos.y), kDailySize, "DAILY", 36,
+                                Color::Hex(0xe08a2e));
+  daily->_onClick.AddFor(title, [title] { title->OnClickDaily(); });
+  if (GameObject* label = daily->gameObject()->FindChild("Label")) label->_localPosition = {0, 14, 0};
+  Text* streak = Label("TextStreak", daily->gameObject(), {0, -22, 0}, {kDailySize.x - 24, 28}, "", 20, kInk);
+  streak->_bestFit = true;
+  streak->_minSize = 12;
+  title->_textStreak = streak;
 
   struct IconButton {
     const char* name;

@@ -159,6 +159,7 @@ void WordBlock::ExecDie() {
 
 void WordBlock::UseItem() {
   GameManager* game = GameManager::Instance();
+  if (game) game->OnItemUsed(_itemType);
   switch (_itemType) {
     case ItemType::None: break;
     case ItemType::BoomArea: {

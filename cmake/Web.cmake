@@ -60,6 +60,7 @@ target_link_options(wordfuse PRIVATE
   "SHELL:-s EXPORTED_FUNCTIONS=${WF_WEB_EXPORTS}"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['ccall','FS']"
   "SHELL:-s FORCE_FILESYSTEM=1"
+  "SHELL:-s FETCH=1"
   -lidbfs.js
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/WordfuseLib.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/WordfusePre.js"

@@ -9,7 +9,9 @@
 
 #include "board/CellManager.h"
 #include "board/WordBlock.h"
+#include "core/DailyBoard.h"
 #include "core/GameConfig.h"
+#include "core/GameMode.h"
 #include "core/InitManager.h"
 #include "core/WordListReader.h"
 #include "platform/BitCast.h"
@@ -21,6 +23,7 @@
 #include "platform/Time.h"
 #include "save/ReplayStore.h"
 #include "save/SocialManager.h"
+#include "save/TrophyData.h"
 #include "services/FirebaseManager.h"
 #include "sound/SoundUtil.h"
 
@@ -31,12 +34,18 @@ Ref<GameManager> GameManager::_instance;
 namespace {
 bool g_isDemoPlay = false;
 std::optional<std::uint64_t> g_nextSeed;
+bool g_nextDaily = false;
 std::optional<std::uint64_t> g_rulesVersion;
 }  // namespace
 
 void GameManager::SetNextSeed(std::uint64_t i_seed) {
   RunState::Register("GameManager next seed", [] { g_nextSeed.reset(); });
   g_nextSeed = i_seed;
+}
+
+void GameManager::SetNextDaily(bool i_isDaily) {
+  RunState::Register("GameManager next daily", [] { g_nextDaily = false; });
+  g_nextDaily = i_isDaily;
 }
 
 void GameManager::SetDemoPlay(bool i_isDemo) {
@@ -56,7 +65,12 @@ float GameManager::ItemGaugeRate() const {
 
 std::int32_t GameManager::CurTotalScore() const { return _curLevelInfo ? _curLevelInfo->totalScore() : 0; }
 
-void GameManager::Awake() { _instance = this; }
+void GameManager::Awake() {
+  _instance = this;
+  // The screen the DAILY button opened: taken once, so the next screen is a normal one again.
+  _isDaily = g_nextDaily;
+  g_nextDaily = false;
+}
 
 void GameManager::Start() {
   InitManager::Init();
@@ -67,12 +81,23 @@ void GameManager::Start() {
 }
 
 void GameManager::Init() {
+  // The trophies take in any record they have not counted before this game adds its own.
+  TrophyData::Shared();
   if (CellManager* board = _cellManager.Get()) board->CreateAllGrid(board->_width, board->_height);
   ResetGame();
   // The bot's show starts afresh and leaves the player's unfinished game where it is.
   if (!_isDemoGame && _boardData->IsSaved()) {
     _boardData->LoadInfo();
     _isBoardPending = true;
+    // The snapshot keeps no mode: the unfinished game comes back as it was begun, a normal one,
+    // and the day's board waits for the next DAILY.
+    if (_isDaily) {
+      Debug::Log("Daily : an unfinished game comes back first; the day's board waits");
+      _isDaily = false;
+      _dailyDate.clear();
+      _curMode = std::string(kModeNormal);
+      _replay.mode = _curMode;
+    }
     if (_isReplayKept) Debug::Log("Replay : a resumed game keeps no replay");
     _isReplayKept = false;
   } else {
@@ -87,6 +112,9 @@ void GameManager::ResetGame() {
   _gameTimeMax = 300;
   _combo = _comboSum = _totalChar = 0;
   _typingStats.Reset();
+  _trophyFigures = {};
+  _listTrophyWon.clear();
+  _isBotGame = false;
   _itemGauge = 0;
   // A chain of the game before (still on its fuse when the time ran out) must not reach this one.
   EndChain();
@@ -130,6 +158,7 @@ void GameManager::GameLevelUp() {
   ++_curLevel;
   InitLevel();
   _delLevelUp.Raise();
+  CheckTrophies();
   RequestSave();
   if (auto* f = FirebaseManager::Instance(); f && !_isDemoGame)
     f->LogEvent("levelup_" + std::to_string(_curLevel), {{FirebaseManager::ParameterScore(), static_cast<std::int64_t>(_score)},
@@ -148,13 +177,26 @@ void GameManager::GameOver(bool i_isGameWin) {
   // record, the leaderboard and the result panel all show the score the time ended on.
   EndChain();
   _replay.result = ReplayResult{_tick, _score, _curLevel, _totalChar, _gameTime, _typingStats.Accuracy()};
+  RecordData* records = _isDemoGame ? nullptr : InitManager::GetRecordData();
+  // The day's counted game is the first one finished: one begun before another ended is
+  // practice by the time it ends.
+  if (_curMode == kModeDaily && records && DailyBoard::IsPlayed(*records, _dailyDay)) {
+    Debug::Log("Daily : the day's game was finished first elsewhere; this one is practice");
+    _curMode = std::string(kModePractice);
+    _replay.mode = _curMode;
+  }
   if (!_isDemoGame) {
-    SocialManager::ReportScore(_score, GPGSIds::leaderboard_score());
+    // The replay is written first: a service that checks scores is sent the game itself.
     const std::string replay = WriteReplay();
-    if (RecordData* records = InitManager::GetRecordData()) {
-      records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode);
+    // Practice plays a board already seen: it reaches no leaderboard.
+    if (_curMode != kModePractice) SocialManager::ReportGame(_score, GPGSIds::leaderboard_score(), _curMode, replay);
+    if (records) {
+      // A daily game's record carries the day its board was dealt for, which the streak counts.
+      const std::string date = _curMode == kModeDaily ? DailyBoard::RecordDateText(_dailyDay) : std::string();
+      records->AddNewData(_score, _totalChar, _gameTime, _typingStats.Accuracy(), _typingStats.Method(), replay, _curMode, date);
       for (const std::string& old : records->DropOldReplays()) ReplayStore::Remove(old);
     }
+    FinishTrophies();
   }
   _isGameOver = true;
   if (CellManager* board = _cellManager.Get()) board->_isEnable = false;
@@ -195,6 +237,7 @@ void GameManager::UpdatePlay() {
   if (!IsBlockMoving() && _cellManager && _cellManager->CheckLoseGame()) {
     ResetAllBlock();
     _listMatch.clear();
+    ++_trophyFigures.shuffles;
     _delShuffle.Raise();
     SoundUtil::PlaySFX(SoundID::SFX_SHUFFLE);
   }
@@ -261,21 +304,79 @@ void GameManager::RetryClear() {
   if (_isClearPending) _isClearPending = !_boardData->Delete();
 }
 
+// ---- the trophies ----
+
+TrophyGame GameManager::TrophyFigures() const {
+  TrophyGame g = _trophyFigures;
+  g.level = _curLevel;
+  g.score = _score;
+  g.letters = _totalChar;
+  g.lettersTyped = _typingStats.LettersTyped();
+  g.backspaces = _typingStats.Backspaces();
+  g.accuracy = _typingStats.Accuracy();
+  g.gameTime = _gameTime;
+  g.isOver = _isGameOver;
+  return g;
+}
+
+void GameManager::OnItemUsed(ItemType i_item) {
+  if (i_item == ItemType::None || !_isGameStart || _isGameOver) return;
+  ++_trophyFigures.itemsUsed;
+  _trophyFigures.itemKinds |= 1 << (static_cast<int>(i_item) - 1);
+  CheckTrophies();
+}
+
+void GameManager::CheckTrophies() {
+  // A restored board's blocks are the game as it was, not something done now.
+  if (!IsTrophyGame() || !_isGameStart || _isGameOver || _isRestoringBoard) return;
+  AnnounceTrophies(TrophyData::Shared().DuringPlay(TrophyFigures()));
+}
+
+void GameManager::FinishTrophies() {
+  const RecordData* records = InitManager::GetRecordData();
+  const std::int32_t count = records ? records->Count() : 0;
+  if (!IsTrophyGame()) {
+    TrophyData::Shared().SkipRecords(count);
+    return;
+  }
+  TrophyGame g = TrophyFigures();
+  g.isOver = true;
+  AnnounceTrophies(TrophyData::Shared().FinishGame(g, count));
+}
+
+void GameManager::AnnounceTrophies(const std::vector<std::int32_t>& i_won) {
+  for (const std::int32_t i : i_won) {
+    const TrophyDef& def = Trophies::All()[static_cast<std::size_t>(i)];
+    Debug::Log(std::string("Trophy : ") + def.id);
+    _listTrophyWon.push_back(i);
+    SocialManager::UnlockAchievement(def.id);
+    _delTrophy.Raise(i);
+  }
+}
+
 // ---- the replay ----
 
 void GameManager::StartReplay() {
   // Each game is dealt from a seed of its own, kept in its replay: what the title or the game
   // before drew does not reach it.
-  const std::uint64_t seed = g_nextSeed ? *g_nextSeed : Random::Next();
+  std::uint64_t seed = g_nextSeed ? *g_nextSeed : Random::Next();
   g_nextSeed.reset();
+  // The day's board: the UTC day now, so every player of the day is dealt the same blocks and
+  // words in the same order; once the day's game is in the records, the board plays as practice.
+  if (_isDaily && !_isDemoGame) {
+    _dailyDay = Time::TodayUtc();
+    _dailyDate = DailyBoard::DateText(_dailyDay);
+    seed = DailySeed(_dailyDate);
+    const RecordData* records = InitManager::GetRecordData();
+    _curMode = std::string(records && DailyBoard::IsPlayed(*records, _dailyDay) ? kModePractice : kModeDaily);
+    Debug::Log("Daily : " + _dailyDate + " as " + _curMode);
+  }
   Random::Seed(seed);
   _replay = Replay{};
   _replay.seed = seed;
   _replay.rulesVersion = RulesVersion();
   _replay.mode = _curMode;
-  const Date d = Time::Today();
-  const auto two = [](int i_v) { return std::string(i_v < 10 ? "0" : "") + std::to_string(i_v); };
-  _replay.date = std::to_string(d.year) + "-" + two(d.month) + "-" + two(d.day);
+  _replay.date = _isDaily && !_isDemoGame ? _dailyDate : DailyBoard::DateText(Time::Today());
   _tick = 0;
   _nextHashSecond = Replay::kHashSeconds;
   _isReplayKept = !_isDemoGame;
@@ -551,6 +652,7 @@ bool GameManager::FindMatchedBlock(const std::string& i_word) {
   }
   SoundUtil::PlaySFX(SoundID::SFX_BLOCK_SELECT);
   _totalChar += static_cast<std::int32_t>(i_word.size());
+  CheckTrophies();
   return true;
 }
 
@@ -592,6 +694,10 @@ void GameManager::ClearMatch() {
     }
     _itemGauge += static_cast<float>(combo + 1);
     _delScore.Raise(points, Vec3{cx, cy, 0});
+    ++_trophyFigures.chains;
+    _trophyFigures.longestChain = std::max(_trophyFigures.longestChain, static_cast<std::int32_t>(n));
+    _trophyFigures.bestCombo = std::max(_trophyFigures.bestCombo, combo);
+    CheckTrophies();
   }
   _isIgnition = false;
   _isSelected = false;

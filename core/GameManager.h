@@ -15,12 +15,14 @@
 #include "core/GameSnapshot.h"
 #include "core/LevelInfo.h"
 #include "core/Replay.h"
+#include "core/Trophies.h"
 #include "core/TypingStats.h"
 #include "core/WordInfo.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "save/BoardData.h"
 
@@ -41,6 +43,7 @@ class GameManager : public Component {
   using OnDelegateScore = Event<std::int32_t, Vec3>;
   using OnDelegateGameOver = Event<bool>;
   using OnDelegatePaused = Event<bool>;
+  using OnDelegateTrophy = Event<std::int32_t>;  // the index of the trophy won, in Trophies::All()
 
   GameManager();
   ~GameManager() override;
@@ -87,6 +90,20 @@ class GameManager : public Component {
   OnDelegateScore _delScore;
   OnDelegateGameOver _delGameOver;
   OnDelegatePaused _delGamePause;
+  OnDelegateTrophy _delTrophy;
+
+  // The trophies. This game's own figures for them (its chains, the longest, the best combo, the
+  // items set off, the re-deals), counted from its start or its resume; the trophies it won, in
+  // the order won; and whether the bot pressed any key of it. Only a game of the player's own
+  // wins trophies: neither the bot's (its show or a headless run) nor a replay re-run.
+  TrophyGame _trophyFigures;
+  std::vector<std::int32_t> _listTrophyWon;
+  bool _isBotGame = false;
+  bool IsTrophyGame() const { return !_isDemoGame && !_isBotGame; }
+  // The whole of this game's figures as they stand.
+  TrophyGame TrophyFigures() const;
+  // An item's effect went off.
+  void OnItemUsed(ItemType i_item);
 
   // Read-only views.
   float ItemGaugeRate() const;
@@ -127,6 +144,13 @@ class GameManager : public Component {
   void LeaveReplay(const char* i_why);
   // The next game is dealt from this seed rather than a fresh one: a replay being re-run.
   static void SetNextSeed(std::uint64_t i_seed);
+  // The next game screen plays the day's shared board (the title's DAILY, --daily, the script's
+  // "daily"): every game it deals, restarts too, comes from the UTC day's seed, as mode "daily"
+  // while the day has no counted daily game and as "practice" after.
+  static void SetNextDaily(bool i_isDaily);
+  bool IsDailyBoard() const { return _isDaily; }
+  // The day the daily board on screen was dealt for ("YYYY-MM-DD"); empty for other games.
+  const std::string& DailyDate() const { return _dailyDate; }
   // What decides play, as one number: the level table, the word lists, the configuration's rule
   // values and kRulesRevision. A replay is checked only against the rules it was made by.
   static std::uint64_t RulesVersion();
@@ -190,6 +214,10 @@ class GameManager : public Component {
 
   void Init();
   void GameOver(bool i_isGameWin);
+  // Wins the trophies this game has reached now (Play trophies); at its end every trophy.
+  void CheckTrophies();
+  void FinishTrophies();
+  void AnnounceTrophies(const std::vector<std::int32_t>& i_won);
   void LoadWordList(const std::string& i_fileName);
   void SelectBlock(WordBlock* i_block);
   void ClearMatch();
@@ -232,6 +260,12 @@ class GameManager : public Component {
   std::vector<const WordInfo*> _wordIndexOf;
   std::vector<std::uint32_t> _firstEntry;
   std::vector<char> _wordShown, _wordDealable;
+
+  // Whether this screen's games are the day's board, and the UTC day the game on screen was
+  // dealt for (a game begun before midnight stays that day's).
+  bool _isDaily = false;
+  std::string _dailyDate;
+  Date _dailyDay;
 
   Replay _replay;
   bool _isReplayKept = false;

@@ -22,8 +22,8 @@ inline bool IsGameMode(std::string_view i_mode) {
 inline std::uint64_t DailySeed(std::string_view i_date) {
   std::uint64_t h = 0xcbf29ce484222325ull;
   auto mix = [&h](std::string_view i_text) {
-    for (char c : i_text) {
-      h ^= static_cast<unsigned char>(c);
+    for (const char ch : i_text) {
+      h ^= static_cast<unsigned char>(ch);
       h *= 0x100000001b3ull;
     }
   };

@@ -1,5 +1,6 @@
 // One fuzz input for each of the game's readers, beside the save store's (SaveFuzzInput.h): the
-// word-list reader, the data tables, the JSON settings, the script runner and the WAV reader. Each
+// word-list reader, the data tables, the JSON settings, the script runner, the WAV reader, the
+// replay reader and the replay check over a whole game. Each
 // is shared by its libFuzzer target (fuzz/*_fuzz.cpp) and the replay test in the normal test
 // binary, which runs the seeds and every input that once broke a reader.
 //
@@ -38,6 +39,13 @@ int FuzzWav(const std::uint8_t* i_data, std::size_t i_size);
 // The bytes as a replay file (.wfr), read by the reader --verify uses: refused, or read into a
 // replay within every bound that writes back to one reading the same.
 int FuzzReplayFile(const std::uint8_t* i_data, std::size_t i_size);
+
+// The bytes as a replay checked the way --verify checks it, re-run over a whole game on the
+// shipped data (twice: the verdicts must agree): a verdict that is whole (valid with no reason,
+// or one of --verify's reasons), nothing left running or on disk. A replay whose game ends past
+// the budget is left out, so every input runs a bounded number of frames.
+int FuzzVerifyReplay(const std::uint8_t* i_data, std::size_t i_size);
+inline constexpr std::uint32_t kMaxVerifyTicks = 10 * 60 * 60;  // ten minutes of game ticks
 
 // The folder each target works in: one per process, under $WF_FUZZ_DIR or the temporary folder,
 // removed at exit.

@@ -14,6 +14,10 @@ class Application {
   // Whether the player can end the app from inside it: not in a browser, where a page is left
   // rather than quit (Quit there would stop the game and leave the page standing).
   static bool CanQuit();
+  // Puts the text on the system clipboard (the page's clipboard in a browser); false when it
+  // could not. ClipboardText answers what a headless run was given (empty elsewhere).
+  static bool SetClipboardText(const std::string& i_utf8);
+  static std::string ClipboardText();
 };
 
 }  // namespace wf

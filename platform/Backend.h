@@ -95,6 +95,11 @@ class Backend {
   // The physical or on-screen text keyboard (the phone's keyboard later).
   virtual void SetTextInput(bool /*i_on*/) {}
 
+  // The system clipboard: false when the text could not be put there. A headless run keeps the
+  // text for ClipboardText; the others answer nothing there (the system holds it).
+  virtual bool SetClipboardText(const std::string& /*i_utf8*/) { return false; }
+  virtual std::string ClipboardText() const { return {}; }
+
   // Screen metrics.
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;

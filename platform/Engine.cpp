@@ -481,7 +481,7 @@ bool Engine::Screenshot(const std::string& i_file) {
   return _backend->Screenshot(i_file);
 }
 
-Engine::Date Engine::Today() const {
+Engine::Date Engine::Today(bool i_utc) const {
   Date d;
   if (!_options.date.empty()) {
     int y = 0, m = 0, day = 0;
@@ -494,7 +494,8 @@ Engine::Date Engine::Today() const {
   }
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
-  localtime_r(&t, &tm);
+  if (i_utc) gmtime_r(&t, &tm);
+  else localtime_r(&t, &tm);
   d.year = tm.tm_year + 1900;
   d.month = tm.tm_mon + 1;
   d.day = tm.tm_mday;

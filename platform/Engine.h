@@ -152,9 +152,10 @@ class Engine {
   // Takes a screenshot of what the current scene shows now.
   bool Screenshot(const std::string& i_file);
 
-  // The local date, or the one the options give (Time::Today forwards here).
+  // The local date (or with i_utc the UTC one), or the one the options give (Time::Today and
+  // Time::TodayUtc forward here).
   using Date = wf::Date;
-  Date Today() const;
+  Date Today(bool i_utc = false) const;
 
  private:
   void HandleEvent(const PlatformEvent& i_event);

@@ -21,6 +21,9 @@ class Time {
   // The local date, or the one the run was started with (--date); the first day of 1970 with
   // no engine running.
   static Date Today();
+  // The date in UTC, where every player's day is the same one (the daily board's day); the
+  // run's --date stands for it too, so a test fixes both at once.
+  static Date TodayUtc();
 };
 
 }  // namespace wf

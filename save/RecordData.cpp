@@ -29,10 +29,11 @@ void RecordData::Sort() {
 }
 
 void RecordData::AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time, float i_accuracy,
-                            InputMethod i_inputMethod, const std::string& i_replay, const std::string& i_mode) {
+                            InputMethod i_inputMethod, const std::string& i_replay, const std::string& i_mode,
+                            const std::string& i_date) {
   RecordItem item;
   const Date d = Time::Today();
-  item._date = std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day);
+  item._date = !i_date.empty() ? i_date : std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day);
   item._score = i_score;
   item._charTotal = i_charTotal;
   item._time = i_time;

@@ -46,9 +46,10 @@ class RecordData {
 
   std::int32_t Count() const { return static_cast<std::int32_t>(_listRecord.size()); }
   const RecordItem* Get(std::int32_t i_index) const;
+  // i_date is the record's day as the records write it ("YYYY/M/D"); empty: today's local date.
   void AddNewData(std::int32_t i_score, std::int32_t i_charTotal, float i_time, float i_accuracy = -1,
                   InputMethod i_inputMethod = InputMethod::Unknown, const std::string& i_replay = "",
-                  const std::string& i_mode = "normal");
+                  const std::string& i_mode = "normal", const std::string& i_date = "");
   // Unlinks the replays of all records but the i_keep best and the i_keep last played, and
   // answers their file names for removal; the file is written when any went.
   std::vector<std::string> DropOldReplays(std::size_t i_keep = kKeptReplays);

@@ -6,6 +6,7 @@
 #include "platform/Resources.h"
 #include "platform/RunState.h"
 #include "platform/services/GameServices.h"
+#include "save/ReplayStore.h"
 
 namespace wf {
 
@@ -36,6 +37,20 @@ bool SocialManager::Init() {
 void SocialManager::ReportScore(std::int32_t i_score, const std::string& i_board) {
   GameServicesClient::Active().ReportScore(static_cast<std::int64_t>(i_score), i_board, [](bool i_success) {
     Debug::Log(i_success ? "Reported score successfully" : "Failed to report score");
+  });
+}
+
+void SocialManager::ReportGame(std::int32_t i_score, const std::string& i_board, const std::string& i_mode,
+                               const std::string& i_replay) {
+  const std::filesystem::path file = i_replay.empty() ? std::filesystem::path() : ReplayStore::Folder() / i_replay;
+  GameServicesClient::Active().ReportGame(static_cast<std::int64_t>(i_score), i_board, i_mode, file, [](bool i_success) {
+    Debug::Log(i_success ? "Reported score successfully" : "Failed to report score");
+  });
+}
+
+void SocialManager::UnlockAchievement(const std::string& i_id) {
+  GameServicesClient::Active().UnlockAchievement(i_id, [i_id](bool i_success) {
+    Debug::Log((i_success ? "Reported achievement successfully : " : "Failed to report achievement : ") + i_id);
   });
 }
 

@@ -10,6 +10,7 @@ const char* SceneChanger::SceneName(SCENETAG i_tag) {
     case SCENETAG::TITLE: return "Title";
     case SCENETAG::RECORD: return "Record";
     case SCENETAG::GAME: return "Game";
+    case SCENETAG::TROPHIES: return "Trophies";
     case SCENETAG::NONE:
     case SCENETAG::INTRO: break;
   }

@@ -11,7 +11,7 @@ namespace wf {
 class SceneChanger : public MonoSingleton<SceneChanger> {
  public:
   static constexpr const char* kTypeName = "SceneChanger";
-  enum class SCENETAG : std::int32_t { NONE = 0, INTRO = 1, TITLE = 2, RECORD = 3, GAME = 4 };
+  enum class SCENETAG : std::int32_t { NONE = 0, INTRO = 1, TITLE = 2, RECORD = 3, GAME = 4, TROPHIES = 6 };
 
   SCENETAG _prevScene = SCENETAG::NONE;
   SCENETAG _curScene = SCENETAG::NONE;

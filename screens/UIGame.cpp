@@ -1,6 +1,7 @@
 #include "screens/UIGame.h"
 
 #include "core/GameManager.h"
+#include "core/GameMode.h"
 #include "screens/UIGameMenuBar.h"
 #include "screens/UIGameMessage.h"
 #include "screens/UIGameResult.h"
@@ -40,7 +41,13 @@ void UIGame::OnDelegateTutorialStart() {
   if (GameObject* tutorial = _objPanelTutorial.Get()) tutorial->SetActive(true);
 }
 
-void UIGame::OnDelegateGameStart() { SetMessage("GameStart"); }
+// A game of the day's board says which it is as it starts: the day's result, or practice once
+// the day's game is in the records.
+void UIGame::OnDelegateGameStart() {
+  const GameManager* game = GameManager::Instance();
+  if (!game || !game->IsDailyBoard()) SetMessage("GameStart");
+  else SetMessage(game->_curMode == kModePractice ? "Practice" : "Daily");
+}
 
 void UIGame::OnDelegateGameRestart() {
   if (UIInputPanel* panel = _inputPanel.Get()) panel->RestartGame();

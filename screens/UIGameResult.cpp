@@ -4,7 +4,10 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/GameMode.h"
 #include "core/InitManager.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
 #include "screens/ScaleAnimation.h"
 #include "screens/SceneChanger.h"
 #include "screens/TextFormat.h"
@@ -58,6 +61,8 @@ void UIGameResult::Init() {
     t->SetText(TextFormat::Grouped(_newScore) + "<size=38>(" + TextFormat::Grouped(bestScore) + ")</size>");
 
   if (game) ShowTyping(game->_typingStats);
+  ShowTrophies(game);
+  ShowDaily();
 
   // Equal to the best is not a new best.
   const std::array<bool, std::tuple_size_v<decltype(_objNewIcon)>> isNew = {bestChars < _newCharCount, bestSpeed < _newCharPerMin,
@@ -90,6 +95,67 @@ void UIGameResult::ShowTyping(const TypingStats& i_stats) {
   }
 }
 
+void UIGameResult::ShowTrophies(const GameManager* i_game) {
+  const bool any = i_game && !i_game->_listTrophyWon.empty();
+  if (GameObject* o = _objTrophies.Get()) o->SetActive(any);
+  if (!any) return;
+  std::string names;
+  for (const std::int32_t i : i_game->_listTrophyWon) {
+    if (i < 0 || static_cast<std::size_t>(i) >= Trophies::All().size()) continue;
+    names += (names.empty() ? "" : ", ") + std::string(Trophies::All()[static_cast<std::size_t>(i)].name);
+  }
+  const std::size_t n = i_game->_listTrophyWon.size();
+  if (Text* t = _textTrophies.Get())
+    t->SetText(TextFormat::Grouped(static_cast<std::int64_t>(n)) + (n == 1 ? " TROPHY: " : " TROPHIES: ") + names);
+}
+
+void UIGameResult::ShowDaily() {
+  const GameManager* game = GameManager::Instance();
+  const bool daily = game && game->IsDailyBoard();
+  const bool counted = daily && game->_curMode == kModeDaily;
+  if (GameObject* row = _objDaily.Get()) row->SetActive(daily);
+  if (GameObject* share = _objShare.Get()) share->SetActive(counted);
+  if (Text* t = _textShare.Get()) t->SetText("SHARE");
+  if (Text* t = _textDaily.Get(); t && daily)
+    t->SetText(counted ? "DAILY " + game->DailyDate() + " \u00b7 the day's result"
+                       : "PRACTICE \u00b7 the daily of " + game->DailyDate() + " already counts");
+  const std::size_t layout = counted ? 1 : 0;
+  // The trophies' line takes the place the day's line has otherwise: with both, the day's line
+  // and the buttons under it move down by a line.
+  const GameObject* trophies = _objTrophies.Get();
+  const float drop = daily && trophies && trophies->IsActiveSelf() ? kTrophyLineDrop : 0.0f;
+  if (GameObject* row = _objDaily.Get()) row->_localPosition = Vec3{0, -drop, 0};
+  const auto place = [drop](GameObject* i_button, const Place& i_place) {
+    if (!i_button) return;
+    i_button->_localPosition = i_place.pos + Vec3{0, -drop, 0};
+    if (auto* rt = i_button->GetComponent<RectTransform>()) rt->SetSize(i_place.size);
+    if (GameObject* label = i_button->FindChild("Label"))
+      if (auto* rt = label->GetComponent<RectTransform>()) rt->SetSize(i_place.size);
+  };
+  place(_objRestart.Get(), _restartPlace[layout]);
+  place(_objQuit.Get(), _quitPlace[layout]);
+}
+
+std::string UIGameResult::ShareLine(const std::string& i_date, std::int32_t i_score, std::int32_t i_level, float i_accuracy,
+                                    float i_charPerMin) {
+  const std::string dot = " \u00b7 ";
+  std::string line = "Wordfuse daily " + i_date + dot + TextFormat::Grouped(i_score) + " pts" + dot + "Lv." +
+                     TextFormat::Plain(static_cast<std::int64_t>(i_level));
+  if (i_accuracy >= 0 && i_accuracy <= 1) line += dot + TextFormat::Whole(i_accuracy * 100) + "%";
+  return line + dot + TextFormat::Whole(i_charPerMin) + "/m";
+}
+
+void UIGameResult::OnClickShare() {
+  SoundUtil::PlayClick();
+  const GameManager* game = GameManager::Instance();
+  if (!game || !game->IsDailyBoard()) return;
+  const std::string line = ShareLine(game->DailyDate(), _newScore, game->_curLevel, game->_typingStats.Accuracy(),
+                                     _newCharPerMin);
+  const bool copied = Application::SetClipboardText(line);
+  if (!copied) Debug::Log("UIGameResult : the share line could not be copied");
+  if (Text* t = _textShare.Get()) t->SetText(copied ? "COPIED" : "NOT COPIED");
+}
+
 void UIGameResult::StoreFinishedGame() {
   if (const UserData* user = InitManager::GetUserData()) {
     _heldCharCount = user->CharCount();
@@ -104,8 +170,10 @@ void UIGameResult::StoreFinishedGame() {
 void UIGameResult::SaveValue() {
   UserData* user = InitManager::GetUserData();
   if (!user) return;
-  // The bot's show is no game of the player's: it beats no best.
-  if (const GameManager* game = GameManager::Instance(); game && game->_isDemoGame) return;
+  // The bot's show is no game of the player's: it beats no best. Nor does practice, which plays
+  // a board already seen (the day's daily again: the same words in the same order). The day's
+  // counted daily game is a whole game by the same rules and sets bests like any other.
+  if (const GameManager* game = GameManager::Instance(); game && (game->_isDemoGame || game->_curMode == kModePractice)) return;
   user->SetCharCount(_newCharCount);
   user->SetCharPerMin(_newCharPerMin);
   user->SetScore(_newScore);

@@ -1,5 +1,6 @@
 #include "screens/UIRecord.h"
 
+#include "core/GameMode.h"
 #include "core/InitManager.h"
 #include "platform/Log.h"
 #include "screens/SceneChanger.h"
@@ -20,17 +21,25 @@ void UIRecord::Refresh() {
   _listShown.clear();
   const RecordData* records = InitManager::GetRecordData();
   const std::int32_t n = records ? records->Count() : 0;
-  for (std::int32_t i = 0; i < n; ++i)
-    if (_filter == InputMethod::Unknown || records->Get(i)->_inputMethod == _filter) _listShown.push_back(i);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const RecordItem* r = records->Get(i);
+    if (_isDaily ? r->_mode == kModeDaily : _filter == InputMethod::Unknown || r->_inputMethod == _filter)
+      _listShown.push_back(i);
+  }
   InitPanel();
   if (GameObject* empty = _objEmpty.Get()) empty->SetActive(_listShown.empty());
   // Only a player with no record at all is sent to play; one whose records were typed another
-  // way is pointed at the filter.
-  const bool none = _filter == InputMethod::Unknown || n == 0;
-  if (Text* t = _textEmpty.Get()) t->SetText(none ? "No records yet" : "No records typed this way");
+  // way is pointed at the filter, one with no daily game at the title's DAILY.
+  const bool none = (_filter == InputMethod::Unknown && !_isDaily) || n == 0;
+  if (Text* t = _textEmpty.Get())
+    t->SetText(none ? "No records yet" : _isDaily ? "No daily games yet" : "No records typed this way");
   if (Text* t = _textEmptyHint.Get())
-    t->SetText(none ? "Play a game to set your first record" : "Press the filter to see your other records");
-  if (Text* t = _textFilter.Get()) {
+    t->SetText(none       ? "Play a game to set your first record"
+               : _isDaily ? "Press DAILY on the title to play the day's board"
+                          : "Press the filter to see your other records");
+  if (Text* t = _textFilter.Get(); t && _isDaily) {
+    t->SetText("DAILY");
+  } else if (t) {
     switch (_filter) {
       case InputMethod::Keyboard: t->SetText("KEYBOARD"); break;
       case InputMethod::Screen: t->SetText("SCREEN"); break;
@@ -42,16 +51,27 @@ void UIRecord::Refresh() {
 
 void UIRecord::SetFilter(InputMethod i_filter) {
   _filter = i_filter;
+  _isDaily = false;
+  Refresh();
+}
+
+void UIRecord::SetDailyFilter() {
+  _filter = InputMethod::Unknown;
+  _isDaily = true;
   Refresh();
 }
 
 void UIRecord::OnClickFilter() {
   SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
+  if (_isDaily) {
+    SetFilter(InputMethod::Unknown);
+    return;
+  }
   switch (_filter) {
     case InputMethod::Unknown: SetFilter(InputMethod::Keyboard); break;
     case InputMethod::Keyboard: SetFilter(InputMethod::Screen); break;
     case InputMethod::Screen: SetFilter(InputMethod::Mixed); break;
-    case InputMethod::Mixed: SetFilter(InputMethod::Unknown); break;
+    case InputMethod::Mixed: SetDailyFilter(); break;
   }
 }
 

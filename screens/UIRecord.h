@@ -1,5 +1,6 @@
 // The records screen: the stored play records in one scrolling list, best score first, all of
-// them or only those typed one way (keyboard, screen keys, mixed), and the way back to the title.
+// them, only those typed one way (keyboard, screen keys, mixed) or the day's board's counted games,
+// and the way back to the title.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +24,21 @@ class UIRecord : public UIInfoListView {
   std::int32_t Count() const override;
   void OnAddItem(int i_index, RectTransform* i_row) override;
   void OnClickBack();
-  // Shows the next choice of records: all, keyboard, screen keys, mixed, then all again.
+  // Shows the next choice of records: all, keyboard, screen keys, mixed, daily, then all again.
   void OnClickFilter();
-  // Unknown stands for all records.
+  // Unknown stands for all records (or, with IsDailyFilter, the daily ones of every method).
   InputMethod Filter() const { return _filter; }
   void SetFilter(InputMethod i_filter);
+  // Only the counted games of the day's board (mode "daily"; their practice games are not).
+  bool IsDailyFilter() const { return _isDaily; }
+  void SetDailyFilter();
   void Init() {}
   void ClosePanel() {}
 
  private:
   void Refresh();
   InputMethod _filter = InputMethod::Unknown;
+  bool _isDaily = false;
   std::vector<std::int32_t> _listShown;  // the record of each row, in rank order
 };
 

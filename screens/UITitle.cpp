@@ -1,6 +1,10 @@
 #include "screens/UITitle.h"
 
+#include "core/DailyBoard.h"
+#include "core/GameManager.h"
 #include "core/InitManager.h"
+#include "platform/RunState.h"
+#include "platform/Time.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -12,10 +16,29 @@
 
 namespace wf {
 
+namespace {
+bool g_openDaily = false;
+}  // namespace
+
+void UITitle::OpenDailyAtStart() {
+  RunState::Register("UITitle open daily", [] { g_openDaily = false; });
+  g_openDaily = true;
+}
+
 void UITitle::Start() {
   InitManager::Init();
   SoundUtil::PlayBGM(SoundID::BGM_TITLE);
   Invoke("RequestBannser", kBannerDelay, [this] { RequestBannser(); });
+  if (Text* t = _textStreak.Get()) {
+    const Date today = Time::TodayUtc();
+    const RecordData* records = InitManager::GetRecordData();
+    t->SetText(records ? StreakText(DailyBoard::Streak(*records, today), DailyBoard::IsPlayed(*records, today))
+                       : StreakText(0, false));
+  }
+  if (g_openDaily) {
+    g_openDaily = false;
+    OnClickDaily();
+  }
   // Every visit to the title checks the sign-in; a player already signed in is left alone, and
   // a failed sign-in changes nothing here.
   GameServicesClient& services = GameServicesClient::Active();
@@ -25,6 +48,18 @@ void UITitle::Start() {
 void UITitle::OnClickGameStart() {
   SoundUtil::PlayClick();
   if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::GAME, kSceneDelay);
+}
+
+void UITitle::OnClickDaily() {
+  SoundUtil::PlayClick();
+  GameManager::SetNextDaily(true);
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::GAME, kSceneDelay);
+}
+
+std::string UITitle::StreakText(int i_days, bool i_isTodayPlayed) {
+  if (i_days <= 0) return "today's board";
+  const std::string days = std::to_string(i_days) + (i_days == 1 ? " day" : " days");
+  return i_isTodayPlayed ? days + " in a row" : days + ", play today";
 }
 
 void UITitle::OnClickRecord() {
@@ -54,7 +89,10 @@ void UITitle::OnClickSetting() {
   if (GameObject* panel = _objPanelSetting.Get()) panel->SetActive(true);
 }
 
-void UITitle::OnClickThropy() { SoundUtil::PlayClick(); }
+void UITitle::OnClickThropy() {
+  SoundUtil::PlayClick();
+  if (SceneChanger* changer = SceneChanger::Instance()) changer->ChangeScene(SceneChanger::SCENETAG::TROPHIES, kSceneDelay);
+}
 
 void UITitle::OnClickAppQuit() {
   SoundUtil::PlayClick();

@@ -7,9 +7,12 @@ WF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # What building and running the game needs (scripts/play installs only these).
 WF_PACKAGES=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libsqlite3-dev nlohmann-json3-dev)
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev)
 # What the tests, the fuzzers, the soak and the install checks need besides (scripts/test).
-WF_TEST_PACKAGES=(clang libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils appstream)
+WF_TEST_PACKAGES=(clang libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils appstream
+  postgresql-15 libpqxx-dev libcpp-httplib-dev libsodium-dev)
+# What the leaderboard server needs besides (scripts/server; its tests come with scripts/test).
+WF_SERVER_PACKAGES=(postgresql-15 libpqxx-dev libcpp-httplib-dev libsodium-dev)
 # Where the bundled faces come from (tools/copy_fonts.sh copies them into data/Fonts).
 WF_FONT_PACKAGES=(fonts-dejavu-core fonts-dejavu-extra)
 # What making and checking the .deb needs besides (scripts/package).

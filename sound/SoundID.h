@@ -20,6 +20,7 @@ enum class SoundID : int {
   SFX_ITEM_BOOM = 230,
   SFX_ITEM_CLOCK = 231,
   SFX_ITEM_COLOR = 232,
+  SFX_TROPHY = 240,  // a trophy won during play
 };
 
 }  // namespace wf

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the committed replay corpus (tests/replays/) again: bot games at several seeds, speeds and
-# accuracies, and one game sent to the background, to another window and to the pause menu on the
-# way. Run it when the rules change on purpose (the rules version in every replay changes with
-# them, and the corpus test fails until the corpus is made again):
+# accuracies, one game sent to the background, to another window and to the pause menu on the
+# way, and one game of the day's board. Run it when the rules change on purpose (the rules version
+# in every replay changes with them, and the corpus test fails until the corpus is made again):
 #   tools/make_replay_corpus.sh build-release/wordfuse
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,4 +37,14 @@ app resume
 autoplay 600 200:0.9
 SCRIPT
 cp "$dir/replays/00000001.wfr" "$out/away-seed5-200cpm-0.9.wfr"
+
+# The day's board of the day every replay here is dated, opened with the title's DAILY and then
+# played by the bot: a daily replay is dealt from the day's seed, whatever --seed says.
+dir="$work/daily"
+"$wordfuse" --headless --seed 9 --date 2027-01-05 --save-dir "$dir" --data-dir "$root/data" --script - >/dev/null 2>&1 <<'SCRIPT'
+frames 20
+click ButtonDaily
+autoplay 600 200:0.9
+SCRIPT
+cp "$dir/replays/00000001.wfr" "$out/daily-2027-01-05-200cpm-0.9.wfr"
 ls -l "$out"

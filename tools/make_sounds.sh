@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the game's sounds to data/Sounds: fourteen short effects and two music loops, every one
+# Writes the game's sounds to data/Sounds: fifteen short effects and two music loops, every one
 # synthesized with sox (no recordings, no outside samples), plus the folder's LICENSE.txt.
 #
 # Output: 16-bit PCM WAV, mono, 22050 Hz (the headless backend reads WAV headers for clip lengths).
@@ -97,6 +97,22 @@ for note in 72 76 79 84; do
   i=$((i + 1))
 done
 "${SOX[@]}" -m "${lvl[@]}" "${FINAL[@]}" "$OUT/sfx_levelup.wav" gain -n -5
+
+# Trophy: a bell fanfare over the level-up's pluck, G5 B5 D6 and a held G6, each note with its
+# octave ringing above it, so it is heard over a level-up or a clearing in the same moment.
+tro=()
+i=0
+for note in 79 83 86 91; do
+  len=0.4
+  [ "$note" = 91 ] && len=0.9
+  decay=$(awk -v l="$len" 'BEGIN { print l - 0.02 }')
+  start=$(awk -v i="$i" 'BEGIN { print i * 0.075 }')
+  voices 3 "$TMP/tro$i.wav" WORK synth "$len" sine "$(hz "$note")" sine "$(hz $((note + 12)))" triangle "$(hz "$note")" \
+    remix 1v0.55,2v0.2,3v0.25 lowpass 7000 fade q 0.002 "$len" "$decay" pad "$start"
+  tro+=("$TMP/tro$i.wav")
+  i=$((i + 1))
+done
+"${SOX[@]}" -m "${tro[@]}" "${FINAL[@]}" "$OUT/sfx_trophy.wav" gain -n -6
 
 # Shuffle: a swish, band-limited noise that swells and fades with a sweeping phaser.
 voices 1 "$OUT/sfx_shuffle.wav" FINAL synth 0.4 pinknoise highpass 700 lowpass 6000 \

@@ -37,6 +37,11 @@ class HeadlessBackend : public Backend {
   bool IsVoicePlaying(VoiceId i_voice) override;
 
   void SetTextInput(bool i_on) override { _textInput = i_on; }
+  bool SetClipboardText(const std::string& i_utf8) override {
+    _clipboard = i_utf8;
+    return true;
+  }
+  std::string ClipboardText() const override { return _clipboard; }
 
   int ScreenWidth() override { return static_cast<int>(kCanvasWidth); }
   int ScreenHeight() override { return static_cast<int>(kCanvasHeight); }
@@ -69,6 +74,7 @@ class HeadlessBackend : public Backend {
   std::deque<PlatformEvent> _pending;
   DrawList _lastFrame;
   bool _textInput = true;
+  std::string _clipboard;
   TextRenderer _text;
 
   std::unordered_map<std::string, double> _clipLengths;  // by path; an unreadable clip is 0

@@ -429,6 +429,13 @@ void SdlBackend::SetTextInput(bool i_on) {
   }
 }
 
+bool SdlBackend::SetClipboardText(const std::string& i_utf8) {
+  if (!_videoOk) return false;
+  if (SDL_SetClipboardText(i_utf8.c_str()) == 0) return true;
+  Debug::Log(std::string("SdlBackend : the clipboard took no text: ") + SDL_GetError());
+  return false;
+}
+
 // Output --------------------------------------------------------------------------------------
 
 void SdlBackend::Present(const DrawList& i_frame) {

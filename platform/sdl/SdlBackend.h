@@ -81,6 +81,7 @@ class SdlBackend : public Backend {
   bool IsVoicePlaying(VoiceId i_voice) override;
 
   void SetTextInput(bool i_on) override;
+  bool SetClipboardText(const std::string& i_utf8) override;
 
   int ScreenWidth() override;  // output pixels
   int ScreenHeight() override;

@@ -20,4 +20,8 @@ void GameServicesClient::Activate() {
   g_active = this;
 }
 
+void GameServicesClient::UnlockAchievement(const std::string&, std::function<void(bool)> i_done) {
+  if (i_done) i_done(false);
+}
+
 }  // namespace wf

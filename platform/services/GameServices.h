@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -24,11 +25,22 @@ class GameServicesClient {
   virtual bool IsSignedIn() const = 0;
   virtual void SignIn(std::function<void(bool i_success)> i_done) = 0;
   virtual void ReportScore(std::int64_t i_score, std::string i_board, std::function<void(bool i_success)> i_done) = 0;
+  // A finished game: its score, its mode (normal, daily, practice) and its replay file (empty
+  // when the game kept none). A service that checks games re-runs the replay; one that takes
+  // scores on trust (the stand-in) reports the score alone.
+  virtual void ReportGame(std::int64_t i_score, std::string i_board, const std::string& i_mode,
+                          const std::filesystem::path& i_replay, std::function<void(bool i_success)> i_done) {
+    (void)i_mode;
+    (void)i_replay;
+    ReportScore(i_score, std::move(i_board), std::move(i_done));
+  }
   // The leaderboard screen, drawn over the game: every board the client chooses to show …
   virtual void ShowLeaderboard() = 0;
   // … or the one board of that identifier.
   virtual void ShowLeaderboard(const std::string& i_board) = 0;
   virtual void CloseLeaderboard() = 0;
+  // A trophy (achievement) the player won, by its id. A client without achievements answers false.
+  virtual void UnlockAchievement(const std::string& i_id, std::function<void(bool i_success)> i_done);
   virtual bool IsLeaderboardShown() const = 0;
 };
 

@@ -139,6 +139,31 @@ void LocalGameServices::ReportScore(std::int64_t i_score, std::string i_board, s
   });
 }
 
+void LocalGameServices::UnlockAchievement(const std::string& i_id, std::function<void(bool i_success)> i_done) {
+  Trace("Unlocking achievement '" + i_id + "'");
+  const bool plain = !i_id.empty() && i_id.size() <= kMaxNameBytes &&
+                     i_id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+  bool ok = false;
+  if (ServiceSwitch::Failing()) Trace("Achievement failed: the service is unavailable");
+  else if (!plain) Trace("Achievement failed: no such achievement name");
+  else {
+    const SaveSettings file{kAchievementFile};
+    const std::string key = "achievement_" + i_id;
+    ok = SaveStore::KeyExists(key, file) || SaveStore::Save(key, Today(), file);
+    if (!ok) Trace("Achievement failed: it could not be saved");
+  }
+  Scheduler::NextFrameOfEngine(Scheduler::WithoutEngine::RunNow, [ok, done = std::move(i_done)] {
+    if (done) done(ok);
+  });
+}
+
+std::vector<std::string> LocalGameServices::Achievements() {
+  std::vector<std::string> ids;
+  for (const SaveStore::Entry& e : SaveStore::Entries(SaveSettings{kAchievementFile}))
+    if (e.key.rfind("achievement_", 0) == 0) ids.push_back(e.key.substr(12));
+  return ids;
+}
+
 bool LocalGameServices::Store(std::int64_t i_score, const std::string& i_board) {
   BoardMap boards = LoadBoards();
   std::vector<LeaderboardEntry>& list = boards[i_board];

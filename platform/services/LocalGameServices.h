@@ -56,6 +56,12 @@ class LocalGameServices final : public GameServicesClient {
   void ShowLeaderboard(const std::string& i_board) override;
   void CloseLeaderboard() override;
   bool IsLeaderboardShown() const override;
+  // Records the achievement in "achievements.dat" ("achievement_<id>": the date it was first
+  // reported); answers false while the service switch is failing or the id is no plain name.
+  void UnlockAchievement(const std::string& i_id, std::function<void(bool i_success)> i_done) override;
+  static constexpr const char* kAchievementFile = "achievements.dat";
+  // The achievements recorded, in key order.
+  static std::vector<std::string> Achievements();
 
   // The signed-in player's name; empty when signed out.
   std::string PlayerName() const { return _signedIn ? kPlayerName : ""; }

@@ -6,6 +6,18 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Answers 0 when the page has no clipboard to write to; the write itself finishes later, and a
+// refusal then is only reported on the page's console.
+EM_JS(int, wf_js_clipboard, (const char* i_text), {
+  if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+  navigator.clipboard.writeText(UTF8ToString(i_text)).catch(function(e) { console.warn("clipboard: " + e); });
+  return 1;
+});
+#endif
+
 // The page side (web/WordfuseLib.js).
 extern "C" {
 double wf_js_now();
@@ -150,6 +162,15 @@ void WebBackend::Draw(const DrawList& i_frame) {
     }
   }
   wf_js_end();
+}
+
+bool WebBackend::SetClipboardText(const std::string& i_utf8) {
+  _clipboard = i_utf8;
+#ifdef __EMSCRIPTEN__
+  if (wf_js_clipboard(i_utf8.c_str()) != 0) return true;
+#endif
+  Debug::Log("WebBackend : the page has no clipboard to write to");
+  return false;
 }
 
 bool WebBackend::Screenshot(const std::string& i_file) {

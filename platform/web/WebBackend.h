@@ -41,12 +41,18 @@ class WebBackend : public Backend {
   float Dpi() override;
   bool IsHeadless() const override { return false; }
 
+  // The page's clipboard (navigator.clipboard, which a page reaches only in a secure context and
+  // after the player's gesture: a refusal is logged). The text is kept too, for scripted runs.
+  bool SetClipboardText(const std::string& i_utf8) override;
+  std::string ClipboardText() const override { return _clipboard; }
+
   // Draws the last frame again when the page asks for it (a picture finished decoding, the
   // canvas was resized); a still screen is otherwise not drawn twice.
   void RedrawIfAsked();
   bool VirtualClock() const { return _isVirtualClock; }
 
  private:
+  std::string _clipboard;
   void Draw(const DrawList& i_frame);
   void LogOnce(const std::string& i_line);
 

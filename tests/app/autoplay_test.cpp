@@ -14,6 +14,7 @@
 
 #include "app/App.h"
 #include "app/Autoplay.h"
+#include "save/TrophyData.h"
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "core/GameManager.h"
@@ -264,6 +265,26 @@ TEST_F(AutoplayInGame, TheScriptCommandPlaysAWholeGameAndReportsIt) {
   EXPECT_EQ(g->_totalChar, chars);
   EXPECT_NE(runner.RunLine("autoplay 1 5000"), "");
   EXPECT_NE(runner.RunLine("autoplay"), "");
+}
+
+}  // namespace
+}  // namespace wf
+
+namespace wf {
+namespace {
+
+// A headless bot game is a real game with a record, but no game of the player's: whatever it
+// clears wins no trophy, while the record count the trophies keep moves past its record.
+TEST_F(AutoplayInGame, ItsGamesWinNoTrophy) {
+  BuildAutoplay(600, 1, 5);
+  UntilTheBotTypes();
+  const GameManager* game = GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->_isBotGame);
+  for (int i = 0; i < 60 * 60 && game->_trophyFigures.chains == 0; ++i) Frames(1);
+  ASSERT_GT(game->_trophyFigures.chains, 0) << "the bot cleared no chain";
+  EXPECT_TRUE(game->_listTrophyWon.empty());
+  EXPECT_FALSE(TrophyData::Shared().IsUnlocked(static_cast<std::size_t>(Trophies::IndexOf("first_chain"))));
 }
 
 }  // namespace

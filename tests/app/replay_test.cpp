@@ -114,8 +114,8 @@ TEST(ReplayFile, WhatNoGameWritesIsRefusedWithItsReason) {
   early.result.tick = early.events.back().tick - 1;
   Replay nan = Handmade();
   nan.result.gameTime = BitCast<float>(0x7fc00000u);
-  Replay daily = Handmade();
-  daily.mode = "daily";
+  Replay weekly = Handmade();
+  weekly.mode = "weekly";
   const Case cases[] = {
       {"empty", "", "no replay"},
       {"garbage", std::string(200, '\x5a'), "no replay"},
@@ -129,7 +129,7 @@ TEST(ReplayFile, WhatNoGameWritesIsRefusedWithItsReason) {
       {"hashes out of step", backwards.Encode(), "hash out of step"},
       {"a result before the last input", early.Encode(), "result before the last input"},
       {"a clock that is no number", nan.Encode(), "result out of range"},
-      {"a mode no game plays", daily.Encode(), "unknown mode"},
+      {"a mode no game plays", weekly.Encode(), "unknown mode"},
   };
   for (const Case& c : cases) {
     std::string why;
@@ -365,6 +365,35 @@ TEST_F(ReplayRecording, AResumedGameKeepsNoReplayAndSaysSoOnce) {
   EXPECT_FALSE(resumed.IsReplayKept());
   const auto lines = Debug::Recent();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Replay : a resumed game keeps no replay"), 1);
+}
+
+// The bot set to play a game a script already started (and closed the tutorial of) types where a
+// player's keys arrive, before the screen's updates: its replay re-runs alike. Also a bot
+// started on the title, and one the script starts twice.
+TEST(ReplayRun, ABotStartedMidGameByAScriptKeepsAReplayThatVerifies) {
+  Debug::SetEcho(false);
+  const char* scripts[] = {
+      "frames 60\nclick ButtonGameStart\nframes 90\nclick ButtonTutorialClose\nautoplay 1000 400:1\n",
+      "frames 60\nclick ButtonGameStart\nframes 90\nclick ButtonTutorialClose\nseconds 20\nautoplay 30 250:0.8\n"
+      "seconds 3\nautoplay 1000 250:0.8\n",
+      "frames 5\nautoplay 1000 300:0.9\n",
+  };
+  for (const char* script : scripts) {
+    const fs::path dir = ScratchFile("-save");
+    const fs::path file = ScratchFile(".script");
+    std::ofstream(file) << script;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(RunApp({"--headless", "--save-dir", dir.string(), "--data-dir", kData.string(), "--seed", "3", "--script",
+                      file.string()},
+                     nullptr),
+              0);
+    ::testing::internal::GetCapturedStdout();
+    std::ostringstream out;
+    EXPECT_EQ(VerifyReplays({(dir / "replays/00000001.wfr").string()}, kData, out), 0) << script << out.str();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::remove(file, ec);
+  }
 }
 
 TEST(ReplayRun, AFinishedGameWritesItsReplayAndItsRecordLinksIt) {

@@ -33,6 +33,7 @@ const Target kTargets[] = {
     {"script", &FuzzScript, {{"tests/app", ".script"}, {"docs", ".script"}}, 2048},
     {"wav", &FuzzWav, {{"data/Sounds", ".wav"}}, 4096},
     {"replay", &FuzzReplayFile, {{"tests/replays", ".wfr"}}, 16384},
+    {"verify", &FuzzVerifyReplay, {{"tests/replays", ".wfr"}}, 16384},
 };
 
 const fs::path kSource = fs::path(WORDFUSE_TEST_SOURCE_DIR).parent_path();

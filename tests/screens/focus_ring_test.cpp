@@ -82,8 +82,10 @@ class TitleFocus : public test::EngineTest {
   }
 };
 
-TEST_F(TitleFocus, StartIsRingedFromTheFirstFrameAndTabGoesOnToRecords) {
+TEST_F(TitleFocus, StartIsRingedFromTheFirstFrameAndTabGoesOnToDailyThenRecords) {
   ExpectRingRound(*_engine, "ButtonGameStart");
+  Key(PlatformEvent::Key::Tab);
+  ExpectRingRound(*_engine, "ButtonDaily");
   Key(PlatformEvent::Key::Tab);
   ExpectRingRound(*_engine, "ButtonRecord");
   Key(PlatformEvent::Key::Tab);
@@ -105,6 +107,7 @@ TEST_F(TitleFocus, TheSettingsShowOneHighlightAtATime) {
       {K::None, 0, ""},
       {K::Down, 1, ""},
       {K::Down, -1, "ButtonChainMarks"},
+      {K::Tab, -1, "ButtonServer"},
       {K::Tab, -1, "ButtonResetRecord"},
       {K::Down, -1, "ButtonSettingClose"},
       {K::Tab, 0, ""},

@@ -303,8 +303,9 @@ TEST_F(RecordsScreen, DrawingCostDoesNotGrowWithRecordsOutOfView) {
 namespace wf {
 namespace {
 
-// The records of one input method, or all of them, behind the filter button; each row says its
-// accuracy and method, unknown for records from before they were kept.
+// The records of one input method, the day's board's counted games, or all of them, behind the
+// filter button; each row says its accuracy and method, unknown for records from before they were
+// kept.
 TEST_F(RecordsScreen, TheFilterShowsAllRecordsOrThoseOfOneInputMethodAndRowsSayHowTheyWereTyped) {
   Store(5);
   auto& list = InitManager::GetRecordData()->_listRecord;
@@ -314,6 +315,10 @@ TEST_F(RecordsScreen, TheFilterShowsAllRecordsOrThoseOfOneInputMethodAndRowsSayH
     list[i]._inputMethod = methods[i];
     list[i]._accuracy = methods[i] == InputMethod::Unknown ? -1 : 0.9f;
   }
+  // Two of the day's counted games and a practice one, which the daily filter leaves out.
+  list[1]._mode = "daily";
+  list[3]._mode = "daily";
+  list[4]._mode = "practice";
   UIRecord* screen = OpenScreen();
   ASSERT_NE(screen, nullptr);
   ASSERT_NE(screen->_textFilter.Get(), nullptr);
@@ -326,7 +331,8 @@ TEST_F(RecordsScreen, TheFilterShowsAllRecordsOrThoseOfOneInputMethodAndRowsSayH
     const char* label;
     std::vector<int> scores;  // the rows' records, by score (Store gives 50, 40, 30, 20, 10)
   };
-  const std::vector<Step> steps = {{"KEYBOARD", {50, 30}}, {"SCREEN", {40}}, {"MIXED", {10}}, {"ALL", {50, 40, 30, 20, 10}}};
+  const std::vector<Step> steps = {
+      {"KEYBOARD", {50, 30}}, {"SCREEN", {40}}, {"MIXED", {10}}, {"DAILY", {40, 20}}, {"ALL", {50, 40, 30, 20, 10}}};
   Button* filter = nullptr;
   for (GameObject* root : _engine->Roots())
     if (GameObject* o = root->FindDescendant("ButtonFilter")) filter = o->GetComponent<Button>();
@@ -368,8 +374,9 @@ TEST_F(RecordsScreen, TheFilterLabelFitsItsButtonAtEveryChoice) {
   ASSERT_EQ(button->Name(), "ButtonFilter");
   // Inside the picture's rounded edges: at least 8 units clear on each side.
   const float room = CanvasWidth(button) - 16;
-  for (const InputMethod m : {InputMethod::Keyboard, InputMethod::Screen, InputMethod::Mixed, InputMethod::Unknown}) {
-    screen->SetFilter(m);
+  for (const int m : {0, 1, 2, 3, 4}) {
+    if (m == 4) screen->SetDailyFilter();
+    else screen->SetFilter(std::array{InputMethod::Keyboard, InputMethod::Screen, InputMethod::Mixed, InputMethod::Unknown}[m]);
     SCOPED_TRACE(screen->_textFilter->GetText());
     EXPECT_LE(DrawnWidth(screen->_textFilter.Get()), room);
     EXPECT_GE(screen->_textFilter->EffectiveSize(), 16) << "still readable";
@@ -383,12 +390,15 @@ TEST_F(RecordsScreen, TheEmptyMessageFitsThePanelAndItsHintSuitsWhyTheListIsEmpt
     InputMethod filter;
     const char* message;
     const char* hint;
+    bool daily = false;  // the daily filter rather than the method's
   };
   const Case cases[] = {
       {"no record at all", 0, InputMethod::Unknown, "No records yet", "Play a game to set your first record"},
       {"no record at all, filtered", 0, InputMethod::Keyboard, "No records yet", "Play a game to set your first record"},
       {"records typed another way", 3, InputMethod::Keyboard, "No records typed this way",
        "Press the filter to see your other records"},
+      {"no daily game", 3, InputMethod::Unknown, "No daily games yet", "Press DAILY on the title to play the day's board", true},
+      {"no record at all, daily", 0, InputMethod::Unknown, "No records yet", "Play a game to set your first record", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -396,7 +406,8 @@ TEST_F(RecordsScreen, TheEmptyMessageFitsThePanelAndItsHintSuitsWhyTheListIsEmpt
     for (auto& r : InitManager::GetRecordData()->_listRecord) r._inputMethod = InputMethod::Screen;
     UIRecord* screen = OpenScreen();
     ASSERT_NE(screen, nullptr);
-    screen->SetFilter(c.filter);
+    if (c.daily) screen->SetDailyFilter();
+    else screen->SetFilter(c.filter);
     ASSERT_TRUE(screen->_objEmpty->IsActiveSelf());
     ASSERT_NE(screen->_textEmptyHint.Get(), nullptr);
     EXPECT_EQ(screen->_textEmpty->GetText(), c.message);

@@ -173,15 +173,23 @@ TEST_F(TitleTest, TheButtonsLeadWhereTheySay) {
   EXPECT_TRUE(LocalGameServices::Instance().IsLeaderboardShown());
   LocalGameServices::Instance().CloseLeaderboard();
   Frames(1);
+  Press("ButtonRecord");
+  Frames(30);
+  EXPECT_EQ(records, 1);
+}
+
+TEST_F(TitleTest, TheTrophyButtonOpensTheTrophiesRoom) {
+  int trophies = 0;
+  SceneManager::Register("Trophies", [&trophies] {
+    ++trophies;
+    GameObject::Create("Stand-in trophies");
+  });
   Debug::Clear();
   Press("ButtonThropy");
   Frames(30);
   EXPECT_EQ(CountLog("SoundPlay : 100"), 1);
-  EXPECT_EQ(SceneChanger::Instance()->_curScene, SceneChanger::SCENETAG::NONE) << "the trophy button goes nowhere";
-  EXPECT_FALSE(Find("UITitleSetting", false));
-  Press("ButtonRecord");
-  Frames(30);
-  EXPECT_EQ(records, 1);
+  EXPECT_EQ(trophies, 1);
+  EXPECT_EQ(SceneChanger::Instance()->_curScene, SceneChanger::SCENETAG::TROPHIES);
 }
 
 TEST_F(TitleTest, TheIconsFollowTheSliders) {

@@ -719,7 +719,7 @@ TEST_F(SoundTest, TheShippedTableHasAPlayableClipForEverySound) {
       {SoundID::SFX_BLOCK_IGNITION, false}, {SoundID::SFX_BLOCK_CRUSH, false},  {SoundID::SFX_BLOCK_CREATE, false},
       {SoundID::SFX_BLOCK_LAND, false},     {SoundID::SFX_LEVELUP, false},      {SoundID::SFX_SHUFFLE, false},
       {SoundID::SFX_ITEM_BOOM, false},      {SoundID::SFX_ITEM_CLOCK, false},   {SoundID::SFX_ITEM_COLOR, false},
-      {SoundID::SFX_MISS, false},
+      {SoundID::SFX_MISS, false},           {SoundID::SFX_TROPHY, false},
   };
   InitManager::Init();
   EXPECT_FALSE(Debug::Contains("Table Load Failed : Tables/SoundData"));
