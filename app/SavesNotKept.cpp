@@ -8,7 +8,7 @@ namespace {
 bool g_isNotKept = false;
 bool g_isSaid = false;
 
-constexpr float kLineY = 603;  // between the tagline and the start button
+constexpr float kLineY = 591;  // between the tagline and the start button's frame
 constexpr Color kWarning = Color::Hex(0xffb74d);
 
 }  // namespace
@@ -21,8 +21,8 @@ void SetSavesNotKept(bool i_notKept) {
 void AddSavesNotKeptLine(GameObject* i_canvas) {
   if (!g_isNotKept || g_isSaid || !i_canvas) return;
   g_isSaid = true;
-  ui::MakeText("TextSavesNotKept", i_canvas, ui::FromTopLeft(360, kLineY), {680, 36},
-               "Progress will not be kept in this browser", 24, kWarning);
+  ui::MakeText("TextSavesNotKept", i_canvas, ui::FromTopLeft(360, kLineY), {680, 30},
+               "Progress will not be kept in this browser", 22, kWarning);
 }
 
 }  // namespace wf
