@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Autoplay.h"
 #include "app/ReplayCheck.h"
 #include "app/SavesNotKept.h"
 #include "app/ScriptRunner.h"
@@ -60,6 +61,9 @@ WebApp::WebApp() {
     SetSavesNotKept(true);
   }
   _engine->QueueScene(DefaultScene());
+  // A script's bot, resting, made before any screen as a scripted run makes it: its keys then
+  // reach the game before the screens' updates of the tick, so its games are the desktop's.
+  if (_isScripted) BuildAutoplay(200, 1, 1)->SetEnabled(false);
   _runner = std::make_unique<ScriptRunner>(*_engine, _scriptOut);
   RegisterGameCommands(*_runner);
   Debug::Log(std::string("Data Folder : ") + kDataFolder);
