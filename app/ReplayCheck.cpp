@@ -15,9 +15,6 @@ std::string RulesVersionText(std::uint64_t i_version) {
 
 }  // namespace wf
 
-// A page checks no replays: the headless re-run is the desktop program's.
-#ifndef __EMSCRIPTEN__
-
 #include <unistd.h>
 
 #include "app/App.h"
@@ -28,13 +25,24 @@ std::string RulesVersionText(std::uint64_t i_version) {
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#ifdef __EMSCRIPTEN__
+// The browser build re-runs on a backend of its own with the same clock (no SDL to draw with).
+#include "platform/web/CheckBackend.h"
+#else
 #include "platform/headless/HeadlessBackend.h"
+#endif
 #include "save/ReplayStore.h"
 #include "app/ReplayFeed.h"
 
 namespace wf {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+using RerunBackend = CheckBackend;
+#else
+using RerunBackend = HeadlessBackend;
+#endif
 
 // Hands the replay's inputs to the game screen (this object is older than the screen, so it
 // updates first, before the screen's own updates of the tick); what the app was told
@@ -45,7 +53,7 @@ class ReplayPlayer : public Component {
 
   void Update() override { _feed.FeedTick(false); }
 
-  void PushAppInputs(HeadlessBackend& io_backend, std::uint32_t i_tick) {
+  void PushAppInputs(RerunBackend& io_backend, std::uint32_t i_tick) {
     const Replay& replay = *_feed._replay;
     std::size_t& next = _feed._next;
     while (next < replay.events.size() && replay.events[next].tick <= i_tick && ReplayFeed::IsAppInput(replay.events[next].input)) {
@@ -108,8 +116,8 @@ ReplayVerdict CheckReplay(const Replay& i_replay, const std::filesystem::path& i
     options.seed = 1;
     options.frameTime = Replay::kTick;
     options.date = IsDate(i_replay.date) ? i_replay.date : std::string();
-    auto backend = std::make_unique<HeadlessBackend>(Replay::kTick);
-    HeadlessBackend& headless = *backend;
+    auto backend = std::make_unique<RerunBackend>(Replay::kTick);
+    RerunBackend& headless = *backend;
     Engine engine(std::move(backend), options);
     RegisterGame();
     // Nothing of the re-run is kept: no record, best, snapshot, score report or replay.
@@ -225,5 +233,3 @@ int VerifyReplays(const std::vector<std::string>& i_files, const std::filesystem
 }
 
 }  // namespace wf
-
-#endif  // __EMSCRIPTEN__

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/BannerTipsBuild.h"
+#include "app/SavesNotKept.h"
 #include "app/ServerCommands.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -250,6 +251,7 @@ void BuildTitleScene() {
 
   BuildLogo(canvas);
   Label("Tagline", canvas, ui::FromTopLeft(360, kTaglineY), {680, 50}, "Type the words, chain the colours!", 34, kInk);
+  AddSavesNotKeptLine(canvas);
 
   GameObject* titleObject = GameObject::Create("UITitle", canvas);
   auto* title = titleObject->AddComponent<UITitle>();

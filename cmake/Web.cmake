@@ -37,7 +37,8 @@ foreach(dir ${WF_WEB_SOURCE_DIRS})
   list(APPEND WF_WEB_SOURCES ${_src})
 endforeach()
 list(FILTER WF_WEB_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
-list(APPEND WF_WEB_SOURCES "${CMAKE_SOURCE_DIR}/web/WebApp.cpp" "${CMAKE_SOURCE_DIR}/web/main.cpp")
+list(APPEND WF_WEB_SOURCES "${CMAKE_SOURCE_DIR}/web/WebApp.cpp" "${CMAKE_SOURCE_DIR}/web/main.cpp"
+     "${CMAKE_SOURCE_DIR}/platform/headless/WavInfo.cpp")
 
 set(WF_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "folder the page and its files are written to")
 set(WF_SITE "${WF_WEB_SITE}")
@@ -50,7 +51,7 @@ target_compile_options(wordfuse PRIVATE -Wshadow -Wconversion
   "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/FromChars.h")
 target_link_libraries(wordfuse PRIVATE wf_sqlite)
 
-set(WF_WEB_EXPORTS "['_main','_wf_web_script','_wf_web_pause','_wf_web_quit','_wf_web_start']")
+set(WF_WEB_EXPORTS "['_main','_wf_web_script','_wf_web_pause','_wf_web_quit','_wf_web_start','_wf_web_verify']")
 target_link_options(wordfuse PRIVATE
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
@@ -76,11 +77,21 @@ add_custom_command(TARGET wordfuse POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/DejaVuSansCondensed-Bold.ttf"
           "${WF_SITE}/DejaVuSansCondensed-Bold.ttf"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Fonts/LICENSE-DejaVu.txt" "${WF_SITE}/LICENSE-DejaVu.txt"
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_64.png" "${WF_SITE}/icon.png")
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_64.png" "${WF_SITE}/icon.png"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_48.png" "${WF_SITE}/icon-48.png"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_128.png" "${WF_SITE}/icon-128.png"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_256.png" "${WF_SITE}/icon-256.png"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/Icons/wordfuse_512.png" "${WF_SITE}/icon-512.png")
 
 # The page itself copied whenever it changes, with no relink of the program.
 add_custom_command(OUTPUT "${WF_SITE}/index.html"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${WF_SITE}"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${WF_SITE}/index.html"
   DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
-add_custom_target(wordfuse_page ALL DEPENDS "${WF_SITE}/index.html")
+# The web app manifest and the service worker (scripts/web-stamp writes the build's version in).
+add_custom_command(OUTPUT "${WF_SITE}/manifest.webmanifest" "${WF_SITE}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${WF_SITE}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${WF_SITE}/manifest.webmanifest"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/sw.js" "${WF_SITE}/sw.js"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${CMAKE_SOURCE_DIR}/web/sw.js")
+add_custom_target(wordfuse_page ALL DEPENDS "${WF_SITE}/index.html" "${WF_SITE}/manifest.webmanifest" "${WF_SITE}/sw.js")

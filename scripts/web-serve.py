@@ -24,6 +24,7 @@ TYPES = {
     '.png': 'image/png',
     '.txt': 'text/plain; charset=utf-8',
     '.gz': 'application/gzip',
+    '.webmanifest': 'application/manifest+json',
 }
 
 

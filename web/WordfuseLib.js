@@ -20,6 +20,8 @@ var WordfuseLib = {
     redraw: false,
     events: [],
     pointerId: null,
+    pointerAt: [0, 0],
+    draws: 0,        // canvas draws since the last animation frame ended
     audio: null,
     clips: {},       // by file: {buffer, state, waiting: [voices]}
     voices: null,    // a Map by voice id
@@ -107,6 +109,7 @@ var WordfuseLib = {
         decoded = createImageBitmap(new Blob([bytes], {type: 'image/png'}),
                                     {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
           .then(function(bitmap) {
+            if (!WF.gl) { pic.state = 'failed'; return; }  // no WebGL: said once by init
             pic.tex = WF.texture(bitmap);
             pic.state = 'ready';
             WF.redraw = true;
@@ -345,17 +348,33 @@ var WordfuseLib = {
     listen: function() {
       // Types as PlatformEvent::Type counts them.
       var DOWN = 0, UP = 1, MOVE = 2, WHEEL = 3, TEXT = 4, KEY = 5, FOCUS_LOST = 10, FOCUS_GAINED = 11;
+      // The engine follows one pointer. A finger that lands while another is held ends that one
+      // first (its key goes in as it would on its lift) and is followed from then on, so two
+      // thumbs rolling over the keys type every key they touch, in the order they land; the lift
+      // of a finger already ended is nothing.
+      function press(e) {
+        var p = WF.toCanvas(e.clientX, e.clientY);
+        WF.pointerId = e.pointerId;
+        WF.pointerAt = p;
+        WF.push(DOWN, {x: p[0], y: p[1]});
+      }
       window.addEventListener('pointerdown', function(e) {
         WF.wakeAudio();
-        if (!e.isPrimary || WF.pointerId !== null) return;
-        WF.pointerId = e.pointerId;
-        var p = WF.toCanvas(e.clientX, e.clientY);
-        WF.push(DOWN, {x: p[0], y: p[1]});
+        if (WF.pointerId === e.pointerId) return;
+        if (WF.pointerId !== null) {
+          if (e.pointerType !== 'touch') return;
+          WF.push(UP, {x: WF.pointerAt[0], y: WF.pointerAt[1]});
+          WF.pointerId = null;
+        } else if (!e.isPrimary && e.pointerType !== 'touch') {
+          return;
+        }
+        press(e);
         e.preventDefault();
       }, {passive: false});
       window.addEventListener('pointermove', function(e) {
         if (e.pointerId !== WF.pointerId) return;
         var p = WF.toCanvas(e.clientX, e.clientY);
+        WF.pointerAt = p;
         WF.push(MOVE, {x: p[0], y: p[1]});
       });
       function up(e) {
@@ -481,24 +500,118 @@ var WordfuseLib = {
       return performance.now() < v.startWall + v.duration * 1000;
     },
 
+    // The copy to IndexedDB is asynchronous and a page that goes away does not wait for it, so
+    // the files changed since the last copy finished are also kept in a journal in localStorage,
+    // written whole and at once when the page is hidden or left (see journal). changed holds the
+    // paths changed since a copy began, copying those of the copy under way.
+    changed: null,
+    copying: null,
+    journalKey: 'wordfuse-journal',
+    journalMade: 0,   // journals written by this page
+    standDown: false,  // this page has handed the game to another tab: it writes nothing more
+
     sync: function() {
       if (!WF.saveDirty || WF.syncing) return;
       WF.saveDirty = false;
       WF.syncing = true;
+      WF.copying = WF.changed || new Set();
+      WF.changed = new Set();
+      var journalAtStart = WF.journalMade;
       FS.syncfs(false, function(err) {
         WF.syncing = false;
-        if (err) console.warn('wordfuse: saves not stored: ' + err);
-        if (WF.saveDirty) { WF.sync(); return; }
+        if (err) {
+          console.warn('wordfuse: saves not stored: ' + err);
+          WF.copying.forEach(function(p) { WF.changed.add(p); });
+        } else if (WF.journalMade === journalAtStart) {
+          // Everything the last journal held was in the files this copy took.
+          WF.dropJournal();
+        }
+        WF.copying = new Set();
+        if (WF.saveDirty && !err) { WF.sync(); return; }
         var waiters = WF.syncWaiters;
         WF.syncWaiters = [];
         waiters.forEach(function(f) { f(); });
       });
     },
 
+    dropJournal: function() {
+      try { localStorage.removeItem(WF.journalKey); } catch (e) {}
+    },
+
+    // Called from the page's handlers for its going away: every file not yet known to be in
+    // IndexedDB, as it is now (or null for one removed), into localStorage, which the browser
+    // keeps the moment the call returns. The next page puts them back before the game reads its
+    // saves (replayJournal). Then the copy to IndexedDB is started as well.
+    journal: function() {
+      if (WF.standDown || !WF.changed) return;
+      var paths = new Set(WF.changed);
+      if (WF.copying) WF.copying.forEach(function(p) { paths.add(p); });
+      if (paths.size === 0) return;
+      var files = {};
+      paths.forEach(function(p) {
+        var bytes = null;
+        try { if (FS.isFile(FS.stat(p).mode)) bytes = FS.readFile(p); } catch (e) {}
+        files[p] = bytes ? WF.toBase64(bytes) : null;
+      });
+      try {
+        localStorage.setItem(WF.journalKey, JSON.stringify({files: files}));
+        ++WF.journalMade;
+      } catch (e) {
+        console.warn('wordfuse: saves not journalled: ' + e);
+      }
+      WF.saveDirty = true;
+      WF.sync();
+    },
+
+    toBase64: function(bytes) {
+      var parts = [];
+      for (var i = 0; i < bytes.length; i += 0x8000) parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
+      return btoa(parts.join(''));
+    },
+
+    // The journal a page left, put back over the saves read from IndexedDB (it is newer than
+    // they are), and copied on to IndexedDB; it goes when that copy is done. Only paths under the
+    // save folder are taken. Answers whether there was one.
+    replayJournal: function(folder) {
+      var text = null;
+      try { text = localStorage.getItem(WF.journalKey); } catch (e) {}
+      if (!text) return false;
+      var files = null;
+      try { files = JSON.parse(text).files; } catch (e) {}
+      if (!files || typeof files !== 'object') { WF.dropJournal(); return false; }
+      var prefix = folder + '/';
+      if (!WF.changed) WF.changed = new Set();
+      Object.keys(files).forEach(function(p) {
+        if (typeof p !== 'string' || p.indexOf(prefix) !== 0 || p.split('/').indexOf('..') >= 0) return;
+        try {
+          if (files[p] === null) {
+            try { FS.unlink(p); } catch (e) {}
+          } else {
+            FS.mkdirTree(p.substring(0, p.lastIndexOf('/')));
+            var bin = atob(files[p]);
+            var bytes = new Uint8Array(bin.length);
+            for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+            FS.writeFile(p, bytes);
+          }
+          WF.changed.add(p);
+        } catch (e) {
+          console.warn('wordfuse: journal entry not restored: ' + p + ': ' + e);
+        }
+      });
+      WF.saveDirty = true;
+      return true;
+    },
+
     // Every change under the save folder marks it for the next sync.
     watchSaves: function(folder) {
       var prefix = folder + '/';
-      function mark(path) { if (typeof path === 'string' && path.indexOf(prefix) === 0) WF.saveDirty = true; }
+      if (!WF.changed) WF.changed = new Set();
+      function mark(path) {
+        if (typeof path === 'string' && path.indexOf(prefix) === 0) {
+          WF.saveDirty = true;
+          WF.changed.add(path);
+        }
+      }
       var write = FS.write, rename = FS.rename, unlink = FS.unlink, truncate = FS.truncate;
       FS.write = function(stream) { if (stream) mark(stream.path); return write.apply(FS, arguments); };
       FS.rename = function(from, to) { mark(from); mark(to); return rename.apply(FS, arguments); };
@@ -553,6 +666,7 @@ var WordfuseLib = {
   wf_js_begin__deps: ['$WF'],
   wf_js_begin: function(r, g, b, a) {
     if (!WF.init()) return;
+    ++WF.draws;
     var gl = WF.gl;
     gl.viewport(0, 0, WF.canvas.width, WF.canvas.height);
     gl.disable(gl.SCISSOR_TEST);
@@ -688,13 +802,22 @@ var WordfuseLib = {
     return new RegExp('[?&]' + UTF8ToString(name) + '(=|&|$)').test(location.search) ? 1 : 0;
   },
 
+  wf_js_storage_refused: function() { return Module['storageRefused'] ? 1 : 0; },
+
   wf_js_sync__deps: ['$WF'],
   wf_js_sync: function() { WF.sync(); },
 
-  wf_js_frame_time: function(ms) {
+  // Each animation frame: how long it took, how many game ticks it ran and how many times it
+  // drew the canvas.
+  wf_js_frame_time__deps: ['$WF'],
+  wf_js_frame_time: function(ms, ticks) {
     var t = Module['frameTimes'] || (Module['frameTimes'] = []);
+    var k = Module['frameTicks'] || (Module['frameTicks'] = []);
     t.push(ms);
+    k.push([ticks, WF.draws]);
+    WF.draws = 0;
     if (t.length > 600) t.shift();
+    if (k.length > 600) k.shift();
   },
 };
 

@@ -74,14 +74,94 @@ function fontMetrics(view) {
   };
   return font;
 }
+// One tab plays at a time: two would each write the same saves over the other's. The tab that
+// holds the lock "wordfuse-play" (the Web Locks API) plays; another waits for it behind a notice
+// with a button that asks the playing tab, over a BroadcastChannel, to stand down: it saves, waits
+// until IndexedDB holds every save, lets the lock go and shows the same notice. The waiting tab
+// then gets the lock, reads the saves and starts. A tab that stood down plays again by reloading
+// and asking in its turn. Without Web Locks (an old browser) every tab plays, as before.
+var kTurnLock = 'wordfuse-play';
+var kTakeKey = 'wordfuse-take';
+var turn = {channel: null, release: null, granted: false, leaving: false, takeWaiting: false};
+
+function showAnotherTab(onPlayHere) {
+  var box = document.getElementById('another-tab');
+  if (!box) {
+    box = document.createElement('div');
+    box.id = 'another-tab';
+    var line = document.createElement('p');
+    line.textContent = 'Wordfuse is open in another tab';
+    var button = document.createElement('button');
+    button.id = 'play-here';
+    button.type = 'button';
+    button.textContent = 'Play here';
+    box.appendChild(line);
+    box.appendChild(button);
+    document.body.appendChild(box);
+  }
+  box.querySelector('button').onclick = function() { onPlayHere(); };
+  box.style.display = '';
+}
+
+function hideAnotherTab() {
+  var box = document.getElementById('another-tab');
+  if (box) box.style.display = 'none';
+}
+
+function askForTurn() { if (turn.channel) turn.channel.postMessage({take: true}); }
+
+function standDown() {
+  if (turn.leaving || !turn.release) return;
+  if (!Module['calledRun'] || !Module['gameStarted']) { turn.takeWaiting = true; return; }
+  turn.leaving = true;
+  Module['_wf_web_quit']();
+  WF.whenSaved().then(function() {
+    WF.standDown = true;
+    turn.release();
+    turn.release = null;
+    showAnotherTab(function() {
+      try { sessionStorage.setItem(kTakeKey, '1'); } catch (e) {}
+      location.reload();
+    });
+  });
+}
+
+function takeTurn(then) {
+  if (!navigator.locks || typeof BroadcastChannel !== 'function') { then(); return; }
+  turn.channel = new BroadcastChannel('wordfuse-tabs');
+  turn.channel.onmessage = function(e) { if (e.data && e.data.take && turn.granted) standDown(); };
+  var taking = false;
+  try { taking = sessionStorage.getItem(kTakeKey) === '1'; sessionStorage.removeItem(kTakeKey); } catch (e) {}
+  if (taking) askForTurn();
+  navigator.locks.request(kTurnLock, function() {
+    turn.granted = true;
+    hideAnotherTab();
+    return new Promise(function(resolve) {
+      turn.release = resolve;
+      then();
+    });
+  });
+  // The lock of the page this one replaced (a reload) goes a moment after it: no notice for that.
+  setTimeout(function() { if (!turn.granted) showAnotherTab(askForTurn); }, 400);
+}
+
 Module['preRun'].push(function() {
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('wordfuse-saves');
-  FS.syncfs(true, function(err) {
-    if (err) console.warn('wordfuse: saves not read back: ' + err);
+  // The saves are read only once this page has the turn: what the tab before it wrote is in
+  // IndexedDB by then.
+  takeTurn(function() { FS.syncfs(true, function(err) {
+    if (err) {
+      console.warn('wordfuse: saves not read back: ' + err);
+      // Nothing is kept then, not even in the journal: the title says so.
+      Module['storageRefused'] = true;
+      WF.standDown = true;
+    } else if (WF.replayJournal('/save')) {
+      WF.sync();
+    }
     removeRunDependency('wordfuse-saves');
-  });
+  }); });
   // The faces in the order of platform/FontFace.h: each is fetched beside the program and added
   // as a font face; one that fails leaves the browser drawing it in the regular face.
   var faces = [{family: 'WordfuseSans', url: Module['fontUrl'] || 'DejaVuSans-Bold.ttf'},
@@ -119,24 +199,40 @@ Module['preRun'].push(function() {
     whenSaved: function() { return WF.whenSaved(); },
     // Milliseconds each recent frame took, as the page timed them.
     frameTimes: function() { return (Module['frameTimes'] || []).slice(); },
+    // For each recent animation frame: [game ticks it ran, canvas draws].
+    frameTicks: function() { return (Module['frameTicks'] || []).slice(); },
+    // On a page opened with ?verify: each replay file named (paths in the page's file system)
+    // re-run as `wordfuse --verify` does; its JSON lines.
+    verify: function(files) { return ccall('wf_web_verify', 'string', ['string'], [files.join('\n')]); },
   };
   if (typeof window !== 'undefined') window['wordfuse'] = api;
   Module['onGameStart'] = function() {
     var status = document.getElementById('status');
     if (status) status.remove();
+    Module['gameStarted'] = true;
     ready();
+    if (turn.takeWaiting) standDown();
   };
 
+  // A page hidden, or about to go (a reload, a link followed, the tab closed), saves the game
+  // as it stands and journals what IndexedDB does not hold yet before the handler returns: the
+  // browser may end the page before an IndexedDB write would finish. Each of the three comes
+  // first in some browser and some way of leaving; the later ones find nothing left to do.
   document.addEventListener('visibilitychange', function() {
     if (!Module['calledRun']) return;
     var hidden = document.visibilityState === 'hidden';
     Module['_wf_web_pause'](hidden ? 1 : 0);
+    if (hidden) WF.journal();
     // A page in the background is silent, as an app in the background is.
     if (typeof WF !== 'undefined' && WF.audio) { if (hidden) WF.audio.suspend(); else WF.audio.resume(); }
   });
-  window.addEventListener('pagehide', function() {
-    if (Module['calledRun']) Module['_wf_web_quit']();
-  });
+  function leave() {
+    if (!Module['calledRun']) return;
+    Module['_wf_web_quit']();
+    WF.journal();
+  }
+  window.addEventListener('pagehide', leave);
+  window.addEventListener('beforeunload', leave);
   // A page brought back from the browser's cache has already quit: it starts again.
   window.addEventListener('pageshow', function(e) { if (e.persisted) location.reload(); });
 })();

@@ -11,7 +11,11 @@ int main() {
   return 0;
 }
 
+extern "C" int wf_js_flag(const char* i_name);
+
+// A verifying page starts no game: the one engine a program may run is each check's own.
 extern "C" EMSCRIPTEN_KEEPALIVE void wf_web_start() {
+  if (wf_js_flag("verify") != 0) return;
   static wf::WebApp app;
   app.Start();
 }

@@ -104,6 +104,12 @@ void WebBackend::Poll(std::vector<PlatformEvent>& o_events) {
 
 void WebBackend::Present(const DrawList& i_frame) {
   _lastFrame = i_frame;
+  _isShowPending = true;
+}
+
+void WebBackend::Show() {
+  if (!_isShowPending) return;
+  _isShowPending = false;
   Draw(_lastFrame);
 }
 
@@ -168,6 +174,7 @@ bool WebBackend::SetClipboardText(const std::string& i_utf8) {
 }
 
 bool WebBackend::Screenshot(const std::string& i_file) {
+  Show();
   if (!_isDrawn) Draw(_lastFrame);
   const bool ok = wf_js_screenshot(i_file.c_str()) != 0;
   if (!ok) Debug::Log("Screenshot Failed : " + i_file);

@@ -21,7 +21,11 @@ class WebBackend : public Backend {
   void Poll(std::vector<PlatformEvent>& o_events) override;
   double Now() override;
   void BeginFrame() override;
+  // Keeps the frame; Show draws it. A page runs as many game ticks in an animation frame as the
+  // time owes (none on a fast screen's every other frame, several after a stall) and a script
+  // line runs many: only the last frame of them reaches the canvas.
   void Present(const DrawList& i_frame) override;
+  void Show();
   // Writes the canvas as it shows the last frame to a PNG in the page's file system.
   bool Screenshot(const std::string& i_file) override;
 
@@ -59,6 +63,7 @@ class WebBackend : public Backend {
   bool _isFirstFrame = true;
   DrawList _lastFrame;
   bool _isDrawn = false;
+  bool _isShowPending = false;
   std::unordered_map<std::string, TextSize> _measured;  // by size and text; cleared when large
   std::unordered_set<std::string> _logged;
 };

@@ -517,8 +517,8 @@ TEST(ReplayRun, ABotStartedMidGameByAScriptKeepsAReplayThatVerifies) {
   Debug::SetEcho(false);
   const char* scripts[] = {
       "frames 60\nclick ButtonGameStart\nframes 90\nclick ButtonTutorialClose\nautoplay 1000 400:1\n",
-      "frames 60\nclick ButtonGameStart\nframes 90\nclick ButtonTutorialClose\nseconds 20\nautoplay 30 250:0.8\n"
-      "seconds 3\nautoplay 1000 250:0.8\n",
+      ("frames 60\nclick ButtonGameStart\nframes 90\nclick ButtonTutorialClose\nseconds 20\nautoplay 30 250:0.8\n"
+       "seconds 3\nautoplay 1000 250:0.8\n"),
       "frames 5\nautoplay 1000 300:0.9\n",
       // The day's board, then the same board again (practice now) from its result panel.
       "frames 20\nclick ButtonDaily\nautoplay 1300 300:1\n",

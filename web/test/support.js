@@ -14,10 +14,10 @@ export const chromiumPath = process.env.WF_CHROMIUM || '/usr/bin/chromium';
 export const serverScript = path.resolve(here, '../../scripts/web-serve.py');
 
 // The page's server as scripts/web runs it (scripts/web-serve.py: the gzip twins to a browser
-// that takes them), on a free loopback port, serving DIR (the built site unless told otherwise).
-export async function serve(dir = siteDir) {
+// that takes them), on a free loopback port (or PORT), serving DIR (the built site unless told otherwise).
+export async function serve(dir = siteDir, fixedPort = 0) {
   if (!existsSync(path.join(dir, 'index.html'))) throw new Error(`no built page in ${dir}: run scripts/web --build-only`);
-  const port = await new Promise((resolve) => {
+  const port = fixedPort || await new Promise((resolve) => {
     const probe = http.createServer().listen(0, '127.0.0.1', () => {
       const p = probe.address().port;
       probe.close(() => resolve(p));
@@ -30,19 +30,19 @@ export async function serve(dir = siteDir) {
     const up = await new Promise((resolve) => {
       http.get(url, (res) => { res.resume(); resolve(res.statusCode === 200); }).on('error', () => resolve(false));
     });
-    if (up) return {url, close: () => server.kill()};
+    if (up) return {url, port, close: () => server.kill()};
     await new Promise((r) => setTimeout(r, 100));
   }
   server.kill();
   throw new Error('the page server did not start');
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   return puppeteer.launch({
     executablePath: chromiumPath,
     headless: true,
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--use-gl=angle', '--use-angle=swiftshader',
-           '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+           '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', ...extraArgs],
   });
 }
 

@@ -22,6 +22,14 @@ async function freshPage(options) {
   return openGame(browser, server.url, {...options, page});
 }
 
+// The game on a page that came back (a page from the cache that has quit reloads itself: the
+// one left behind is not taken for the new one).
+async function waitForGame(page) {
+  await page.waitForFunction(() => !window.leftBehind && window.wordfuse && document.getElementById('status') === null,
+                             {timeout: 60000});
+  await page.bringToFront();
+}
+
 const isGreen = ([r, g, b]) => g > r + 40 && g > b + 40;
 const isDark = ([r, g, b]) => r < 70 && g < 70 && b < 90;
 
@@ -292,31 +300,84 @@ describe('block words', () => {
 });
 
 describe('saves on the browser storage', () => {
-  // Both ways a page goes away: hidden (a phone switching apps: pause) and left (quit).
-  const leaving = [
-    ['hidden', (page) => setHidden(page, true), true],
-    ['left', (page) => page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}))), false],
-  ];
-  for (const [how, leave, pauses] of leaving) {
-    test(`a game whose page is ${how} resumes after a reload`, async () => {
-      const page = await freshPage();
-      await script(page, 'frames 10');
-      await startGame(page);
-      await playChain(page);
-      const before = await state(page);
-      assert.ok(before.score > 0);
-      await leave(page);
-      if (pauses) assert.equal((await state(page)).isGamePause, true, 'paused by the page going away');
-      await page.evaluate(() => window.wordfuse.whenSaved());
+  // A phone switching apps: the page hidden pauses the game and saves the board.
+  test('a game whose page is hidden resumes after a reload', async () => {
+    const page = await freshPage();
+    await script(page, 'frames 10');
+    await startGame(page);
+    await playChain(page);
+    const before = await state(page);
+    assert.ok(before.score > 0);
+    await setHidden(page, true);
+    assert.equal((await state(page)).isGamePause, true, 'paused by the page going away');
+    await page.evaluate(() => window.wordfuse.whenSaved());
+    await page.reload({waitUntil: 'load'});
+    await waitForGame(page);
+    await script(page, 'frames 10');
+    await startGame(page);
+    const after = await state(page);
+    assert.equal(after.score, before.score, 'the score came back');
+    // Cells and colours come back (words only where the word list still has them).
+    const board = (s) => s.blocks.map((b) => `${b.x},${b.y},${b.color}`).sort();
+    assert.deepEqual(board(after), board(before), 'the same board');
+  });
+
+  // The page goes away in the middle of a game the way a player makes it go, with nothing sent
+  // to it and no wait for its saves: the browser's own events are all it gets.
+  const ways = [
+    ['reloaded', async (page) => {
       await page.reload({waitUntil: 'load'});
-      await page.waitForFunction(() => window.wordfuse && document.getElementById('status') === null);
-      await script(page, 'frames 10');
-      await startGame(page);
-      const after = await state(page);
-      assert.equal(after.score, before.score, 'the score came back');
-      // Cells and colours come back (words only where the word list still has them).
-      const board = (s) => s.blocks.map((b) => `${b.x},${b.y},${b.color}`).sort();
-      assert.deepEqual(board(after), board(before), 'the same board');
+      return page;
+    }],
+    // A page left for another site's is frozen whole in the back-forward cache, which keeps it
+    // until it is back (then it starts again); a browser without that cache, or one that drops
+    // the page from it, ends it.
+    ['left for another site and come back to', async (page) => {
+      await page.goto(server.url.replace('127.0.0.1', 'localhost') + 'LICENSE-DejaVu.txt', {waitUntil: 'load'});
+      await page.goBack({waitUntil: 'load'});
+      return page;
+    }],
+    ['closed, the game opened again in a new tab', async (page) => {
+      const context = page.browserContext();
+      await page.close();
+      const next = await context.newPage();
+      await next.setViewport({width: 450, height: 800});
+      await next.goto(server.url + '?script', {waitUntil: 'load'});
+      return next;
+    }],
+  ];
+  const noPageCache = ['--disable-features=BackForwardCache'];
+  for (const [how, away, args] of [...ways, [...ways[1].slice(0, 2), noPageCache]]) {
+    test(`a game in play whose page is ${how} resumes at its score${args ? ' (no back-forward cache)' : ''}`, async () => {
+      const other = args ? await launch(args) : null;
+      try {
+        const context = await (other || browser).createBrowserContext();
+        let page = await openGame(other || browser, server.url, {page: await context.newPage()});
+        await script(page, 'frames 10');
+        await startGame(page);
+        await playChain(page);
+        // Played on past the game's own save of every few seconds, so only a save made as the page
+        // went holds the game as it was then.
+        await script(page, 'seconds 2.3');
+        const before = await state(page);
+        assert.ok(before.score > 0);
+        assert.equal(before.isGamePause, false, 'in play when the page goes');
+        await page.evaluate(() => { window.leftBehind = true; });
+        page = await away(page);
+        await waitForGame(page);
+        await script(page, 'frames 10');
+        // The resumed game waits, paused, for the player: its clock is where it stood.
+        await script(page, 'click ButtonGameStart');
+        await script(page, 'seconds 2');
+        const after = await state(page);
+        assert.equal(after.isGameStart, true);
+        assert.equal(after.score, before.score, 'the score came back');
+        assert.equal(after.curLevel, before.curLevel, 'the level came back');
+        assert.ok(Math.abs(after.gameTime - before.gameTime) < 0.05, `the clock came back at ${after.gameTime}, left at ${before.gameTime}`);
+        await page.browserContext().close();
+      } finally {
+        await other?.close();
+      }
     });
   }
 
@@ -337,6 +398,269 @@ describe('saves on the browser storage', () => {
     await script(page, 'seconds 1');
     assert.equal((await find(page, 'SliderBGM')).value, 0.3);
     assert.equal((await find(page, 'SliderSFX')).value, 0.6);
+  });
+});
+
+// Two tabs of the game in one browser: the second waits behind a notice while the first plays;
+// its button has the first save and stand down, and the second then plays the first's game. The
+// first's button takes it back, with what the second played.
+describe('one tab at a time', () => {
+  const kNotice = 'Wordfuse is open in another tab';
+  const notice = (page) => page.evaluate(() => {
+    const box = document.getElementById('another-tab');
+    if (!box || getComputedStyle(box).display === 'none') return null;
+    const button = box.querySelector('button');
+    return {text: box.querySelector('p').textContent, button: button ? button.textContent : null};
+  });
+  const started = (page) => page.evaluate(() => !!window.wordfuse && document.getElementById('status') === null);
+
+  test('a second tab waits behind the notice; play here moves the game to it and back, nothing lost', async () => {
+    const context = await browser.createBrowserContext();
+    const first = await openGame(browser, server.url, {page: await context.newPage()});
+    await script(first, 'frames 10');
+    await startGame(first);
+    await playChain(first);
+    await script(first, 'seconds 2.3');
+    const played = await state(first);
+    assert.ok(played.score > 0);
+
+    const second = await context.newPage();
+    await second.setViewport({width: 450, height: 800});
+    await second.goto(server.url + '?script', {waitUntil: 'load'});
+    await second.waitForFunction(() => document.getElementById('another-tab'), {timeout: 30000});
+    assert.deepEqual(await notice(second), {text: kNotice, button: 'Play here'});
+    assert.equal(await started(second), false, 'the second tab has not started the game');
+    assert.equal(await notice(first), null, 'the first tab plays on');
+    assert.equal((await state(first)).gameTime, played.gameTime);
+
+    await second.click('#play-here');
+    await second.waitForFunction(() => window.wordfuse && document.getElementById('status') === null, {timeout: 60000});
+    await first.waitForFunction(() => {
+      const box = document.getElementById('another-tab');
+      return box && getComputedStyle(box).display !== 'none';
+    }, {timeout: 30000});
+    assert.deepEqual(await notice(first), {text: kNotice, button: 'Play here'}, 'the first tab stood down');
+    assert.equal(await notice(second), null);
+    await second.bringToFront();
+    await script(second, 'frames 10');
+    await script(second, 'click ButtonGameStart');
+    await script(second, 'seconds 2');
+    let s = await state(second);
+    assert.equal(s.score, played.score, 'the second tab resumed the first one\'s game');
+    assert.ok(Math.abs(s.gameTime - played.gameTime) < 0.05, `at its clock: ${s.gameTime}, left at ${played.gameTime}`);
+    // The second tab plays on; the first takes the game back and finds it as the second left it.
+    await script(second, 'click ButtonResume');
+    await script(second, 'seconds 6');
+    const moved = await state(second);
+    assert.ok(moved.gameTime > s.gameTime + 1, `the second tab played on (${s.gameTime} to ${moved.gameTime})`);
+
+    await first.evaluate(() => { window.leftBehind = true; });
+    await first.bringToFront();
+    await first.click('#play-here');
+    await waitForGame(first);
+    await second.waitForFunction(() => {
+      const box = document.getElementById('another-tab');
+      return box && getComputedStyle(box).display !== 'none';
+    }, {timeout: 30000});
+    await script(first, 'frames 10');
+    await script(first, 'click ButtonGameStart');
+    await script(first, 'seconds 2');
+    s = await state(first);
+    assert.equal(s.score, moved.score);
+    assert.ok(Math.abs(s.gameTime - moved.gameTime) < 0.05, `the first tab is back at ${s.gameTime}, the second left at ${moved.gameTime}`);
+    assert.deepEqual(first.errors, []);
+    await context.close();
+  });
+});
+
+// A browser that refuses the page IndexedDB (some private modes): the game plays all the same,
+// and its first title says once that nothing will be kept; one with storage says nothing.
+describe('storage refused', () => {
+  const line = async (page) => {
+    const ui = (await script(page, 'ui')).ui;
+    return ui.find((e) => e.shown && e.path.endsWith('/TextSavesNotKept')) || null;
+  };
+  // Orange ink of the line inside its box (the title around it has none).
+  const inkIn = (page, [x, y, w, h]) => page.evaluate((bx, by, bw, bh) => {
+    const c = document.getElementById('canvas');
+    const gl = c.getContext('webgl');
+    const sx = c.width / 720, sy = c.height / 1280;
+    const px = Math.floor(bx * sx), py = c.height - Math.ceil((by + bh) * sy), pw = Math.ceil(bw * sx), ph = Math.ceil(bh * sy);
+    const out = new Uint8Array(pw * ph * 4);
+    gl.readPixels(px, py, pw, ph, gl.RGBA, gl.UNSIGNED_BYTE, out);
+    let n = 0;
+    for (let i = 0; i < out.length; i += 4) if (out[i] > 200 && out[i + 1] > 130 && out[i + 1] < 210 && out[i + 2] < 130) ++n;
+    return n;
+  }, x, y, w, h);
+
+  test('the game plays and the title says progress will not be kept', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function() { throw new DOMException('The user denied permission', 'SecurityError'); };
+    });
+    await openGame(browser, server.url, {page});
+    await script(page, 'frames 30');
+    const said = await line(page);
+    assert.ok(said, 'a line on the title');
+    assert.equal(said.text, 'Progress will not be kept in this browser');
+    assert.ok(await inkIn(page, said.box) > 40, 'the line is drawn');
+    await startGame(page);
+    const s = await playChain(page);
+    assert.ok(s.score > 0, `played and scored ${s.score}`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a browser that keeps the saves shows no such line', async () => {
+    const page = await freshPage();
+    await script(page, 'frames 30');
+    assert.ok(await find(page, 'ButtonGameStart'));
+    assert.equal(await line(page), null);
+  });
+});
+
+// Two thumbs on the game's own keys, as the phone's touch screen reports them (CDP touch events):
+// every finger that lands on a key types it, in the order the fingers land, however they lift.
+describe('two thumbs on the keys', () => {
+  const orders = [
+    ['C down, A down, C up, A up', [['start', 'C'], ['start', 'A'], ['end', 'C'], ['end', 'A']]],
+    ['C down, A down, A up, C up', [['start', 'C'], ['start', 'A'], ['end', 'A'], ['end', 'C']]],
+    ['C down, C up, A down, A up', [['start', 'C'], ['end', 'C'], ['start', 'A'], ['end', 'A']]],
+    ['C, A and T down together, then up', [['start', 'C'], ['start', 'A'], ['start', 'T'], ['end', 'T'], ['end', 'C'],
+                                           ['end', 'A']]],
+  ];
+  for (const [name, steps] of orders) {
+    test(`${name} types them in the order they landed`, async () => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.emulate({viewport: phone(390, 844), userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
+      await openGame(browser, server.url, {page, viewport: null});
+      await script(page, 'frames 10');
+      await startGame(page);
+      const cdp = await page.createCDPSession();
+      const keys = {};
+      for (const letter of new Set(steps.map(([, l]) => l))) {
+        const key = await find(page, `Key_${letter}`);
+        keys[letter] = await toPage(page, key.pos[0], key.pos[1]);
+      }
+      const ids = {C: 1, A: 2, T: 3};
+      const down = new Set();
+      for (const [kind, letter] of steps) {
+        if (kind === 'start') down.add(letter);
+        else down.delete(letter);
+        // Each event lists the fingers down after it; one missing from the list has lifted.
+        const touchPoints = [...down].map((l) => ({x: keys[l].x, y: keys[l].y, id: ids[l]}));
+        const type = kind === 'start' ? 'touchStart' : touchPoints.length > 0 ? 'touchMove' : 'touchEnd';
+        await cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+      }
+      await script(page, 'frames 2');
+      const want = steps.filter(([kind]) => kind === 'start').map(([, l]) => l).join('');
+      assert.equal((await state(page)).input.toUpperCase(), want);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
+});
+
+// The page's game steps whole 1/60 s ticks whatever the screen's rate: the page's clock and its
+// animation frames are the test's own here, stepped at 30, 60, 90 and 120 Hz and across a stall,
+// so what each frame ran and drew is known exactly.
+describe('the game clock', () => {
+  async function pageOnOwnClock() {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      let now = 0;
+      let waiting = [];
+      performance.now = () => now;
+      window.requestAnimationFrame = (f) => { waiting.push(f); return waiting.length; };
+      window.stepFrames = (count, ms) => {
+        for (let i = 0; i < count; ++i) {
+          now += ms;
+          const run = waiting;
+          waiting = [];
+          run.forEach((f) => f(now));
+        }
+      };
+    });
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(String(e)));
+    await page.setViewport({width: 450, height: 800});
+    await page.goto(server.url, {waitUntil: 'load'});
+    // Polled by the test's timer: the page's animation frames are its own.
+    await page.waitForFunction(() => window.wordfuse && document.getElementById('status') === null, {polling: 50, timeout: 60000});
+    return {page, context};
+  }
+  // Frames of the game on screen: [ticks, draws] each, over COUNT frames MS apart.
+  const frames = (page, count, ms) => page.evaluate((n, d) => {
+    window.stepFrames(1, d);  // the frame that ends the one before
+    const before = window.wordfuse.frameTicks().length;
+    window.stepFrames(n, d);
+    return window.wordfuse.frameTicks().slice(before);
+  }, count, ms);
+
+  for (const hz of [30, 60, 90, 120]) {
+    test(`at ${hz} Hz two seconds are 120 ticks, the canvas drawn at most once a frame`, async () => {
+      const {page, context} = await pageOnOwnClock();
+      const got = await frames(page, 2 * hz, 1000 / hz);
+      assert.equal(got.length, 2 * hz);
+      const ticks = got.reduce((n, [t]) => n + t, 0);
+      assert.ok(Math.abs(ticks - 120) <= 1, `${ticks} ticks`);
+      const most = Math.ceil(60 / hz);
+      assert.ok(got.every(([t]) => t >= Math.floor(60 / hz) && t <= most), `ticks per frame ${[...new Set(got.map(([t]) => t))]}`);
+      assert.ok(got.every(([, d]) => d <= 1), `draws per frame ${[...new Set(got.map(([, d]) => d))]}`);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
+
+  test('after a stall of a second the game catches up a few ticks, not sixty', async () => {
+    const {page, context} = await pageOnOwnClock();
+    await frames(page, 10, 1000 / 60);
+    const [stalled, ...next] = await frames(page, 5, 1000);
+    assert.ok(stalled[0] >= 1 && stalled[0] <= 4, `${stalled[0]} ticks after the stall`);
+    assert.ok(next.every(([t]) => t <= 4));
+    const steady = await frames(page, 60, 1000 / 60);
+    assert.ok(steady.every(([t]) => t === 1), 'one tick a frame at 60 Hz again');
+    await context.close();
+  });
+});
+
+// On a slow link the loading line counts every file of the first load: it climbs, and reads
+// 100% only once the last file (program, data, both faces, the page script) has arrived.
+describe('loading', () => {
+  test('on a throttled link the loading line never reads 100% before the last file arrives', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const files = ['wordfuse.js', 'wordfuse.wasm', 'wordfuse.data', 'DejaVuSans-Bold.ttf', 'DejaVuSansCondensed-Bold.ttf'];
+      window.loadingSeen = [];
+      const arrived = () => files.filter((f) => performance.getEntriesByType('resource')
+        .some((e) => e.name.split('?')[0].endsWith('/' + f) && e.responseEnd > 0));
+      const watch = () => {
+        const status = document.getElementById('status');
+        if (!status) return;
+        const look = () => window.loadingSeen.push({text: status.textContent, arrived: arrived()});
+        look();
+        new MutationObserver(look).observe(status, {childList: true, characterData: true, subtree: true});
+      };
+      document.addEventListener('DOMContentLoaded', watch);
+    });
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   {offline: false, latency: 40, downloadThroughput: 1.2 * 1024 * 1024, uploadThroughput: 1024 * 1024});
+    await page.goto(server.url + '?script', {waitUntil: 'load'});
+    await page.waitForFunction(() => window.wordfuse && document.getElementById('status') === null, {timeout: 120000});
+    const seen = await page.evaluate(() => window.loadingSeen);
+    const percents = seen.map((s) => /([0-9]+)%/.exec(s.text)).filter((m) => m).map((m) => Number(m[1]));
+    assert.ok(percents.some((p) => p > 0 && p < 100), `the line climbed: ${percents.join(' ')}`);
+    for (const s of seen) {
+      if (/100%/.test(s.text)) assert.equal(s.arrived.length, 5, `"${s.text}" with only ${s.arrived.join(', ')} arrived`);
+    }
+    for (let i = 1; i < percents.length; ++i) assert.ok(percents[i] >= percents[i - 1], `never back: ${percents.join(' ')}`);
+    await context.close();
   });
 });
 
