@@ -26,7 +26,7 @@ target_include_directories(wf_sqlite SYSTEM PUBLIC "${WF_SQLITE_DIR}")
 target_compile_definitions(wf_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DEFAULT_MEMSTATUS=0)
 target_compile_options(wf_sqlite PRIVATE -w)
 
-set(WF_WEB_SOURCE_DIRS platform platform/services platform/web core board save sound screens services app)
+set(WF_WEB_SOURCE_DIRS platform platform/present platform/services platform/web core board save sound screens services app)
 set(WF_WEB_SOURCES "")
 foreach(dir ${WF_WEB_SOURCE_DIRS})
   if(dir MATCHES "^(core|board|save|sound|screens|services)$")

@@ -648,8 +648,6 @@ void HttpGameServices::ShowTab(int i_tab) {
 
 namespace {
 HttpGameServices::ReplayWatcher g_replayWatcher;
-// A replay is a few tens of kilobytes; the server takes none over 64 KB.
-constexpr std::size_t kMaxReplayBytes = 64 * 1024;
 }  // namespace
 
 void HttpGameServices::SetReplayWatcher(ReplayWatcher i_watcher) { g_replayWatcher = std::move(i_watcher); }
