@@ -74,12 +74,9 @@ std::string DefaultScene() { return "Title"; }
 std::filesystem::path XdgSaveDir(const char* i_xdgDataHome, const char* i_home) {
   const auto absolute = [](const char* i_value) { return i_value && i_value[0] == '/'; };
   std::filesystem::path base;
-  if (absolute(i_xdgDataHome))
-    base = i_xdgDataHome;
-  else if (absolute(i_home))
-    base = std::filesystem::path(i_home) / ".local/share";
-  else
-    return {};
+  if (absolute(i_xdgDataHome)) base = i_xdgDataHome;
+  else if (absolute(i_home)) base = std::filesystem::path(i_home) / ".local/share";
+  else return {};
   return base / "Wordfuse" / "wordfuse";
 }
 

@@ -12,16 +12,11 @@ namespace {
 
 // Each fits the strip's width at a readable size.
 constexpr std::array<const char*, 10> kTips{
-    "An empty Enter clears an ignited chain at once",
-    "Three touching blocks of one colour ignite a chain",
-    "Blocks that touch at a corner chain too",
-    "Every block past the third adds a combo bonus",
-    "An area blast clears the blocks around it",
-    "A colour blast clears every block of its colour",
-    "A time bonus adds seconds to the clock",
-    "Each level adds time and opens a wider board",
-    "The mark in a block's corner tells its colour",
-    "Backspace fixes a slip before you press Enter",
+    "An empty Enter clears an ignited chain at once", "Three touching blocks of one colour ignite a chain",
+    "Blocks that touch at a corner chain too",        "Every block past the third adds a combo bonus",
+    "An area blast clears the blocks around it",      "A colour blast clears every block of its colour",
+    "A time bonus adds seconds to the clock",         "Each level adds time and opens a wider board",
+    "The mark in a block's corner tells its colour",  "Backspace fixes a slip before you press Enter",
 };
 
 constexpr float kStripHeight = LocalAdNetwork::kBannerHeight;

@@ -84,8 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--server") {
       if (value(v) && !HttpGameServices::NormalisedUrl(v).empty()) cl.server = HttpGameServices::NormalisedUrl(v);
       else if (cl.error.empty()) cl.error = "--server needs an address http://HOST:PORT (or https://)";
-    }
-    else if (a == "--seed") {
+    } else if (a == "--seed") {
       std::uint64_t s = 0;
       if (value(v) && ParseNumber(v, s)) cl.seed = s;
       else if (cl.error.empty()) cl.error = "--seed needs a whole number";
@@ -197,7 +196,6 @@ std::string HelpText() {
          "  ui                  every widget on the canvases: path, shown, pos, text, picture, value, focus\n"
          "  server              the online services: {\"server\": {\"url\", \"signedIn\", \"player\", \"queued\"}}\n"
          "  signin NAME         register NAME on the server (or sign in with the kept player)\n";
-
 }
 
 }  // namespace wf

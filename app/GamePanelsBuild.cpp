@@ -82,8 +82,8 @@ void MakeMarkLegend(GameObject* i_parent, float i_top) {
     const float y = i_top + 48 * static_cast<float>(i / 2);
     ui::MakeImage(std::string("Mark_") + (marks[i].picture + 14), i_parent, ui::FromTopLeft(x, y), {42, 42}, marks[i].tint,
                   marks[i].picture);
-    ui::MakeText("Meaning", i_parent, ui::FromTopLeft(x + 135, y), {220, 40}, marks[i].meaning, kTutorialFontSize,
-                 Color::White(), TextAnchor::MiddleLeft);
+    ui::MakeText("Meaning", i_parent, ui::FromTopLeft(x + 135, y), {220, 40}, marks[i].meaning, kTutorialFontSize, Color::White(),
+                 TextAnchor::MiddleLeft);
   }
 }
 
@@ -111,8 +111,8 @@ GameObject* BuildTutorial(GameObject* i_canvas) {
 
   // 3. The look-ahead marks.
   constexpr float kRow3 = 460;
-  MakeText("MarksIntro", root, FromTopLeft(360, kRow3), {600, 34}, "As you type, marks say what a word would do:",
-           kTutorialFontSize, Color::White());
+  MakeText("MarksIntro", root, FromTopLeft(360, kRow3), {600, 34},
+           "As you type, marks say what a word would do:", kTutorialFontSize, Color::White());
   MakeMarkLegend(root, kRow3 + 46);
 
   // 4. The fuse, under the typed line; when it is out, or on an empty Enter, the chain clears.
@@ -125,14 +125,15 @@ GameObject* BuildTutorial(GameObject* i_canvas) {
                           Color::Hex(0xfff176));
   points->_outline = true;
   points->_outlineWidth = 2;
-  MakeLine(root, kRow4, "The bar under your line\nis the fuse. When it is out,\nor on an empty Enter, the\nchain clears for points.");
+  MakeLine(root, kRow4,
+           "The bar under your line\nis the fuse. When it is out,\nor on an empty Enter, the\nchain clears for points.");
 
   // 5. Items.
   constexpr float kRow5 = 830;
   const std::array<const char*, 3> items{"Pictures/item_boomarea", "Pictures/item_timebonus", "Pictures/item_boomcolor"};
   for (std::size_t i = 0; i < items.size(); ++i)
-    MakeImage("Item" + std::to_string(i), root, FromTopLeft(kTutorialPictureX - 70 + 70 * static_cast<float>(i), kRow5),
-              {54, 54}, Color::White(), items[i]);
+    MakeImage("Item" + std::to_string(i), root, FromTopLeft(kTutorialPictureX - 70 + 70 * static_cast<float>(i), kRow5), {54, 54},
+              Color::White(), items[i]);
   MakeLine(root, kRow5, "Items: an area blast,\nbonus time, and a blast\nof one colour.");
 
   // 6. Levels open a wider board: a small board, and a wider one.

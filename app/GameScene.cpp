@@ -25,9 +25,9 @@ namespace wf {
 namespace {
 
 constexpr int kEffectSortingOrder = 10;
-constexpr int kPopupSortingOrder = 15;  // over the effects
+constexpr int kPopupSortingOrder = 15;   // over the effects
 constexpr int kTrophySortingOrder = 18;  // over the pop-ups, under the panels
-constexpr int kPanelSortingOrder = 20;  // over everything
+constexpr int kPanelSortingOrder = 20;   // over everything
 
 // A one-shot effect at a world position: a picture that grows and fades, then goes.
 void RegisterEffect(const char* i_name, const char* i_picture, float i_size, float i_life, Color i_color, float i_spin = 0,
@@ -78,7 +78,8 @@ void RegisterTemplates() {
     // look-ahead mark (top-right) above the word, the item icon below it, so neither ever lies
     // over a letter. The word's band holds one line at the largest size the word fit gives.
     const BlockLayout layout = BlockLayout::For(size);
-    Image* item = ui::MakeImage("Item", face->gameObject(), {layout.item.x + layout.item.width / 2, layout.item.y + layout.item.height / 2, 0},
+    Image* item = ui::MakeImage("Item", face->gameObject(),
+                                {layout.item.x + layout.item.width / 2, layout.item.y + layout.item.height / 2, 0},
                                 {layout.item.width, layout.item.height}, Color::White(), "Pictures/item_boomarea");
     // One line, never broken: the word fit (board/BlockWordFit) sets the size and face that the
     // widest dealable word fits across the band at, the same for every block on the board.
@@ -90,7 +91,8 @@ void RegisterTemplates() {
     word->_outlineColor = Color(0.05f, 0.05f, 0.1f, 0.85f);
     // The look-ahead mark hangs a little past the face's top-right corner (over the gap between
     // blocks, short of the neighbours' marks), on a dark disc of its own so it reads on every colour.
-    Image* mark = ui::MakeImage("ImageMark", face->gameObject(), {layout.mark.x + layout.mark.width / 2, layout.mark.y + layout.mark.height / 2, 0},
+    Image* mark = ui::MakeImage("ImageMark", face->gameObject(),
+                                {layout.mark.x + layout.mark.width / 2, layout.mark.y + layout.mark.height / 2, 0},
                                 {layout.mark.width, layout.mark.height}, Color::White(), "Pictures/mark_start");
     Image* twinkle = ui::MakeImage("Twinkle", face->gameObject(), {}, {size.x + 14, size.y + 14}, Color(1, 0.95f, 0.6f, 0.55f),
                                    "Pictures/eff_select");

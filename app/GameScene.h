@@ -27,10 +27,10 @@ struct GameLayout {
 // item icon below it; no part lies over another.
 struct BlockLayout {
   static constexpr int kMaxWordSize = 25;  // its line (30 units high) fills the word's band
-  Rect word;   // the word's line
-  Rect item;   // the item icon, bottom-right
-  Rect mark;   // the look-ahead mark, top-right, a little past the face's corner
-  Rect shape;  // the colour's shape mark, drawn in the face picture's top-left corner
+  Rect word;                               // the word's line
+  Rect item;                               // the item icon, bottom-right
+  Rect mark;                               // the look-ahead mark, top-right, a little past the face's corner
+  Rect shape;                              // the colour's shape mark, drawn in the face picture's top-left corner
   static constexpr BlockLayout For(Vec2 i_face) {
     const float w = i_face.x / 2, h = i_face.y / 2;
     BlockLayout out;

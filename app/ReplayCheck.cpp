@@ -56,7 +56,8 @@ class ReplayPlayer : public Component {
   void PushAppInputs(RerunBackend& io_backend, std::uint32_t i_tick) {
     const Replay& replay = *_feed._replay;
     std::size_t& next = _feed._next;
-    while (next < replay.events.size() && replay.events[next].tick <= i_tick && ReplayFeed::IsAppInput(replay.events[next].input)) {
+    while (next < replay.events.size() && replay.events[next].tick <= i_tick &&
+           ReplayFeed::IsAppInput(replay.events[next].input)) {
       PlatformEvent p;
       switch (replay.events[next].input) {
         case ReplayInput::AppPause: p.type = PlatformEvent::Type::Pause; break;

@@ -16,8 +16,8 @@ namespace wf {
 
 struct ReplayVerdict {
   bool valid = false;
-  bool read = false;  // the file was a replay (its result and rules version are known)
-  Replay replay;      // as read
+  bool read = false;   // the file was a replay (its result and rules version are known)
+  Replay replay;       // as read
   std::string reason;  // empty when valid
 };
 

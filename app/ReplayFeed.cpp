@@ -39,7 +39,8 @@ void ReplayFeed::Apply(const ReplayEvent& i_event) {
   switch (i_event.input) {
     case ReplayInput::Letter:
     case ReplayInput::LetterKeyboard:
-      if (UIInputPanel* p = Panel()) p->OnClickKey(std::string(1, i_event.letter), source(i_event.input == ReplayInput::LetterKeyboard));
+      if (UIInputPanel* p = Panel())
+        p->OnClickKey(std::string(1, i_event.letter), source(i_event.input == ReplayInput::LetterKeyboard));
       break;
     case ReplayInput::Back:
     case ReplayInput::BackKeyboard:

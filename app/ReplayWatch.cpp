@@ -52,7 +52,8 @@ class UIReplayControls : public Component {
       else if (c == ' ' || c == 'p' || c == 'P') watch->SetPaused(!watch->IsPaused());
     }
     for (const KeyCode k : Input::KeysThisFrame()) {
-      if (k == KeyCode::Left) watch->JumpTo(watch->Tick() > ReplayWatch::kArrowJump ? watch->Tick() - ReplayWatch::kArrowJump : 0);
+      if (k == KeyCode::Left)
+        watch->JumpTo(watch->Tick() > ReplayWatch::kArrowJump ? watch->Tick() - ReplayWatch::kArrowJump : 0);
       else if (k == KeyCode::Right) watch->JumpTo(std::min(watch->EndTick(), watch->Tick() + ReplayWatch::kArrowJump));
     }
     const std::uint32_t end = std::max<std::uint32_t>(watch->EndTick(), 1);
@@ -60,8 +61,7 @@ class UIReplayControls : public Component {
     if (RectTransform* fill = _rtFill.Get()) fill->SetSize({kBarWidth * static_cast<float>(tick) / static_cast<float>(end), 16});
     if (Text* t = _textSpeed.Get()) t->SetText(SpeedText(watch->Speed()));
     if (Text* t = _textPause.Get()) t->SetText(watch->IsPaused() ? "PLAY" : "PAUSE");
-    if (Text* t = _textTime.Get())
-      t->SetText(Replay::Clock(tick / 60) + " / " + Replay::Clock(watch->EndTick() / 60));
+    if (Text* t = _textTime.Get()) t->SetText(Replay::Clock(tick / 60) + " / " + Replay::Clock(watch->EndTick() / 60));
   }
 };
 
@@ -116,7 +116,8 @@ void BuildControls() {
   // The bar: a track, its fill from the left, and a button over both that jumps where it is hit.
   ui::MakeImage("ReplayProgressTrack", canvas, ui::FromTopLeft(kBarLeft + kBarWidth / 2, kBarY), {kBarWidth, 16}, kBarColor,
                 "Pictures/white");
-  Image* fill = ui::MakeImage("ReplayProgressFill", canvas, ui::FromTopLeft(kBarLeft, kBarY), {0, 16}, kFillColor, "Pictures/white");
+  Image* fill = ui::MakeImage("ReplayProgressFill", canvas, ui::FromTopLeft(kBarLeft, kBarY), {0, 16}, kFillColor,
+                              "Pictures/white");
   fill->gameObject()->GetComponent<RectTransform>()->_pivot = {0, 0.5f};
   Button* bar = ui::MakeButton("ReplayProgress", canvas, ui::FromTopLeft(kBarLeft + kBarWidth / 2, kBarY), {kBarWidth, 56}, "", 0,
                                Color(0, 0, 0, 0));

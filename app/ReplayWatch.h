@@ -73,7 +73,7 @@ class ReplayWatch : public Component {
   std::optional<std::uint32_t> _jumpTo;
   std::optional<std::size_t> _pendingPart;
   std::size_t _part = 0;
-  bool _isLoaded = false;  // the part's game screen is up
+  bool _isLoaded = false;          // the part's game screen is up
   std::uint32_t _ticksBefore = 0;  // the ticks before the part (shown until it is up)
   Ref<GameManager> _oldGame;
   ReplayFeed _feed;

@@ -21,8 +21,8 @@ void SetSavesNotKept(bool i_notKept) {
 void AddSavesNotKeptLine(GameObject* i_canvas) {
   if (!g_isNotKept || g_isSaid || !i_canvas) return;
   g_isSaid = true;
-  ui::MakeText("TextSavesNotKept", i_canvas, ui::FromTopLeft(360, kLineY), {680, 30},
-               "Progress will not be kept in this browser", 22, kWarning);
+  ui::MakeText("TextSavesNotKept", i_canvas, ui::FromTopLeft(360, kLineY), {680, 30}, "Progress will not be kept in this browser",
+               22, kWarning);
 }
 
 }  // namespace wf

@@ -69,8 +69,11 @@ void OpenServerAddressPanel(std::function<void(const std::string&)> i_saved) {
   NamePanel* open = NamePanel::Open(
       [close, saved = std::move(i_saved)](const std::string& i_text) {
         const std::string url = HttpGameServices::NormalisedUrl(i_text);
-        if (!SaveStore::Save(kServerSettingKey, url, SaveSettings{kSettingsFile})) Debug::Log("Settings : the server could not be saved");
-        else Debug::Log(url.empty() ? "Settings : no server from the next start" : "Settings : server " + url + " from the next start");
+        if (!SaveStore::Save(kServerSettingKey, url, SaveSettings{kSettingsFile}))
+          Debug::Log("Settings : the server could not be saved");
+        else
+          Debug::Log(url.empty() ? "Settings : no server from the next start"
+                                 : "Settings : server " + url + " from the next start");
         close();
         if (saved) saved(url);
       },

@@ -113,8 +113,8 @@ void BuildStatsScene() {
       const float x = kRowLeft[row] + static_cast<float>(k) * (kKeyWidth + kKeyGap) + kKeyWidth / 2;
       const float y = kKeyTop + static_cast<float>(row) * (kKeyHeight + kRowGap) + kKeyHeight / 2;
       // The mark of the key whose numbers show: a gold edge round it, under the key.
-      Image* ring = MakeImage(std::string("KeySelected_") + c, canvas, FromTopLeft(x, y), {kKeyWidth + 10, kKeyHeight + 10}, kAccent,
-                              "Pictures/white");
+      Image* ring = MakeImage(std::string("KeySelected_") + c, canvas, FromTopLeft(x, y), {kKeyWidth + 10, kKeyHeight + 10},
+                              kAccent, "Pictures/white");
       ring->gameObject()->SetActive(false);
       Button* key = MakeButton(std::string("ButtonHeatKey_") + c, canvas, FromTopLeft(x, y), {kKeyWidth, kKeyHeight}, "", 0,
                                Color::Hex(0x4a5370), "Pictures/key");
@@ -167,8 +167,8 @@ void BuildStatsScene() {
                            kAccent);
     value->_bestFit = true;
     value->_minSize = 16;
-    Text* cap = MakeText(std::string("Caption") + std::to_string(i), canvas, FromTopLeft(x, kTotalsY + 24), {104, 26}, totals[i], 17,
-                         kDim);
+    Text* cap = MakeText(std::string("Caption") + std::to_string(i), canvas, FromTopLeft(x, kTotalsY + 24), {104, 26}, totals[i],
+                         17, kDim);
     cap->_bestFit = true;
     cap->_minSize = 12;
     stats->_textTotals[i] = value;

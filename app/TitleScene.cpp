@@ -272,8 +272,8 @@ void BuildTitleScene() {
   Button* practice = MakeBigButton("ButtonPractice", canvas, ui::FromTopLeft(360, kModeRowY), kModeButton, "PRACTICE", 30,
                                    Color::Hex(0x26a69a));
   practice->_onClick.AddFor(title, [title] { title->OnClickPractice(); });
-  Button* statsButton = MakeBigButton("ButtonStats", canvas, ui::FromTopLeft(360 + kModeStep, kModeRowY), kModeButton, "STATS", 30,
-                                      Color::Hex(0x5c6bc0));
+  Button* statsButton = MakeBigButton("ButtonStats", canvas, ui::FromTopLeft(360 + kModeStep, kModeRowY), kModeButton, "STATS",
+                                      30, Color::Hex(0x5c6bc0));
   statsButton->_onClick.AddFor(title, [title] { title->OnClickStats(); });
 
   struct IconButton {
@@ -303,8 +303,8 @@ void BuildTitleScene() {
     title->_buttonAppQuit = quit;
   }
 
-  ui::MakeText("KeysHint", canvas, ui::FromTopLeft(360, quit ? kHintWithQuitY : kHintY), {680, 36},
-               "Tab: move   Enter: press", 24, kDim);
+  ui::MakeText("KeysHint", canvas, ui::FromTopLeft(360, quit ? kHintWithQuitY : kHintY), {680, 36}, "Tab: move   Enter: press",
+               24, kDim);
 
   auto* scope = canvas->AddComponent<FocusScope>();
   scope->_defaultButton = start;

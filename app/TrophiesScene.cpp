@@ -35,7 +35,8 @@ UITrophyItem* BuildRow(GameObject* i_content, std::size_t i_index) {
   const float textLeft = left + 32 + kPictureSize;
   const float textWidth = L::kRowWidth / 2 - 24 - textLeft;
   const float textX = textLeft + textWidth / 2;
-  Text* name = MakeText("TextName", row, {textX - 60, 34, 0}, {textWidth - 120, 44}, "", 34, Color::White(), TextAnchor::MiddleLeft);
+  Text* name = MakeText("TextName", row, {textX - 60, 34, 0}, {textWidth - 120, 44}, "", 34, Color::White(),
+                        TextAnchor::MiddleLeft);
   name->_bestFit = true;
   name->_minSize = 20;
   Text* line = MakeText("TextLine", row, {textX, -4, 0}, {textWidth, 34}, "", 23, kDim, TextAnchor::MiddleLeft);

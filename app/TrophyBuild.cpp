@@ -53,7 +53,8 @@ UITrophyToast* BuildTrophyToast(int i_sortingOrder) {
   Text* name = MakeText("TextName", toast, {textX, 1, 0}, {textWidth, 30}, "", 28, Color::White(), TextAnchor::MiddleLeft);
   name->_bestFit = true;
   name->_minSize = 18;
-  Text* line = MakeText("TextLine", toast, {textX, -23, 0}, {textWidth, 22}, "", 18, Color::Hex(0xb8c0d4), TextAnchor::MiddleLeft);
+  Text* line = MakeText("TextLine", toast, {textX, -23, 0}, {textWidth, 22}, "", 18, Color::Hex(0xb8c0d4),
+                        TextAnchor::MiddleLeft);
   line->_bestFit = true;
   line->_minSize = 12;
 

@@ -86,7 +86,9 @@ BENCHMARK(BM_BuildDrawListStillFrame)->Unit(benchmark::kMicrosecond);
 // the one presented last; only a difference is presented. It needs the draw items' equality,
 // which the window's present decision brings; without it the benchmark says so and skips.
 template <class Item>
-concept Comparable = requires(const Item& i_item) { i_item == i_item; };
+concept Comparable = requires(const Item& i_item) {
+  i_item == i_item;
+};
 
 template <class Item>
 void IdleFrameDecision(benchmark::State& state) {

@@ -35,7 +35,11 @@ void BM_GameFrameWithDrawList(benchmark::State& state) {
   }
   wf::Debug::Clear();
 }
-BENCHMARK(BM_GameFrameWithDrawList)->Iterations(kPlayFrames)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameWithDrawList)
+    ->Iterations(kPlayFrames)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole five-minute game on the full board, headless as the bot and the tests run it: the game
 // logic and the engine's bookkeeping of every frame, nothing drawn.

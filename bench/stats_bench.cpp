@@ -54,8 +54,9 @@ std::unique_ptr<wf::Engine> WithRecords() {
     f.counts.letterTime[i] = 200 + static_cast<float>(i) * 10;
     f.counts.letterMiss[i] = static_cast<int>(i);
   }
-  for (int i = 0; i < 200; ++i) f.missedWords.emplace_back("WORD" + std::string(1, static_cast<char>('A' + i % 26)) +
-                                                               std::string(1, static_cast<char>('A' + i / 26)), 1 + i);
+  for (int i = 0; i < 200; ++i)
+    f.missedWords.emplace_back(
+        "WORD" + std::string(1, static_cast<char>('A' + i % 26)) + std::string(1, static_cast<char>('A' + i / 26)), 1 + i);
   wf::InitManager::GetRecordData()->AddNewData(10, 100, 300, 0.9f, wf::InputMethod::Keyboard);
   wf::InitManager::GetStatsData()->TakeGame(f, *wf::InitManager::GetRecordData());
   return engine;

@@ -47,8 +47,7 @@ class BlockWordFit : public Component {
   void ApplyTo(WordBlock& i_block);
   // The largest fit for these words within i_width, by the rule above (a pure function of the
   // words and the faces' measures).
-  static WordFit Choose(const std::vector<std::string>& i_words, float i_width, int i_maxSize, int i_minSize,
-                        int i_comfortSize);
+  static WordFit Choose(const std::vector<std::string>& i_words, float i_width, int i_maxSize, int i_minSize, int i_comfortSize);
   // The widest words found so far (of both faces), for tests and the fit.
   std::vector<std::string> Widest() const;
   WordFit Applied() const { return _applied; }

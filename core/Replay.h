@@ -15,8 +15,8 @@ namespace wf {
 // What reached the game in one tick. Letters carry their letter; every key says which keyboard
 // it came from, since the records keep how a game was typed.
 enum class ReplayInput : std::uint8_t {
-  Letter = 0,       // on the screen's keys; the letter is in ReplayEvent::letter
-  LetterKeyboard,   // on the physical keyboard
+  Letter = 0,      // on the screen's keys; the letter is in ReplayEvent::letter
+  LetterKeyboard,  // on the physical keyboard
   Back,
   BackKeyboard,
   Enter,

@@ -16,18 +16,18 @@ namespace wf {
 struct TrophyGame {
   std::int32_t level = 1;
   std::int32_t score = 0;
-  std::int32_t letters = 0;        // letters of the words the board took
-  std::int32_t lettersTyped = 0;   // every letter that went into the line
+  std::int32_t letters = 0;       // letters of the words the board took
+  std::int32_t lettersTyped = 0;  // every letter that went into the line
   std::int32_t backspaces = 0;
-  float accuracy = -1;             // 0..1; below 0 when unknown
-  float gameTime = 0;              // seconds played
-  std::int32_t chains = 0;         // chains of three or more cleared
-  std::int32_t longestChain = 0;   // blocks in the longest chain cleared
-  std::int32_t bestCombo = 0;      // the highest combo of one chain (blocks past the third)
-  std::int32_t itemsUsed = 0;      // items set off
-  std::int32_t itemKinds = 0;      // bit per item kind set off (area blast, time bonus, colour blast)
-  std::int32_t shuffles = 0;       // re-deals of a board left without a group of three
-  bool isOver = false;             // the game has ended: its whole-game figures count
+  float accuracy = -1;            // 0..1; below 0 when unknown
+  float gameTime = 0;             // seconds played
+  std::int32_t chains = 0;        // chains of three or more cleared
+  std::int32_t longestChain = 0;  // blocks in the longest chain cleared
+  std::int32_t bestCombo = 0;     // the highest combo of one chain (blocks past the third)
+  std::int32_t itemsUsed = 0;     // items set off
+  std::int32_t itemKinds = 0;     // bit per item kind set off (area blast, time bonus, colour blast)
+  std::int32_t shuffles = 0;      // re-deals of a board left without a group of three
+  bool isOver = false;            // the game has ended: its whole-game figures count
 };
 
 // What the player has done over the games before this one (a rule adds this game itself).
@@ -43,10 +43,10 @@ struct TrophyTotals {
 enum class TrophyWhen : std::uint8_t { Play, GameOver };
 
 struct TrophyDef {
-  const char* id;       // stored as "trophy_<id>", reported to the game services as it is
+  const char* id;  // stored as "trophy_<id>", reported to the game services as it is
   const char* name;
-  const char* line;     // what it asks, one line
-  std::int32_t goal;    // progress that wins it; 1 for a trophy without steps
+  const char* line;   // what it asks, one line
+  std::int32_t goal;  // progress that wins it; 1 for a trophy without steps
   TrophyWhen when;
   // The picture: an emblem picture on a tile of the colour, with a short mark under it.
   const char* emblem;

@@ -8,11 +8,11 @@ namespace wf {
 namespace {
 
 enum Broken {
-  kPastBounds = 1 << 0,     // more events or hashes, or later ticks, than a file may hold
-  kTicksBack = 1 << 1,      // an event or a hash before the one before it, or after the result
-  kUnknownInput = 1 << 2,   // an input no game records, or a letter that is none
-  kNotRoundTrip = 1 << 3,   // written back, it does not read as the same replay
-  kReadTooLarge = 1 << 4,   // a file over the size limit was read
+  kPastBounds = 1 << 0,    // more events or hashes, or later ticks, than a file may hold
+  kTicksBack = 1 << 1,     // an event or a hash before the one before it, or after the result
+  kUnknownInput = 1 << 2,  // an input no game records, or a letter that is none
+  kNotRoundTrip = 1 << 3,  // written back, it does not read as the same replay
+  kReadTooLarge = 1 << 4,  // a file over the size limit was read
 };
 
 }  // namespace

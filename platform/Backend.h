@@ -25,7 +25,7 @@ struct PlatformEvent {
     Pause,        // the app goes to the background
     Resume,       // the app comes back
     Quit,
-    Expose,  // the window's pixels were lost or its size changed: the frame must be shown again
+    Expose,       // the window's pixels were lost or its size changed: the frame must be shown again
     FocusLost,    // the window no longer gets the keyboard (the player switched to another one)
     FocusGained,  // it gets the keyboard again
   } type = Type::Quit;

@@ -52,8 +52,7 @@ std::size_t Chart::Steps() const {
 Vec2 Chart::PointAt(std::size_t i_step, float i_value) const {
   const Rect plot = PlotRect();
   const std::size_t n = Steps();
-  const float x = n <= 1 ? plot.x + plot.width / 2
-                         : plot.x + plot.width * static_cast<float>(i_step) / static_cast<float>(n - 1);
+  const float x = n <= 1 ? plot.x + plot.width / 2 : plot.x + plot.width * static_cast<float>(i_step) / static_cast<float>(n - 1);
   const float span = _rangeMax - _rangeMin;
   const float t = span > 0 ? (i_value - _rangeMin) / span : 0.5f;
   return {x, plot.y + plot.height * std::clamp(t, 0.0f, 1.0f)};
@@ -77,7 +76,9 @@ void Chart::AddLine(GameObject* i_parent, Vec2 i_a, Vec2 i_b, float i_width, Col
 }
 
 void Chart::AddLabel(GameObject* i_parent, const std::string& i_text, Vec2 i_pos, Vec2 i_size, int i_align) {
-  const TextAnchor align = i_align < 0 ? TextAnchor::MiddleRight : i_align > 0 ? TextAnchor::MiddleLeft : TextAnchor::MiddleCenter;
+  const TextAnchor align = i_align < 0   ? TextAnchor::MiddleRight
+                           : i_align > 0 ? TextAnchor::MiddleLeft
+                                         : TextAnchor::MiddleCenter;
   Text* t = ui::MakeText("Label", i_parent, {i_pos.x, i_pos.y, 0}, i_size, i_text, _fontSize, _labelColor, align);
   t->_font = _font;
 }
@@ -119,7 +120,8 @@ void Chart::Rebuild() {
   AddLine(content, {plot.x, plot.y}, {plot.x, plot.y + plot.height}, 2, _axisColor, "AxisValue");
   AddLine(content, {plot.x, plot.y}, {plot.x + plot.width, plot.y}, 2, _axisColor, "AxisStep");
   if (n > 0) {
-    const std::vector<std::size_t> labelled = n == 1 ? std::vector<std::size_t>{0} : std::vector<std::size_t>{0, (n - 1) / 2, n - 1};
+    const std::vector<std::size_t> labelled = n == 1 ? std::vector<std::size_t>{0}
+                                                     : std::vector<std::size_t>{0, (n - 1) / 2, n - 1};
     for (const std::size_t i : labelled) {
       const float x = PointAt(i, _rangeMin).x;
       AddLabel(content, std::to_string(static_cast<long long>(i) + _firstStepNumber), {x, plot.y - _marginBottom / 2},

@@ -24,12 +24,12 @@ struct DrawVertex {
 };
 
 struct DrawMesh {
-  std::string picture;  // resource name of the picture; empty: plain colour
+  std::string picture;                   // resource name of the picture; empty: plain colour
   InlineVector<DrawVertex, 4> vertices;  // a quad's corners kept in the item
   InlineVector<int, 6> indices;          // triangles
-  Color color;               // multiplies the picture
-  bool flash = false;        // drawn a second time, added, for the hit flash
-  bool stepped = false;      // a picture drawn in angle steps (a light turning slowly)
+  Color color;                           // multiplies the picture
+  bool flash = false;                    // drawn a second time, added, for the hit flash
+  bool stepped = false;                  // a picture drawn in angle steps (a light turning slowly)
   bool operator==(const DrawMesh&) const = default;
 };
 
@@ -37,8 +37,8 @@ struct DrawText {
   std::string text;  // one run of UTF-8 text on one line, no markup
   int fontSize = 0;  // the size the font is rasterised at (canvas pixels)
   FontFace font = FontFace::Bold;
-  float scale = 1;   // further scale of the rasterised run (animated labels)
-  Vec2 pos;          // top-left corner of the run's line box, canvas pixels
+  float scale = 1;  // further scale of the rasterised run (animated labels)
+  Vec2 pos;         // top-left corner of the run's line box, canvas pixels
   Color color;
   bool outline = false;
   Color outlineColor;

@@ -340,9 +340,10 @@ void DrawListBuilder::AddQuad(const Paint& i_paint, Rect i_local, Rect i_uv) {
 void DrawListBuilder::Place(const Text& t, const RectTransform* rt) {
   Text::Placement& p = t._curPlacement;
   const Vec2 rectSize = rt ? rt->_size : Vec2{}, rectPivot = rt ? rt->_pivot : Vec2{};
-  if (p.valid && p.measurer == &_backend && p.text == t._text && p.fontSize == t._fontSize && p.font == t._font && p.minSize == t._minSize &&
-      p.maxLines == t._maxLines && p.rich == t._richText && p.bestFit == t._bestFit && p.keepEndInView == t._keepEndInView &&
-      p.hasRect == (rt != nullptr) && p.alignment == t._alignment && p.rectSize == rectSize && p.rectPivot == rectPivot)
+  if (p.valid && p.measurer == &_backend && p.text == t._text && p.fontSize == t._fontSize && p.font == t._font &&
+      p.minSize == t._minSize && p.maxLines == t._maxLines && p.rich == t._richText && p.bestFit == t._bestFit &&
+      p.keepEndInView == t._keepEndInView && p.hasRect == (rt != nullptr) && p.alignment == t._alignment &&
+      p.rectSize == rectSize && p.rectPivot == rectPivot)
     return;
   p.valid = true;
   p.measurer = &_backend;

@@ -14,6 +14,8 @@ Event<const std::string&>& Input::TextTyped() { return Engine::Get()._textTyped;
 Event<PlatformEvent::Key>& Input::KeyPressed() { return Engine::Get()._keyPressed; }
 Button* Input::ButtonAt(Vec2 i_canvas) { return Engine::Exists() ? Engine::Get().ButtonAt(i_canvas) : nullptr; }
 Button* Input::FocusedButton() { return Engine::Exists() ? Engine::Get().FocusedButton() : nullptr; }
-bool Input::FocusOn(Button* i_button) { return Engine::Exists() && Engine::Get().Focus().FocusOn(i_button, Engine::Get().Roots()); }
+bool Input::FocusOn(Button* i_button) {
+  return Engine::Exists() && Engine::Get().Focus().FocusOn(i_button, Engine::Get().Roots());
+}
 
 }  // namespace wf

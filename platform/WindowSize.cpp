@@ -8,12 +8,8 @@
 namespace wf {
 namespace {
 
-int WidthFor(int i_height) {
-  return static_cast<int>(std::lround(static_cast<double>(i_height) * kCanvasWidth / kCanvasHeight));
-}
-int HeightFor(int i_width) {
-  return static_cast<int>(std::lround(static_cast<double>(i_width) * kCanvasHeight / kCanvasWidth));
-}
+int WidthFor(int i_height) { return static_cast<int>(std::lround(static_cast<double>(i_height) * kCanvasWidth / kCanvasHeight)); }
+int HeightFor(int i_width) { return static_cast<int>(std::lround(static_cast<double>(i_width) * kCanvasHeight / kCanvasWidth)); }
 
 }  // namespace
 

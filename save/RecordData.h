@@ -65,8 +65,8 @@ class RecordData {
   void ResetRank();
   void Sort();
   bool _isDirty = false;
-  std::int32_t _storedCount = 0;         // entries the file holds, as the last load or save left it
-  std::vector<RecordItem> _listUnsaved;  // records added since, in the order they were played
+  std::int32_t _storedCount = 0;            // entries the file holds, as the last load or save left it
+  std::vector<RecordItem> _listUnsaved;     // records added since, in the order they were played
   std::vector<std::int32_t> _listUnlinked;  // stored records whose replay went since
 };
 

@@ -27,7 +27,8 @@ class SocialManager {
   static void ReportScore(std::int32_t i_score, const std::string& i_board);
   // Reports a finished game with its mode and its replay (a name in the replays folder, empty
   // when the game kept none); the answer writes one debug-log line.
-  static void ReportGame(std::int32_t i_score, const std::string& i_board, const std::string& i_mode, const std::string& i_replay);
+  static void ReportGame(std::int32_t i_score, const std::string& i_board, const std::string& i_mode,
+                         const std::string& i_replay);
   // Signs in unless a player already is (then the callback is not called).
   static void AutoLogin(SignInDone i_done);
   // As AutoLogin, but says so when a player already is signed in.

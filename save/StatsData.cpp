@@ -156,12 +156,14 @@ void StatsData::AddMissed(const std::vector<MissedWord>& i_words) {
     const std::string& word = missed.first;
     const std::int32_t times = missed.second;
     if (!IsWord(word) || times <= 0) continue;
-    const auto at = std::find_if(_listMissed.begin(), _listMissed.end(), [&word](const MissedWord& m) { return m.first == word; });
+    const auto at = std::find_if(_listMissed.begin(), _listMissed.end(),
+                                 [&word](const MissedWord& m) { return m.first == word; });
     if (at != _listMissed.end()) at->second = AddCount(at->second, times);
     else _listMissed.emplace_back(word, std::min(times, kCountMax));
   }
-  std::sort(_listMissed.begin(), _listMissed.end(),
-            [](const MissedWord& a, const MissedWord& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+  std::sort(_listMissed.begin(), _listMissed.end(), [](const MissedWord& a, const MissedWord& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
   if (_listMissed.size() > kMissedWordsKept) _listMissed.resize(kMissedWordsKept);
 }
 
@@ -257,8 +259,7 @@ bool StatsData::Save(bool i_allLetters, int i_slot) {
   if (ok) {
     _storedMissed = _listMissed.size();
     _isWritten = true;
-  }
-  else Debug::Log("StatsData : could not be written");
+  } else Debug::Log("StatsData : could not be written");
   return ok;
 }
 

@@ -156,7 +156,8 @@ std::vector<std::int32_t> TrophyData::CatchUp(const RecordData& i_records) {
   std::vector<const RecordItem*> missing;
   for (const RecordItem& r : i_records._listRecord)
     if (r._fileIndex >= _records) missing.push_back(&r);
-  std::sort(missing.begin(), missing.end(), [](const RecordItem* a, const RecordItem* b) { return a->_fileIndex < b->_fileIndex; });
+  std::sort(missing.begin(), missing.end(),
+            [](const RecordItem* a, const RecordItem* b) { return a->_fileIndex < b->_fileIndex; });
   std::vector<std::int32_t> won;
   for (const RecordItem* r : missing) {
     // A record keeps the game's score, letters, time and accuracy: the trophies of its chains,

@@ -44,7 +44,7 @@ class UIGameMenuBar : public Component {
   // What the clock and the speed show now: their texts are made again only when these change,
   // not every frame.
   std::int64_t _shownClock = INT64_MIN;
-  std::string _shownSpeed;  // its number (none yet)
+  std::string _shownSpeed;       // its number (none yet)
   std::int32_t _shownLevel = 0;  // the level the label reads
   std::string _shownPractice;    // the practised letters the bar reads (none: not practice)
 

@@ -23,9 +23,9 @@ class UIGameResult : public Component {
   Ref<Text> _textSpeed;
   Ref<Text> _textScore;
   Ref<Text> _textLevel;
-  Ref<Text> _textAccuracy;                     // accepted letters over typed letters
-  Ref<Text> _textTypoCost;                     // the misses' time and the slowest letters
-  Ref<GameObject> _objTrophies;                // the trophies the game won, shown when it won any
+  Ref<Text> _textAccuracy;       // accepted letters over typed letters
+  Ref<Text> _textTypoCost;       // the misses' time and the slowest letters
+  Ref<GameObject> _objTrophies;  // the trophies the game won, shown when it won any
   Ref<Text> _textTrophies;
   std::array<Ref<GameObject>, 3> _objNewIcon;  // characters, speed, score
   Ref<GameObject> _trLight;

@@ -17,7 +17,7 @@ class UIInputPanel : public Component {
   Ref<Text> _textInput;   // the typed line
   Ref<Text> _textButton;  // the submit key's label
   Ref<UICursor> _cursor;
-  Ref<GameObject> _trShake;  // the typed-line bar: it shakes when a word matches nothing
+  Ref<GameObject> _trShake;        // the typed-line bar: it shakes when a word matches nothing
   Ref<GameObject> _objMissStrike;  // the line through a missed word
   // Seconds a missed word stays on the line, struck through and red, while the bar shakes: long
   // enough to read what went wrong, short enough not to hold up the next word.

@@ -23,7 +23,9 @@ float ValueOf(const RecordItem& i_record, StatsMetric i_metric) {
   return NAN;
 }
 
-std::string Whole(float i_value) { return std::isfinite(i_value) ? TextFormat::Grouped(static_cast<std::int64_t>(std::lround(i_value))) : "-"; }
+std::string Whole(float i_value) {
+  return std::isfinite(i_value) ? TextFormat::Grouped(static_cast<std::int64_t>(std::lround(i_value))) : "-";
+}
 
 std::string MetricText(StatsMetric i_metric, float i_value) {
   if (!std::isfinite(i_value)) return "-";
@@ -125,19 +127,18 @@ void UIStats::Refresh() {
   const std::optional<std::int32_t> streak = StatsData::DailyStreak();
   char hours[32];
   std::snprintf(hours, sizeof hours, "%.1f", static_cast<double>(totals.playTime) / 3600);
-  const std::array<std::string, 6> values{TextFormat::Grouped(totals.games),
-                                          hours,
-                                          TextFormat::Grouped(totals.letters),
-                                          TextFormat::Grouped(totals.bestChain),
-                                          TextFormat::Grouped(totals.highestLevel),
-                                          streak ? TextFormat::Grouped(*streak) : std::string("-")};
+  const std::array<std::string, 6> values{
+      TextFormat::Grouped(totals.games),        hours,
+      TextFormat::Grouped(totals.letters),      TextFormat::Grouped(totals.bestChain),
+      TextFormat::Grouped(totals.highestLevel), streak ? TextFormat::Grouped(*streak) : std::string("-")};
   for (std::size_t i = 0; i < values.size(); ++i)
     if (Text* t = _textTotals[i].Get()) t->SetText(values[i]);
 }
 
 void UIStats::RefreshChart() {
   for (std::size_t i = 0; i < _imageMetric.size(); ++i)
-    if (Image* face = _imageMetric[i].Get()) face->_color = static_cast<int>(i) == static_cast<int>(_metric) ? _colorMetricOn : _colorMetricOff;
+    if (Image* face = _imageMetric[i].Get())
+      face->_color = static_cast<int>(i) == static_cast<int>(_metric) ? _colorMetricOn : _colorMetricOff;
   if (Text* t = _textRange.Get()) t->SetText(_isLast ? "LAST 50" : "ALL");
   const RecordData* records = InitManager::GetRecordData();
   _shown = records ? StatsSeries::Of(*records, _metric, _filter, _isLast) : StatsSeries{};
@@ -165,8 +166,8 @@ void UIStats::RefreshChart() {
       t->SetText("");
     } else {
       const float latest = _shown.average.empty() ? NAN : _shown.average.back();
-      std::string note = std::to_string(_shown.games) + (_shown.games == 1 ? " game" : " games") + "   Average of the last 10: " +
-                         MetricText(_metric, latest);
+      std::string note = std::to_string(_shown.games) + (_shown.games == 1 ? " game" : " games") +
+                         "   Average of the last 10: " + MetricText(_metric, latest);
       if (_shown.perStep > 1) note += "   (" + std::to_string(_shown.perStep) + " games a point)";
       t->SetText(note);
     }
@@ -286,7 +287,8 @@ void UIStats::OnClickBack() {
   SoundUtil::PlaySFX(SoundID::SFX_BTN_CLICK);
   // Back where the screen was opened from: the records or the title.
   if (SceneChanger* changer = SceneChanger::Instance()) {
-    const bool fromRecords = changer->_curScene == SceneChanger::SCENETAG::STATS && changer->_prevScene == SceneChanger::SCENETAG::RECORD;
+    const bool fromRecords = changer->_curScene == SceneChanger::SCENETAG::STATS &&
+                             changer->_prevScene == SceneChanger::SCENETAG::RECORD;
     changer->_curScene = SceneChanger::SCENETAG::STATS;
     changer->ChangeScene(fromRecords ? SceneChanger::SCENETAG::RECORD : SceneChanger::SCENETAG::TITLE, 0.4f);
   }

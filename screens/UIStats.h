@@ -30,8 +30,8 @@ enum class StatsMetric : int { Score = 0, Speed = 1, Accuracy = 2 };
 struct StatsSeries {
   std::vector<float> values;
   std::vector<float> average;
-  std::int32_t firstGame = 1;  // the number of the first game shown, counting from the oldest
-  std::int32_t games = 0;      // games of the filter in all
+  std::int32_t firstGame = 1;   // the number of the first game shown, counting from the oldest
+  std::int32_t games = 0;       // games of the filter in all
   std::int32_t bestIndex = -1;  // the shown game with the highest value
   float best = NAN;
   // Games per chart step: with more games than the chart has room for, each step is the mean
@@ -50,12 +50,12 @@ class UIStats : public Component {
   static constexpr int kLetters = 26;
 
   Ref<Chart> _chart;
-  std::array<Ref<Image>, 3> _imageMetric;  // the three chart buttons' faces, the chosen one lit
-  Ref<Text> _textRange;                    // the range button's label
-  Ref<Text> _textFilter;                   // the filter button's label
-  Ref<Text> _textChartNote;                // under the chart: the best and the latest average
-  std::array<Ref<Image>, kLetters> _imageKey;     // the heatmap's keys, A … Z
-  std::array<Ref<Image>, kLetters> _imageMiss;    // each key's miss bar
+  std::array<Ref<Image>, 3> _imageMetric;       // the three chart buttons' faces, the chosen one lit
+  Ref<Text> _textRange;                         // the range button's label
+  Ref<Text> _textFilter;                        // the filter button's label
+  Ref<Text> _textChartNote;                     // under the chart: the best and the latest average
+  std::array<Ref<Image>, kLetters> _imageKey;   // the heatmap's keys, A … Z
+  std::array<Ref<Image>, kLetters> _imageMiss;  // each key's miss bar
   std::array<Ref<GameObject>, kLetters> _objKeySelected;
   Ref<Text> _textKeyDetail;
   Ref<Text> _textHeatLegend;  // what the tints span: the quickest and the slowest mean

@@ -29,8 +29,7 @@ std::string UITrophyItem::ProgressText(const TrophyDef& i_def, std::int32_t i_pr
 
 void UITrophyItem::Show(const TrophyDef& i_def, std::int32_t i_progress, bool i_isUnlocked) {
   if (UITrophyPicture* p = _picture.Get()) p->Show(i_def, i_isUnlocked);
-  if (Image* back = _imageBack.Get())
-    back->_color = i_isUnlocked ? Color::Hex(0x2c3550) : Color::Hex(0x1f2436);
+  if (Image* back = _imageBack.Get()) back->_color = i_isUnlocked ? Color::Hex(0x2c3550) : Color::Hex(0x1f2436);
   if (Text* t = _textName.Get()) {
     t->SetText(i_def.name);
     t->_color = i_isUnlocked ? kNameColor : kLockedNameColor;

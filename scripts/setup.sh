@@ -9,7 +9,7 @@ WF_PACKAGES=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev)
 # What the tests, the fuzzers, the soak and the install checks need besides (scripts/test).
-WF_TEST_PACKAGES=(clang libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils appstream
+WF_TEST_PACKAGES=(clang clang-format libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils appstream
   postgresql-15 libpqxx-dev libcpp-httplib-dev libsodium-dev)
 # What the leaderboard server needs besides (scripts/server; its tests come with scripts/test).
 WF_SERVER_PACKAGES=(postgresql-15 libpqxx-dev libcpp-httplib-dev libsodium-dev)

@@ -58,9 +58,8 @@ std::string GameKey(const Replay& i_replay) {
 }
 
 nlohmann::json EntryJson(const Entry& i_e) {
-  return {{"rank", i_e.rank},     {"player", i_e.player}, {"name", i_e.name},
-          {"score", i_e.score},   {"level", i_e.level},   {"replay", i_e.replay},
-          {"finishedAt", i_e.finishedAt}};
+  return {{"rank", i_e.rank},     {"player", i_e.player},        {"name", i_e.name}, {"score", i_e.score}, {"level", i_e.level},
+          {"replay", i_e.replay}, {"finishedAt", i_e.finishedAt}};
 }
 
 // The moment as PostgreSQL reads it, to the microsecond.
@@ -125,9 +124,7 @@ void Api::Install(httplib::Server& io_server) {
   io_server.Get(R"(/v1/boards/([^/]+)/rank/([^/]+))", route("rank", &Api::Rank));
   io_server.Get(R"(/v1/boards/([^/]+)/around/([^/]+))", route("around", &Api::Around));
   io_server.Get(R"(/v1/replays/([^/]+))", route("replays", &Api::ReplayFile));
-  io_server.Get("/healthz", [](const httplib::Request&, httplib::Response& o_res) {
-    Answer(o_res, 200, {{"ok", true}});
-  });
+  io_server.Get("/healthz", [](const httplib::Request&, httplib::Response& o_res) { Answer(o_res, 200, {{"ok", true}}); });
   io_server.Get("/metrics", [this](const httplib::Request&, httplib::Response& o_res) {
     o_res.set_content(Metrics(), "text/plain; version=0.0.4");
   });
@@ -267,7 +264,9 @@ bool CountOf(const httplib::Request& i_req, httplib::Response& o_res, const char
   if (!i_req.has_param(i_key)) return true;
   const std::optional<std::int64_t> v = ParseCount(i_req.get_param_value(i_key), i_min, i_max);
   if (v) io_value = static_cast<int>(*v);
-  else Fail(o_res, 400, "bad request", std::string(i_key) + " is a whole number from " + std::to_string(i_min) + " to " + std::to_string(i_max));
+  else
+    Fail(o_res, 400, "bad request",
+         std::string(i_key) + " is a whole number from " + std::to_string(i_min) + " to " + std::to_string(i_max));
   return v.has_value();
 }
 
@@ -322,23 +321,29 @@ std::string Api::Metrics() const {
          "# TYPE wordfuse_verifications_total counter\n";
   for (const char* outcome : {"valid", "invalid", "timeout", "failed", "busy"}) {
     const auto it = _verifications.find(outcome);
-    out << "wordfuse_verifications_total{outcome=\"" << outcome << "\"} " << (it == _verifications.end() ? 0 : it->second) << "\n";
+    out << "wordfuse_verifications_total{outcome=\"" << outcome << "\"} " << (it == _verifications.end() ? 0 : it->second)
+        << "\n";
   }
   out << "# HELP wordfuse_verification_seconds_total Wall time of the re-runs.\n"
          "# TYPE wordfuse_verification_seconds_total counter\n"
-         "wordfuse_verification_seconds_total " << _verifySeconds << "\n"
+         "wordfuse_verification_seconds_total "
+      << _verifySeconds << "\n"
       << "# HELP wordfuse_submission_seconds_total Wall time of accepted submissions, re-run included.\n"
          "# TYPE wordfuse_submission_seconds_total counter\n"
-         "wordfuse_submission_seconds_total " << _submitSeconds << "\n"
+         "wordfuse_submission_seconds_total "
+      << _submitSeconds << "\n"
       << "# HELP wordfuse_submissions_accepted_total Submissions stored.\n"
          "# TYPE wordfuse_submissions_accepted_total counter\n"
-         "wordfuse_submissions_accepted_total " << _submitted << "\n"
+         "wordfuse_submissions_accepted_total "
+      << _submitted << "\n"
       << "# HELP wordfuse_verification_queue_length Replays waiting for a worker.\n"
          "# TYPE wordfuse_verification_queue_length gauge\n"
-         "wordfuse_verification_queue_length " << _pool.Queued() << "\n"
+         "wordfuse_verification_queue_length "
+      << _pool.Queued() << "\n"
       << "# HELP wordfuse_verifications_running Replays being re-run now.\n"
          "# TYPE wordfuse_verifications_running gauge\n"
-         "wordfuse_verifications_running " << _pool.Running() << "\n";
+         "wordfuse_verifications_running "
+      << _pool.Running() << "\n";
   return out.str();
 }
 

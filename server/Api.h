@@ -16,9 +16,9 @@
 namespace wf::server {
 
 struct ApiOptions {
-  double playerPerMinute = 20;   // submissions of one player
-  double addressPerMinute = 120; // registrations and submissions from one address
-  int dailyGraceMinutes = 30;    // yesterday's daily still counts this long after midnight (UTC)
+  double playerPerMinute = 20;    // submissions of one player
+  double addressPerMinute = 120;  // registrations and submissions from one address
+  int dailyGraceMinutes = 30;     // yesterday's daily still counts this long after midnight (UTC)
 };
 
 class Api {

@@ -62,13 +62,13 @@ void Prepare(pqxx::connection& io_c) {
   io_c.prepare("ties_ahead", me + "SELECT " + entry + from +
                                  "s.score = me.score AND (s.finished_at, s.player) < (me.finished_at, me.player) "
                                  "ORDER BY s.finished_at DESC, s.player DESC LIMIT $3");
-  io_c.prepare("above", me + "SELECT " + entry + from +
-                            "s.score > me.score ORDER BY s.score, s.finished_at DESC, s.player DESC LIMIT $3");
+  io_c.prepare("above",
+               me + "SELECT " + entry + from + "s.score > me.score ORDER BY s.score, s.finished_at DESC, s.player DESC LIMIT $3");
   io_c.prepare("ties_behind", me + "SELECT " + entry + from +
                                   "s.score = me.score AND (s.finished_at, s.player) > (me.finished_at, me.player) "
                                   "ORDER BY s.finished_at, s.player LIMIT $3");
-  io_c.prepare("below", me + "SELECT " + entry + from +
-                            "s.score < me.score ORDER BY s.score DESC, s.finished_at, s.player LIMIT $3");
+  io_c.prepare("below",
+               me + "SELECT " + entry + from + "s.score < me.score ORDER BY s.score DESC, s.finished_at, s.player LIMIT $3");
   io_c.prepare("replay_bytes", "SELECT bytes FROM replays WHERE id = $1");
 }
 
@@ -89,7 +89,8 @@ pqxx::binarystring Binary(const std::string& i_bytes) { return pqxx::binarystrin
 
 void Store::SetHoldBeforeCommit(int i_milliseconds) { g_holdBeforeCommit = i_milliseconds; }
 
-Store::Store(std::string i_connection, int i_connections) : _connection(std::move(i_connection)), _max(std::max(1, i_connections)) {}
+Store::Store(std::string i_connection, int i_connections)
+    : _connection(std::move(i_connection)), _max(std::max(1, i_connections)) {}
 
 std::unique_ptr<pqxx::connection> Store::Connect() {
   try {
@@ -178,8 +179,9 @@ void Store::Migrate(const std::string& i_folder) {
   Run([&](pqxx::connection& c) {
     {
       pqxx::work w(c);
-      w.exec("CREATE TABLE IF NOT EXISTS schema_migrations (version integer PRIMARY KEY, name text NOT NULL, "
-             "applied_at timestamptz NOT NULL DEFAULT now())");
+      w.exec(
+          "CREATE TABLE IF NOT EXISTS schema_migrations (version integer PRIMARY KEY, name text NOT NULL, "
+          "applied_at timestamptz NOT NULL DEFAULT now())");
       w.commit();
     }
     for (const auto& file : files) {
@@ -203,7 +205,8 @@ void Store::Migrate(const std::string& i_folder) {
   _idle.clear();
 }
 
-std::optional<std::int64_t> Store::AddPlayer(const std::string& i_name, const std::string& i_key, const std::string& i_tokenHash) {
+std::optional<std::int64_t> Store::AddPlayer(const std::string& i_name, const std::string& i_key,
+                                             const std::string& i_tokenHash) {
   return Run([&](pqxx::connection& c) -> std::optional<std::int64_t> {
     pqxx::work w(c);
     const pqxx::result r = w.exec_prepared("add_player", i_name, i_key, Binary(i_tokenHash));
@@ -245,10 +248,9 @@ Stored Store::Submit(const Submission& i_s) {
         Stored out;
         pqxx::work w(c);
         w.exec_prepared("lock_player", i_s.player);
-        const pqxx::result added =
-            w.exec_prepared("add_replay", i_s.player, Binary(i_s.sha256), Binary(i_s.bytes), i_s.rulesVersion, i_s.seed,
-                            i_s.gameDate, i_s.mode, i_s.score, i_s.level, i_s.letters, i_s.gameTime, i_s.finishedAt,
-                            i_s.verifySeconds, Binary(i_s.gameKey));
+        const pqxx::result added = w.exec_prepared(
+            "add_replay", i_s.player, Binary(i_s.sha256), Binary(i_s.bytes), i_s.rulesVersion, i_s.seed, i_s.gameDate, i_s.mode,
+            i_s.score, i_s.level, i_s.letters, i_s.gameTime, i_s.finishedAt, i_s.verifySeconds, Binary(i_s.gameKey));
         if (added.empty()) {
           w.abort();
           out.kind = Stored::Kind::Duplicate;

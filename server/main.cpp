@@ -28,7 +28,7 @@ struct Options {
   std::string dataDir = WORDFUSE_SERVER_DATA_DIR;
   std::string migrations = WORDFUSE_SERVER_MIGRATIONS_DIR;
   std::string workerProgram;  // empty: this program
-  int workers = 0;  // 0: one a core
+  int workers = 0;            // 0: one a core
   int threads = 64;
   int connections = 16;
   int verifySeconds = 60;
@@ -62,7 +62,8 @@ Options Parse(int i_argc, char** i_argv) {
       text(v);
       const auto n = wf::server::ParseCount(v, i_min, i_max);
       if (n) o_value = static_cast<std::remove_reference_t<decltype(o_value)>>(*n);
-      else if (o.error.empty()) o.error = a + " needs a whole number from " + std::to_string(i_min) + " to " + std::to_string(i_max);
+      else if (o.error.empty())
+        o.error = a + " needs a whole number from " + std::to_string(i_min) + " to " + std::to_string(i_max);
     };
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;

@@ -62,12 +62,10 @@ double smoothstep(double e0, double e1, double v) {
 struct Col {
     double r = 0, g = 0, b = 0, a = 0;
 };
-Col rgb(int r, int g, int b, double a = 1.0) {
-    return {r / 255.0, g / 255.0, b / 255.0, a};
-}
+Col rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
 Col mix(Col p, Col q, double t) {
-    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t,
-            p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t,
+            p.a + (q.a - p.a) * t};
 }
 Col withAlpha(Col c, double a) { return {c.r, c.g, c.b, a}; }
 Col lighten(Col c, double t) { return mix(c, withAlpha(rgb(255, 255, 255), c.a), t); }
@@ -89,8 +87,8 @@ Col hsv(double h, double s, double v, double a = 1.0) {
 
 // Small deterministic hash noise for rock texture and ragged edges.
 uint32_t hash2(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u +
-                 static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
@@ -134,8 +132,7 @@ using Sdf = std::function<double(V2)>;
 double sdCircle(V2 p, V2 c, double r) { return len(p - c) - r; }
 
 double sdRoundBox(V2 p, V2 c, V2 half, double radius) {
-    const V2 q{std::abs(p.x - c.x) - half.x + radius,
-               std::abs(p.y - c.y) - half.y + radius};
+    const V2 q{std::abs(p.x - c.x) - half.x + radius, std::abs(p.y - c.y) - half.y + radius};
     const V2 outside{std::max(q.x, 0.0), std::max(q.y, 0.0)};
     return len(outside) + std::min(std::max(q.x, q.y), 0.0) - radius;
 }
@@ -161,7 +158,7 @@ double sdPolygon(V2 p, const std::vector<V2>& v) {
         const V2 e = v[j] - v[i], w = p - v[i];
         const V2 b = w - e * clamp01(dot(w, e) / dot(e, e));
         d = std::min(d, dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -246,7 +243,8 @@ void paint(Canvas& cv, const Sdf& sdf, const Shade& shade, double aa = 1.0) {
         }
 }
 void paint(Canvas& cv, const Sdf& sdf, Col c, double aa = 1.0) {
-    paint(cv, sdf, [c](V2, double) { return c; }, aa);
+    paint(
+        cv, sdf, [c](V2, double) { return c; }, aa);
 }
 
 // Soft light around a shape: full strength on and inside the edge, fading
@@ -262,7 +260,8 @@ void glow(Canvas& cv, const Sdf& sdf, Col c, double radius) {
 
 // Drop shadow: the shape shifted, blurred by distance and darkened.
 void shadow(Canvas& cv, const Sdf& sdf, V2 shift, double softness, double alpha) {
-    paint(cv, [sdf, shift](V2 p) { return sdf(p - shift); }, rgb(0, 0, 0, alpha), softness);
+    paint(
+        cv, [sdf, shift](V2 p) { return sdf(p - shift); }, rgb(0, 0, 0, alpha), softness);
 }
 
 bool savePng(const Canvas& cv, const std::string& path) {
@@ -290,7 +289,8 @@ bool savePng(const Canvas& cv, const std::string& path) {
         }
     SDL_UnlockSurface(s);
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "make_pictures: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+    if (!ok)
+        std::fprintf(stderr, "make_pictures: cannot write %s: %s\n", path.c_str(), IMG_GetError());
     SDL_FreeSurface(s);
     return ok;
 }
@@ -306,12 +306,9 @@ struct BlockColour {
 };
 
 const BlockColour kColours[] = {
-    {"red", rgb(206, 44, 52), Mark::Circle},
-    {"blue", rgb(36, 104, 214), Mark::Square},
-    {"green", rgb(36, 150, 64), Mark::Triangle},
-    {"yellow", rgb(220, 162, 6), Mark::Star},
-    {"purple", rgb(134, 60, 192), Mark::Diamond},
-    {"orange", rgb(226, 104, 18), Mark::Heart},
+    {"red", rgb(206, 44, 52), Mark::Circle},      {"blue", rgb(36, 104, 214), Mark::Square},
+    {"green", rgb(36, 150, 64), Mark::Triangle},  {"yellow", rgb(220, 162, 6), Mark::Star},
+    {"purple", rgb(134, 60, 192), Mark::Diamond}, {"orange", rgb(226, 104, 18), Mark::Heart},
     {"brown", rgb(128, 82, 46), Mark::Plus},
 };
 
@@ -341,10 +338,8 @@ double sdHeart(V2 p) {
 Sdf markShape(Mark m) {
     const V2 c{28, 28};
     switch (m) {
-        case Mark::Circle:
-            return [c](V2 p) { return sdCircle(p, c, 14.5); };
-        case Mark::Square:
-            return [c](V2 p) { return sdRoundBox(p, c, {14.5, 14.5}, 2.0); };
+        case Mark::Circle: return [c](V2 p) { return sdCircle(p, c, 14.5); };
+        case Mark::Square: return [c](V2 p) { return sdRoundBox(p, c, {14.5, 14.5}, 2.0); };
         case Mark::Triangle: {
             const auto v = regularPolygon({c.x, c.y + 2.5}, 17.5, 3, -kPi / 2);
             return [v](V2 p) { return sdPolygon(p, v) - 1.5; };
@@ -354,7 +349,8 @@ Sdf markShape(Mark m) {
             return [v](V2 p) { return sdPolygon(p, v) - 0.6; };
         }
         case Mark::Diamond: {
-            const std::vector<V2> v{{c.x, c.y - 16.0}, {c.x + 13.0, c.y}, {c.x, c.y + 16.0}, {c.x - 13.0, c.y}};
+            const std::vector<V2> v{
+                {c.x, c.y - 16.0}, {c.x + 13.0, c.y}, {c.x, c.y + 16.0}, {c.x - 13.0, c.y}};
             return [v](V2 p) { return sdPolygon(p, v) - 0.8; };
         }
         case Mark::Heart: {
@@ -365,7 +361,8 @@ Sdf markShape(Mark m) {
         case Mark::Plus:
         default:
             return [c](V2 p) {
-                return std::min(sdRoundBox(p, c, {15.5, 5.5}, 1.5), sdRoundBox(p, c, {5.5, 15.5}, 1.5));
+                return std::min(sdRoundBox(p, c, {15.5, 5.5}, 1.5),
+                                sdRoundBox(p, c, {5.5, 15.5}, 1.5));
             };
     }
 }
@@ -383,14 +380,13 @@ Canvas makeBlockFace(const BlockColour& bc) {
         return c;
     });
     // A thin light bevel just inside the rim along the top.
-    paint(cv, shell(faceSdf, -5.5, 1.0), [](V2 p, double) {
-        return rgb(255, 255, 255, 0.28 * (1 - smoothstep(10, 70, p.y)));
-    });
+    paint(cv, shell(faceSdf, -5.5, 1.0),
+          [](V2 p, double) { return rgb(255, 255, 255, 0.28 * (1 - smoothstep(10, 70, p.y))); });
     // Gentle gloss over the upper part of the face.
     const Sdf gloss = [](V2 p) { return sdRoundBox(p, {64, 30}, {48, 20}, 20); };
-    paint(cv, gloss, [](V2 p, double) {
-        return rgb(255, 255, 255, 0.13 * (1 - smoothstep(12, 50, p.y)));
-    }, 8.0);
+    paint(
+        cv, gloss,
+        [](V2 p, double) { return rgb(255, 255, 255, 0.13 * (1 - smoothstep(12, 50, p.y))); }, 8.0);
     // Shape mark: a faint shadow, then the light shape itself.
     const Sdf mark = markShape(bc.mark);
     shadow(cv, mark, {0, 1.2}, 1.6, 0.35);
@@ -444,13 +440,18 @@ Canvas makeItemBomb() {
         const double t = clamp01(len(p - V2{c.x - 7, c.y - 8}) / 30.0);
         return mix(rgb(96, 102, 128), rgb(28, 30, 42), t);
     });
-    paint(cv, cap, [](V2 p, double) { return mix(rgb(180, 184, 196), rgb(100, 104, 118), smoothstep(16, 30, p.y)); });
+    paint(cv, cap, [](V2 p, double) {
+        return mix(rgb(180, 184, 196), rgb(100, 104, 118), smoothstep(16, 30, p.y));
+    });
     paint(cv, fuse, rgb(196, 150, 92));
     // Shine on the body.
-    paint(cv, [](V2 p) {
-        const V2 q = rotate(p - V2{20.5, 30.5}, -kPi / 4);
-        return sdRoundBox(q, {0, 0}, {6.5, 3.5}, 3.5);
-    }, rgb(255, 255, 255, 0.55), 1.5);
+    paint(
+        cv,
+        [](V2 p) {
+            const V2 q = rotate(p - V2{20.5, 30.5}, -kPi / 4);
+            return sdRoundBox(q, {0, 0}, {6.5, 3.5}, 3.5);
+        },
+        rgb(255, 255, 255, 0.55), 1.5);
     // Spark at the end of the fuse.
     const V2 sparkAt{51, 15};
     const auto spark = starPolygon(sparkAt, 9.0, 3.4, 6, -kPi / 2);
@@ -473,26 +474,39 @@ Canvas makeItemClock() {
     paint(cv, rimShape, [c](V2 p, double) {
         return mix(rgb(70, 220, 160), rgb(20, 140, 110), clamp01((p.y - c.y + 22) / 44.0));
     });
-    paint(cv, [c](V2 p) { return sdCircle(p, c, 16.5); }, [c](V2 p, double) {
-        return mix(rgb(255, 255, 255), rgb(214, 232, 228), clamp01((p.y - c.y + 16) / 32.0));
-    });
+    paint(
+        cv, [c](V2 p) { return sdCircle(p, c, 16.5); },
+        [c](V2 p, double) {
+            return mix(rgb(255, 255, 255), rgb(214, 232, 228), clamp01((p.y - c.y + 16) / 32.0));
+        });
     for (int i = 0; i < 12; ++i) {
         const double ang = 2 * kPi * i / 12;
         const bool major = i % 3 == 0;
         const V2 a = polar(c, major ? 11.5 : 13.0, ang), b = polar(c, 14.5, ang);
-        paint(cv, [a, b, major](V2 p) { return sdSegment(p, a, b) - (major ? 1.3 : 0.8); }, rgb(40, 60, 70));
+        paint(
+            cv, [a, b, major](V2 p) { return sdSegment(p, a, b) - (major ? 1.3 : 0.8); },
+            rgb(40, 60, 70));
     }
     // Hands at ten past ten.
     const V2 minuteEnd = polar(c, 12.0, -kPi / 2 + 2 * kPi * 10 / 60.0);
     const V2 hourEnd = polar(c, 8.0, -kPi / 2 + 2 * kPi * 10.2 / 12.0);
-    paint(cv, [c, minuteEnd](V2 p) { return sdSegment(p, c, minuteEnd) - 1.4; }, rgb(30, 40, 50));
-    paint(cv, [c, hourEnd](V2 p) { return sdSegment(p, c, hourEnd) - 1.9; }, rgb(30, 40, 50));
-    paint(cv, [c](V2 p) { return sdCircle(p, c, 2.6); }, rgb(220, 60, 50));
+    paint(
+        cv, [c, minuteEnd](V2 p) { return sdSegment(p, c, minuteEnd) - 1.4; }, rgb(30, 40, 50));
+    paint(
+        cv, [c, hourEnd](V2 p) { return sdSegment(p, c, hourEnd) - 1.9; }, rgb(30, 40, 50));
+    paint(
+        cv, [c](V2 p) { return sdCircle(p, c, 2.6); }, rgb(220, 60, 50));
     // "+" badge: this item gives time.
-    paint(cv, badge, [](V2 p, double) { return mix(rgb(120, 240, 120), rgb(40, 170, 60), clamp01((p.y - 5) / 18.0)); });
-    paint(cv, [](V2 p) {
-        return std::min(sdRoundBox(p, {51, 14}, {5.5, 1.7}, 0.8), sdRoundBox(p, {51, 14}, {1.7, 5.5}, 0.8));
-    }, rgb(255, 255, 255));
+    paint(cv, badge, [](V2 p, double) {
+        return mix(rgb(120, 240, 120), rgb(40, 170, 60), clamp01((p.y - 5) / 18.0));
+    });
+    paint(
+        cv,
+        [](V2 p) {
+            return std::min(sdRoundBox(p, {51, 14}, {5.5, 1.7}, 0.8),
+                            sdRoundBox(p, {51, 14}, {1.7, 5.5}, 0.8));
+        },
+        rgb(255, 255, 255));
     return cv;
 }
 
@@ -511,8 +525,10 @@ Canvas makeItemColourBlast() {
         return mix(col, darken(col, 0.3), smoothstep(-3, 0, d) * 0.6);
     });
     const auto core = starPolygon(c, 10.0, 5.0, 4, -kPi / 2);
-    glow(cv, [core](V2 p) { return sdPolygon(p, core); }, rgb(255, 255, 255, 0.8), 3.0);
-    paint(cv, [core](V2 p) { return sdPolygon(p, core); }, rgb(255, 255, 255));
+    glow(
+        cv, [core](V2 p) { return sdPolygon(p, core); }, rgb(255, 255, 255, 0.8), 3.0);
+    paint(
+        cv, [core](V2 p) { return sdPolygon(p, core); }, rgb(255, 255, 255));
     return cv;
 }
 
@@ -548,8 +564,14 @@ Canvas makeStone() {
         {{84, 24}, {80, 38}, {90, 46}},
     };
     for (const auto& crack : cracks) {
-        paint(cv, [crack](V2 p) { return sdPolyline(p - V2{0.9, 1.1}, crack) - 0.8; }, rgb(210, 208, 200, 0.35));
-        paint(cv, [crack](V2 p) { return sdPolyline(p, crack) - 1.0; }, rgb(44, 42, 40, 0.9));
+        paint(
+            cv,
+            [crack](V2 p) {
+                return sdPolyline(p - V2{0.9, 1.1}, crack) - 0.8;
+            },
+            rgb(210, 208, 200, 0.35));
+        paint(
+            cv, [crack](V2 p) { return sdPolyline(p, crack) - 1.0; }, rgb(44, 42, 40, 0.9));
     }
     // Small pits.
     Rng rng{42u};
@@ -558,7 +580,8 @@ Canvas makeStone() {
         const double py = rng.range(22, 106);
         const V2 at{px, py};
         const double r = rng.range(1.0, 2.2);
-        paint(cv, [at, r](V2 p) { return sdCircle(p, at, r); }, rgb(60, 58, 56, 0.5));
+        paint(
+            cv, [at, r](V2 p) { return sdCircle(p, at, r); }, rgb(60, 58, 56, 0.5));
     }
     // A dark outer edge so the stone reads on light and dark boards alike.
     paint(cv, shell(rock, -1.0, 1.4), rgb(40, 38, 36, 0.8));
@@ -588,23 +611,25 @@ Canvas makeEffSelect() {
     const V2 c = kTileCentre;
     glow(cv, ringAround(c, 50), rgb(255, 255, 255, 0.55), 7.0);
     glow(cv, ringAround(c, 50), rgb(255, 255, 255, 0.9), 2.5);
-    paint(cv, [c](V2 p) { return sdCircle(p, c, 50); }, [c](V2 p, double) {
-        return rgb(255, 255, 255, 0.14 * smoothstep(20, 50, len(p - c)));
-    });
+    paint(
+        cv, [c](V2 p) { return sdCircle(p, c, 50); },
+        [c](V2 p, double) { return rgb(255, 255, 255, 0.14 * smoothstep(20, 50, len(p - c))); });
     return cv;
 }
 
 Canvas makeEffDie() {
     Canvas cv(128, 128);
     const V2 c = kTileCentre;
-    glow(cv, [c](V2 p) { return sdCircle(p, c, 6); }, rgb(255, 240, 180, 0.8), 22.0);
+    glow(
+        cv, [c](V2 p) { return sdCircle(p, c, 6); }, rgb(255, 240, 180, 0.8), 22.0);
     const int rays = 12;
     for (int i = 0; i < rays; ++i) {
         const double ang = 2 * kPi * i / rays + 0.1;
         const bool longRay = i % 2 == 0;
         const double tip = longRay ? 60 : 44, base = 10, width = longRay ? 5.0 : 3.5;
-        const std::vector<V2> ray{polar(c, base, ang - 0.0), polar(c, (tip + base) * 0.45, ang + width / 40.0),
-                                  polar(c, tip, ang), polar(c, (tip + base) * 0.45, ang - width / 40.0)};
+        const std::vector<V2> ray{
+            polar(c, base, ang - 0.0), polar(c, (tip + base) * 0.45, ang + width / 40.0),
+            polar(c, tip, ang), polar(c, (tip + base) * 0.45, ang - width / 40.0)};
         const Sdf s = [ray](V2 p) { return sdPolygon(p, ray); };
         glow(cv, s, rgb(255, 200, 80, 0.5), 3.0);
         paint(cv, s, [c, tip](V2 p, double) {
@@ -612,11 +637,13 @@ Canvas makeEffDie() {
         });
         if (!longRay) {
             const V2 dotAt = polar(c, 54, ang + 0.05);
-            paint(cv, [dotAt](V2 p) { return sdCircle(p, dotAt, 2.4); }, rgb(255, 230, 140));
+            paint(
+                cv, [dotAt](V2 p) { return sdCircle(p, dotAt, 2.4); }, rgb(255, 230, 140));
         }
     }
     const auto star = starPolygon(c, 20, 8, 4, -kPi / 2);
-    paint(cv, [star](V2 p) { return sdPolygon(p, star); }, rgb(255, 255, 255));
+    paint(
+        cv, [star](V2 p) { return sdPolygon(p, star); }, rgb(255, 255, 255));
     return cv;
 }
 
@@ -630,14 +657,17 @@ Canvas makeEffBoomArea() {
     };
     const Sdf blast = [c, outerR](V2 p) { return len(p - c) - outerR(p); };
     glow(cv, blast, rgb(255, 120, 20, 0.45), 5.0);
-    paint(cv, blast, [c, outerR](V2 p, double) {
-        const double r = len(p - c), t = clamp01(r / outerR(p));
-        Col col = t < 0.7 ? mix(rgb(255, 244, 170), rgb(255, 150, 30), t / 0.7)
-                          : mix(rgb(255, 150, 30), rgb(200, 50, 16), (t - 0.7) / 0.3);
-        // Hollow, brighter ring: the middle fades so the board shows through.
-        col.a = 0.25 + 0.75 * smoothstep(0.35, 0.75, t);
-        return col;
-    }, 1.2);
+    paint(
+        cv, blast,
+        [c, outerR](V2 p, double) {
+            const double r = len(p - c), t = clamp01(r / outerR(p));
+            Col col = t < 0.7 ? mix(rgb(255, 244, 170), rgb(255, 150, 30), t / 0.7)
+                              : mix(rgb(255, 150, 30), rgb(200, 50, 16), (t - 0.7) / 0.3);
+            // Hollow, brighter ring: the middle fades so the board shows through.
+            col.a = 0.25 + 0.75 * smoothstep(0.35, 0.75, t);
+            return col;
+        },
+        1.2);
     glow(cv, ringAround(c, 34), rgb(255, 250, 210, 0.6), 4.0);
     return cv;
 }
@@ -652,7 +682,8 @@ Canvas makeEffTimeBonus() {
         const V2 at = polar(c, i % 2 == 0 ? 30.0 : 55.0, ang + (i % 2 == 0 ? 0.0 : kPi / 6));
         const double s = i % 2 == 0 ? 6.0 : 4.5;
         const Sdf plus = [at, s](V2 p) {
-            return std::min(sdRoundBox(p, at, {s, s * 0.32}, 1.0), sdRoundBox(p, at, {s * 0.32, s}, 1.0));
+            return std::min(sdRoundBox(p, at, {s, s * 0.32}, 1.0),
+                            sdRoundBox(p, at, {s * 0.32, s}, 1.0));
         };
         glow(cv, plus, rgb(60, 255, 190, 0.6), 3.0);
         paint(cv, plus, rgb(230, 255, 245));
@@ -679,7 +710,8 @@ Canvas makeEffBoomColour() {
     for (int i = 0; i < 8; ++i) {
         const V2 at = polar(c, 30, 2 * kPi * i / 8 + kPi / 8);
         const auto sp = starPolygon(at, 6, 1.8, 4, 0);
-        paint(cv, [sp](V2 p) { return sdPolygon(p, sp); }, withAlpha(rainbow(at, 1.0), 1.0));
+        paint(
+            cv, [sp](V2 p) { return sdPolygon(p, sp); }, withAlpha(rainbow(at, 1.0), 1.0));
     }
     return cv;
 }
@@ -689,7 +721,8 @@ Canvas makeEffBreakStone() {
     const V2 c = kTileCentre;
     Rng rng{20240601u};
     // Dust cloud.
-    glow(cv, [c](V2 p) { return sdCircle(p, c, 14); }, rgb(170, 165, 155, 0.35), 26.0);
+    glow(
+        cv, [c](V2 p) { return sdCircle(p, c, 14); }, rgb(170, 165, 155, 0.35), 26.0);
     for (int i = 0; i < 10; ++i) {
         const double ang = 2 * kPi * i / 10 + rng.range(-0.2, 0.2);
         const V2 at = polar(c, rng.range(26, 44), ang);
@@ -713,7 +746,8 @@ Canvas makeEffBreakStone() {
         const double ang = rng.range(0, 2 * kPi);
         const V2 at = polar(c, dist, ang);
         const double r = rng.range(1.0, 2.4);
-        paint(cv, [at, r](V2 p) { return sdCircle(p, at, r); }, rgb(120, 116, 110, 0.8));
+        paint(
+            cv, [at, r](V2 p) { return sdCircle(p, at, r); }, rgb(120, 116, 110, 0.8));
     }
     return cv;
 }
@@ -753,8 +787,10 @@ Canvas makeKey(int w, int h, const KeyLook& look, bool pressed) {
     return cv;
 }
 
-const KeyLook kLightKey{rgb(252, 252, 254), rgb(222, 225, 234), rgb(150, 156, 172), rgb(96, 102, 120)};
-const KeyLook kPressedKey{rgb(204, 208, 220), rgb(184, 188, 202), rgb(132, 138, 156), rgb(90, 96, 114)};
+const KeyLook kLightKey{rgb(252, 252, 254), rgb(222, 225, 234), rgb(150, 156, 172),
+                        rgb(96, 102, 120)};
+const KeyLook kPressedKey{rgb(204, 208, 220), rgb(184, 188, 202), rgb(132, 138, 156),
+                          rgb(90, 96, 114)};
 const KeyLook kGreenKey{rgb(104, 214, 112), rgb(46, 158, 70), rgb(28, 104, 48), rgb(16, 70, 32)};
 
 Canvas makeKeyBack() {
@@ -762,7 +798,9 @@ Canvas makeKeyBack() {
     // Backspace: a left-pointing tag with a cross in it.
     const std::vector<V2> tag{{20, 52}, {36, 36}, {74, 36}, {74, 68}, {36, 68}};
     const Sdf tagSdf = [tag](V2 p) { return sdPolygon(p, tag) - 2.5; };
-    paint(cv, tagSdf, [](V2 p, double) { return mix(rgb(84, 90, 110), rgb(56, 60, 78), smoothstep(34, 70, p.y)); });
+    paint(cv, tagSdf, [](V2 p, double) {
+        return mix(rgb(84, 90, 110), rgb(56, 60, 78), smoothstep(34, 70, p.y));
+    });
     const Sdf cross = [](V2 p) {
         return std::min(sdSegment(p, {45, 44}, {61, 60}), sdSegment(p, {45, 60}, {61, 44})) - 2.6;
     };
@@ -803,14 +841,15 @@ Canvas makeButton() {
         Col c = mix(rgb(250, 251, 255), rgb(214, 220, 234), smoothstep(6, 86, p.y));
         return mix(c, rgb(120, 128, 156), smoothstep(-2.5, -1.0, d));
     });
-    paint(cv, shell(face, -3.5, 0.7), [](V2 p, double) {
-        return rgb(255, 255, 255, 0.7 * (1 - smoothstep(6, 40, p.y)));
-    });
+    paint(cv, shell(face, -3.5, 0.7),
+          [](V2 p, double) { return rgb(255, 255, 255, 0.7 * (1 - smoothstep(6, 40, p.y))); });
     return cv;
 }
 
 Sdf pill(double w, double h) {
-    return [w, h](V2 p) { return sdRoundBox(p, {w / 2, h / 2}, {w / 2 - 1.5, h / 2 - 1.5}, h / 2 - 1.5); };
+    return [w, h](V2 p) {
+        return sdRoundBox(p, {w / 2, h / 2}, {w / 2 - 1.5, h / 2 - 1.5}, h / 2 - 1.5);
+    };
 }
 
 Canvas makeSliderTrack() {
@@ -830,7 +869,12 @@ Canvas makeSliderFill() {
         Col c = mix(rgb(140, 230, 255), rgb(36, 150, 240), smoothstep(2, 22, p.y));
         return mix(c, rgb(20, 96, 170), smoothstep(-2.0, -0.8, d));
     });
-    paint(cv, [](V2 p) { return sdRoundBox(p, {128, 7.5}, {120, 2.5}, 2.5); }, rgb(255, 255, 255, 0.45), 1.5);
+    paint(
+        cv,
+        [](V2 p) {
+            return sdRoundBox(p, {128, 7.5}, {120, 2.5}, 2.5);
+        },
+        rgb(255, 255, 255, 0.45), 1.5);
     return cv;
 }
 
@@ -840,7 +884,8 @@ Canvas makeSliderHandle() {
     const Sdf knob = [c](V2 p) { return sdCircle(p, c, 20.0); };
     shadow(cv, knob, {0, 2}, 3.0, 0.4);
     paint(cv, knob, [c](V2 p, double d) {
-        Col col = mix(rgb(255, 255, 255), rgb(200, 206, 222), clamp01(len(p - V2{c.x - 6, c.y - 8}) / 30.0));
+        Col col = mix(rgb(255, 255, 255), rgb(200, 206, 222),
+                      clamp01(len(p - V2{c.x - 6, c.y - 8}) / 30.0));
         return mix(col, rgb(86, 96, 126), smoothstep(-2.5, -1.0, d));
     });
     return cv;
@@ -859,7 +904,9 @@ Canvas makeWhite() {
 // from looking cut out of paper.
 void iconInk(Canvas& cv, const Sdf& s) {
     shadow(cv, s, {0, 2}, 2.5, 0.28);
-    paint(cv, s, [](V2 p, double) { return mix(rgb(245, 247, 250), rgb(216, 222, 232), smoothstep(10, 88, p.y)); });
+    paint(cv, s, [](V2 p, double) {
+        return mix(rgb(245, 247, 250), rgb(216, 222, 232), smoothstep(10, 88, p.y));
+    });
 }
 
 // What is left of a after b is taken out of it.
@@ -919,7 +966,8 @@ Canvas makeIconSfx(bool off) {
     Sdf s = speakerShape();
     if (off) {
         s = unite(s, [](V2 p) {
-            return std::min(sdSegment(p, {60, 38}, {80, 58}), sdSegment(p, {60, 58}, {80, 38})) - 4.0;
+            return std::min(sdSegment(p, {60, 38}, {80, 58}), sdSegment(p, {60, 58}, {80, 38})) -
+                   4.0;
         });
     } else {
         s = unite(s, [](V2 p) {
@@ -957,17 +1005,20 @@ Canvas makeIconRanking() {
     };
     auto joined = [](std::initializer_list<std::vector<V2>> parts) {
         std::vector<V2> v;
-        for (const auto& part : parts) v.insert(v.end(), part.begin() + (v.empty() ? 0 : 1), part.end());
+        for (const auto& part : parts)
+            v.insert(v.end(), part.begin() + (v.empty() ? 0 : 1), part.end());
         return v;
     };
     const auto two = joined({quadBezier({19.5, 54}, {21, 47.5}, {25, 47.5}, 6),
-                             quadBezier({25, 47.5}, {31, 48}, {28.5, 55}, 6), {{28.5, 55}, {20, 64}, {29.5, 64}}});
+                             quadBezier({25, 47.5}, {31, 48}, {28.5, 55}, 6),
+                             {{28.5, 55}, {20, 64}, {29.5, 64}}});
     const auto three = joined({quadBezier({67, 61}, {71, 57}, {75, 60}, 6),
                                quadBezier({75, 60}, {77, 64}, {71, 66.5}, 6),
                                quadBezier({71, 66.5}, {78, 68}, {75, 73}, 6),
                                quadBezier({75, 73}, {71, 77}, {67, 73.5}, 6)});
     const Sdf digits = [two, three](V2 p) {
-        const double one = std::min(sdSegment(p, {49, 40}, {49, 56}), sdSegment(p, {49, 40}, {44.5, 44}));
+        const double one = std::min(sdSegment(p, {49, 40}, {49, 56}),
+                                    sdSegment(p, {49, 40}, {44.5, 44}));
         return std::min(one, std::min(sdPolyline(p, two), sdPolyline(p, three))) - 1.9;
     };
     const auto starPts = starPolygon({48, 16.5}, 10.5, 4.4, 5, -kPi / 2);
@@ -995,8 +1046,9 @@ Canvas makeIconTrophy() {
     Canvas cv(96, 96);
     const Sdf cup = [](V2 p) {
         const double bowl = std::max(sdCircle(p, {48, 21}, 21.0), 14 - p.y);
-        const double handles = std::min(std::max(std::abs(sdCircle(p, {27, 27}, 9.0)) - 2.8, p.x - 31),
-                                        std::max(std::abs(sdCircle(p, {69, 27}, 9.0)) - 2.8, 65 - p.x));
+        const double handles = std::min(
+            std::max(std::abs(sdCircle(p, {27, 27}, 9.0)) - 2.8, p.x - 31),
+            std::max(std::abs(sdCircle(p, {69, 27}, 9.0)) - 2.8, 65 - p.x));
         const double stem = sdRoundBox(p, {48, 52}, {4.5, 11}, 1.0);
         const double collar = sdRoundBox(p, {48, 62}, {11, 3.5}, 2.0);
         const double plinth = sdRoundBox(p, {48, 74}, {19, 7}, 3.0);
@@ -1011,7 +1063,8 @@ Canvas makeIconTrophy() {
 Canvas makeIconMenu() {
     Canvas cv(96, 96);
     iconInk(cv, [](V2 p) {
-        return std::min(sdRoundBox(p, {35, 48}, {8, 26}, 4.0), sdRoundBox(p, {61, 48}, {8, 26}, 4.0));
+        return std::min(sdRoundBox(p, {35, 48}, {8, 26}, 4.0),
+                        sdRoundBox(p, {61, 48}, {8, 26}, 4.0));
     });
     return cv;
 }
@@ -1019,7 +1072,9 @@ Canvas makeIconMenu() {
 Canvas makeIconBack() {
     Canvas cv(96, 96);
     const std::vector<V2> head{{47, 25}, {24, 48}, {47, 71}};
-    iconInk(cv, [head](V2 p) { return std::min(sdPolyline(p, head), sdSegment(p, {26, 48}, {74, 48})) - 6.0; });
+    iconInk(cv, [head](V2 p) {
+        return std::min(sdPolyline(p, head), sdSegment(p, {26, 48}, {74, 48})) - 6.0;
+    });
     return cv;
 }
 
@@ -1055,7 +1110,9 @@ void markBacking(Canvas& cv) {
 // The symbol itself, near-white (tinted by the game), with a soft dark edge against the disc.
 void markInk(Canvas& cv, const Sdf& s) {
     paint(cv, offset(s, 1.8), rgb(8, 8, 14, 0.8));
-    paint(cv, s, [](V2 p, double) { return mix(rgb(255, 255, 255), rgb(226, 230, 240), smoothstep(14, 82, p.y)); });
+    paint(cv, s, [](V2 p, double) {
+        return mix(rgb(255, 255, 255), rgb(226, 230, 240), smoothstep(14, 82, p.y));
+    });
 }
 
 // A smooth closed curve through the given points (Catmull-Rom), as a polygon.
@@ -1063,10 +1120,12 @@ std::vector<V2> closedSpline(const std::vector<V2>& pts, int steps) {
     std::vector<V2> out;
     const size_t n = pts.size();
     for (size_t i = 0; i < n; ++i) {
-        const V2 p0 = pts[(i + n - 1) % n], p1 = pts[i], p2 = pts[(i + 1) % n], p3 = pts[(i + 2) % n];
+        const V2 p0 = pts[(i + n - 1) % n], p1 = pts[i], p2 = pts[(i + 1) % n],
+                 p3 = pts[(i + 2) % n];
         for (int k = 0; k < steps; ++k) {
             const double t = static_cast<double>(k) / steps, t2 = t * t, t3 = t2 * t;
-            out.push_back((p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+            out.push_back((p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+                           (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
                           0.5);
         }
     }
@@ -1120,11 +1179,27 @@ Canvas makeMarkIgnite() {
         for (V2& p : pts) p = (p - V2{32, 31}) * 0.82 + V2{32, 32};
         return pts;
     };
-    const auto body = closedSpline(fit({{32, 58}, {22, 56}, {14, 48}, {12, 37}, {14, 28}, {18, 18}, {22, 27}, {25, 18},
-                                        {29, 10}, {34, 3}, {38, 12}, {41, 20}, {46, 14}, {49, 25}, {51, 36}, {49, 47}, {42, 55}}),
+    const auto body = closedSpline(fit({{32, 58},
+                                        {22, 56},
+                                        {14, 48},
+                                        {12, 37},
+                                        {14, 28},
+                                        {18, 18},
+                                        {22, 27},
+                                        {25, 18},
+                                        {29, 10},
+                                        {34, 3},
+                                        {38, 12},
+                                        {41, 20},
+                                        {46, 14},
+                                        {49, 25},
+                                        {51, 36},
+                                        {49, 47},
+                                        {42, 55}}),
                                    8);
     markInk(cv, onMarkGrid([body](V2 p) { return sdPolygon(p, body); }));
-    const auto heart = closedSpline(fit({{32, 54}, {25, 51}, {23, 44}, {26, 36}, {31, 27}, {35, 35}, {40, 43}, {38, 51}}), 8);
+    const auto heart = closedSpline(
+        fit({{32, 54}, {25, 51}, {23, 44}, {26, 36}, {31, 27}, {35, 35}, {40, 43}, {38, 51}}), 8);
     paint(cv, onMarkGrid([heart](V2 p) { return sdPolygon(p, heart); }), rgb(150, 156, 172), 1.2);
     return cv;
 }
@@ -1150,7 +1225,8 @@ Canvas makeMarkBreak() {
     // The head at the arc's end, pointing on along the turn.
     const V2 end = polar(c, r, a1);
     const V2 radial{std::cos(a1), std::sin(a1)}, along{-std::sin(a1), std::cos(a1)};
-    const std::vector<V2> head{end + along * 16.0, end + radial * 15.0 - along * 3.0, end - radial * 15.0 - along * 3.0};
+    const std::vector<V2> head{end + along * 16.0, end + radial * 15.0 - along * 3.0,
+                               end - radial * 15.0 - along * 3.0};
     markInk(cv, unite(arc, [head](V2 p) { return sdPolygon(p, head) - 1.0; }));
     return cv;
 }
@@ -1161,7 +1237,9 @@ Canvas makeFuseBar() {
     Canvas cv(96, 24);
     const Sdf bar = pill(96, 24);
     paint(cv, bar, rgb(24, 22, 34, 0.9));
-    paint(cv, offset(bar, 2.0), [](V2 p, double) { return mix(rgb(255, 255, 255), rgb(218, 222, 232), smoothstep(3, 21, p.y)); });
+    paint(cv, offset(bar, 2.0), [](V2 p, double) {
+        return mix(rgb(255, 255, 255), rgb(218, 222, 232), smoothstep(3, 21, p.y));
+    });
     return cv;
 }
 
@@ -1205,7 +1283,8 @@ Canvas makeMedal(const MedalLook& m) {
     // round, so it looks sunk.
     paint(cv, disc, [c, &m](V2 p, double d) {
         const double lit = clamp01(0.5 - dot(p - c, V2{0.7, 0.7}) / 58.0);
-        Col col = lit > 0.5 ? mix(m.metal, m.metalLight, (lit - 0.5) * 2) : mix(m.metalDark, m.metal, lit * 2);
+        Col col = lit > 0.5 ? mix(m.metal, m.metalLight, (lit - 0.5) * 2)
+                            : mix(m.metalDark, m.metal, lit * 2);
         return mix(col, darken(m.metalDark, 0.2), smoothstep(-1.8, -0.4, d));
     });
     const Sdf face = [c](V2 p) { return sdCircle(p, c, 22.5); };
@@ -1217,12 +1296,28 @@ Canvas makeMedal(const MedalLook& m) {
     // Embossed star: light on its upper edges, shade on its lower ones.
     const auto starPts = starPolygon({c.x, c.y + 0.8}, 12.5, 5.3, 5, -kPi / 2);
     const Sdf star = [starPts](V2 p) { return sdPolygon(p, starPts) - 0.5; };
-    paint(cv, [star](V2 p) { return star(p - V2{1.0, 1.2}); }, withAlpha(m.metalDark, 0.75), 1.2);
-    paint(cv, [star](V2 p) { return star(p + V2{0.8, 0.9}); }, withAlpha(m.metalLight, 0.9), 1.2);
-    paint(cv, star, [c, &m](V2 p, double) { return mix(m.metal, m.metalLight, clamp01(0.45 - (p.y - c.y) / 26.0)); });
+    paint(
+        cv,
+        [star](V2 p) {
+            return star(p - V2{1.0, 1.2});
+        },
+        withAlpha(m.metalDark, 0.75), 1.2);
+    paint(
+        cv,
+        [star](V2 p) {
+            return star(p + V2{0.8, 0.9});
+        },
+        withAlpha(m.metalLight, 0.9), 1.2);
+    paint(cv, star, [c, &m](V2 p, double) {
+        return mix(m.metal, m.metalLight, clamp01(0.45 - (p.y - c.y) / 26.0));
+    });
     // Sheen across the upper left of the rim.
-    paint(cv, [c](V2 p) { return std::max(std::abs(sdCircle(p, c, 26.0)) - 1.3, dot(p - c, V2{0.7, 0.7}) + 6.0); },
-          rgb(255, 255, 255, 0.55), 1.5);
+    paint(
+        cv,
+        [c](V2 p) {
+            return std::max(std::abs(sdCircle(p, c, 26.0)) - 1.3, dot(p - c, V2{0.7, 0.7}) + 6.0);
+        },
+        rgb(255, 255, 255, 0.55), 1.5);
     return cv;
 }
 
@@ -1295,7 +1390,8 @@ Canvas makeClock() {
         return std::min(sdSegment(p, {30, 76}, {22, 87}), sdSegment(p, {66, 76}, {74, 87})) - 3.5;
     };
     const Sdf knob = [](V2 p) {
-        return std::min(sdRoundBox(p, {48, 18}, {3, 5}, 1.0), sdRoundBox(p, {48, 13}, {8, 2.5}, 2.0));
+        return std::min(sdRoundBox(p, {48, 18}, {3, 5}, 1.0),
+                        sdRoundBox(p, {48, 13}, {8, 2.5}, 2.0));
     };
     const Sdf body = [c](V2 p) { return sdCircle(p, c, 31.0); };
     shadow(cv, unite(unite(body, legs), bells), {0, 2}, 3.0, 0.35);
@@ -1310,25 +1406,37 @@ Canvas makeClock() {
         const Col col = mix(darken(red, 0.25), lighten(red, 0.25), lit);
         return mix(col, redDark, smoothstep(-1.8, -0.4, d));
     });
-    paint(cv, [c](V2 p) { return sdCircle(p, c, 24.5); }, [c](V2 p, double d) {
-        const Col col = mix(rgb(255, 255, 255), rgb(222, 228, 236), clamp01((p.y - c.y + 24) / 48.0));
-        return mix(col, rgb(170, 176, 190), 0.8 * smoothstep(-2.5, -0.5, d));
-    });
+    paint(
+        cv, [c](V2 p) { return sdCircle(p, c, 24.5); },
+        [c](V2 p, double d) {
+            const Col col = mix(rgb(255, 255, 255), rgb(222, 228, 236),
+                                clamp01((p.y - c.y + 24) / 48.0));
+            return mix(col, rgb(170, 176, 190), 0.8 * smoothstep(-2.5, -0.5, d));
+        });
     for (int i = 0; i < 12; ++i) {
         const double ang = 2 * kPi * i / 12;
         const bool major = i % 3 == 0;
         const V2 a = polar(c, major ? 17.5 : 19.5, ang), b = polar(c, 21.5, ang);
-        paint(cv, [a, b, major](V2 p) { return sdSegment(p, a, b) - (major ? 1.5 : 0.9); }, rgb(60, 66, 82));
+        paint(
+            cv, [a, b, major](V2 p) { return sdSegment(p, a, b) - (major ? 1.5 : 0.9); },
+            rgb(60, 66, 82));
     }
     // Hands at ten past ten.
     const V2 minuteEnd = polar(c, 17.0, -kPi / 2 + 2 * kPi * 10 / 60.0);
     const V2 hourEnd = polar(c, 11.5, -kPi / 2 + 2 * kPi * 10.2 / 12.0);
-    paint(cv, [c, minuteEnd](V2 p) { return sdSegment(p, c, minuteEnd) - 1.8; }, rgb(34, 38, 52));
-    paint(cv, [c, hourEnd](V2 p) { return sdSegment(p, c, hourEnd) - 2.5; }, rgb(34, 38, 52));
-    paint(cv, [c](V2 p) { return sdCircle(p, c, 3.2); }, red);
+    paint(
+        cv, [c, minuteEnd](V2 p) { return sdSegment(p, c, minuteEnd) - 1.8; }, rgb(34, 38, 52));
+    paint(
+        cv, [c, hourEnd](V2 p) { return sdSegment(p, c, hourEnd) - 2.5; }, rgb(34, 38, 52));
+    paint(
+        cv, [c](V2 p) { return sdCircle(p, c, 3.2); }, red);
     // Gloss on the upper left of the case.
-    paint(cv, [c](V2 p) { return std::max(std::abs(sdCircle(p, c, 27.8)) - 1.4, dot(p - c, V2{0.6, 0.8}) + 8.0); },
-          rgb(255, 255, 255, 0.5), 1.5);
+    paint(
+        cv,
+        [c](V2 p) {
+            return std::max(std::abs(sdCircle(p, c, 27.8)) - 1.4, dot(p - c, V2{0.6, 0.8}) + 8.0);
+        },
+        rgb(255, 255, 255, 0.5), 1.5);
     return cv;
 }
 
@@ -1368,13 +1476,12 @@ Canvas makeTitleBlock() {
         Col c = mix(top, bottom, smoothstep(8, 152, p.y));
         return mix(c, rim, 0.85 * smoothstep(-6.5, -1.2, d));
     });
-    paint(cv, shell(face, -6.5, 1.2), [](V2 p, double) {
-        return rgb(255, 255, 255, 0.28 * (1 - smoothstep(12, 90, p.y)));
-    });
+    paint(cv, shell(face, -6.5, 1.2),
+          [](V2 p, double) { return rgb(255, 255, 255, 0.28 * (1 - smoothstep(12, 90, p.y))); });
     const Sdf gloss = [](V2 p) { return sdRoundBox(p, {256, 38}, {232, 24}, 24); };
-    paint(cv, gloss, [](V2 p, double) {
-        return rgb(255, 255, 255, 0.13 * (1 - smoothstep(14, 62, p.y)));
-    }, 8.0);
+    paint(
+        cv, gloss,
+        [](V2 p, double) { return rgb(255, 255, 255, 0.13 * (1 - smoothstep(14, 62, p.y))); }, 8.0);
     return cv;
 }
 
@@ -1395,8 +1502,11 @@ Canvas resized(const Canvas& src, int w, int h) {
             const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
             const int x1 = std::min(x0 + 1, src.w - 1), y1 = std::min(y0 + 1, src.h - 1);
             const double fx = sx - x0, fy = sy - y0;
-            auto at = [&src](int px, int py) { return src.px[static_cast<size_t>(py * src.w + px)]; };
-            const Col top = mix(at(x0, y0), at(x1, y0), fx), bottom = mix(at(x0, y1), at(x1, y1), fx);
+            auto at = [&src](int px, int py) {
+                return src.px[static_cast<size_t>(py * src.w + px)];
+            };
+            const Col top = mix(at(x0, y0), at(x1, y0), fx),
+                      bottom = mix(at(x0, y1), at(x1, y1), fx);
             out.px[static_cast<size_t>(y * w + x)] = mix(top, bottom, fy);
         }
     return out;
@@ -1440,10 +1550,11 @@ Canvas makeSheet(const std::vector<Picture>& pics) {
     const int compositeTop = y + rowH + 3 * pad;
     // The small screen pictures again at twice their size, to judge the
     // edges; the icons tinted the way a button tints them.
-    const char* zoomed[] = {"icon_bgm", "icon_bgm_off", "icon_sfx", "icon_sfx_off", "icon_record", "icon_ranking",
-                            "icon_setting", "icon_trophy", "icon_menu", "icon_back", "icon_close", "clock",
-                            "medal_1", "medal_2", "medal_3", "badge_new", "mark_start", "mark_link", "mark_ignite",
-                            "mark_break"};
+    const char* zoomed[] = {"icon_bgm",    "icon_bgm_off", "icon_sfx",     "icon_sfx_off",
+                            "icon_record", "icon_ranking", "icon_setting", "icon_trophy",
+                            "icon_menu",   "icon_back",    "icon_close",   "clock",
+                            "medal_1",     "medal_2",      "medal_3",      "badge_new",
+                            "mark_start",  "mark_link",    "mark_ignite",  "mark_break"};
     const int zoomTop = compositeTop + 4 * (128 + pad) + pad;
     const int zoomCell = 192 + 8;
     const int zoomPerRow = width / zoomCell;
@@ -1483,7 +1594,8 @@ Canvas makeSheet(const std::vector<Picture>& pics) {
     // A look-ahead mark is 42 of the block's 96 canvas units, hanging a little past its top-right
     // corner, tinted: start white, link green, ignite gold, new chain red.
     const char* marks[] = {"mark_start", "mark_link", "mark_ignite", "mark_break"};
-    const Col markTints[] = {rgb(255, 255, 255), rgb(105, 240, 174), rgb(255, 215, 64), rgb(255, 82, 82)};
+    const Col markTints[] = {rgb(255, 255, 255), rgb(105, 240, 174), rgb(255, 215, 64),
+                             rgb(255, 82, 82)};
     const int row3 = row2 + 128 + pad, row4 = row3 + 128 + pad;
     const int markSize = 56;
     cx = pad;
@@ -1491,7 +1603,8 @@ Canvas makeSheet(const std::vector<Picture>& pics) {
         const std::string n = kColours[i].name;
         sheet.draw(find("cell"), cx, row3);
         sheet.draw(find("block_" + n), cx, row3);
-        sheet.draw(resized(tinted(find(marks[i % 4]), markTints[i % 4]), markSize, markSize), cx + 81, std::max(0, row3 - 8));
+        sheet.draw(resized(tinted(find(marks[i % 4]), markTints[i % 4]), markSize, markSize),
+                   cx + 81, std::max(0, row3 - 8));
         sheet.draw(greyed(find("block_" + n)), cx, row4);
         cx += 128 + pad;
     }
@@ -1506,10 +1619,16 @@ Canvas makeSheet(const std::vector<Picture>& pics) {
                 if (tinted && i % 2 == 1) c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a};
                 big.px[static_cast<size_t>(by * big.w + bx)] = c;
             }
-        const int zx = pad + (i % zoomPerRow) * zoomCell, zy = zoomTop + (i / zoomPerRow) * zoomCell;
+        const int zx = pad + (i % zoomPerRow) * zoomCell,
+                  zy = zoomTop + (i / zoomPerRow) * zoomCell;
         if (tinted && i % 2 == 1) {
             Canvas back(192, 192);
-            paint(back, [](V2 p) { return sdRoundBox(p, {96, 96}, {92, 92}, 28); }, rgb(236, 240, 246));
+            paint(
+                back,
+                [](V2 p) {
+                    return sdRoundBox(p, {96, 96}, {92, 92}, 28);
+                },
+                rgb(236, 240, 246));
             sheet.draw(back, zx, zy);
         }
         sheet.draw(big, zx, zy);
@@ -1529,18 +1648,20 @@ Canvas makeAppIcon(int size) {
     Canvas cv(size, size);
     const double k = size / 128.0;
     const auto at = [k](const Sdf& f) { return [f, k](V2 p) { return f(p * (1 / k)) * k; }; };
-    const auto shadeAt = [k](const Shade& f) { return [f, k](V2 p, double d) { return f(p * (1 / k), d / k); }; };
+    const auto shadeAt = [k](const Shade& f) {
+        return [f, k](V2 p, double d) { return f(p * (1 / k), d / k); };
+    };
     const Col base = rgb(206, 44, 52);
     const Col top = lighten(base, 0.18), bottom = darken(base, 0.26), rim = darken(base, 0.55);
     const Sdf face = [](V2 p) { return sdRoundBox(p, {62, 68}, {50, 50}, 20); };
     shadow(cv, at(face), {0, 2.5 * k}, 4 * k, 0.45);
     paint(cv, at(face), shadeAt([=](V2 p, double d) {
-        Col c = mix(top, bottom, smoothstep(18, 118, p.y));
-        return mix(c, rim, 0.85 * smoothstep(-6.0, -1.0, d));
-    }));
+              Col c = mix(top, bottom, smoothstep(18, 118, p.y));
+              return mix(c, rim, 0.85 * smoothstep(-6.0, -1.0, d));
+          }));
     paint(cv, at(shell(face, -6.0, 1.2)), shadeAt([](V2 p, double) {
-        return rgb(255, 255, 255, 0.3 * (1 - smoothstep(20, 80, p.y)));
-    }));
+              return rgb(255, 255, 255, 0.3 * (1 - smoothstep(20, 80, p.y)));
+          }));
     // The W: one stroke, a dark outline under the white.
     const std::vector<V2> w = {{30, 48}, {43, 92}, {62, 62}, {81, 92}, {94, 48}};
     const Sdf letter = [w](V2 p) { return sdPolyline(p, w) - 7.5; };
@@ -1576,8 +1697,10 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Picture> pics;
-    for (const auto& bc : kColours) pics.push_back({std::string("block_") + bc.name, makeBlockFace(bc)});
-    for (const auto& bc : kColours) pics.push_back({std::string("select_") + bc.name, makeSelectFrame(bc)});
+    for (const auto& bc : kColours)
+        pics.push_back({std::string("block_") + bc.name, makeBlockFace(bc)});
+    for (const auto& bc : kColours)
+        pics.push_back({std::string("select_") + bc.name, makeSelectFrame(bc)});
     pics.push_back({"item_boomarea", makeItemBomb()});
     pics.push_back({"item_timebonus", makeItemClock()});
     pics.push_back({"item_boomcolor", makeItemColourBlast()});
@@ -1615,7 +1738,8 @@ int main(int argc, char** argv) {
     pics.push_back({"mark_ignite", makeMarkIgnite()});
     pics.push_back({"mark_break", makeMarkBreak()});
     pics.push_back({"fuse_bar", makeFuseBar()});
-    for (int i = 0; i < 3; ++i) pics.push_back({"medal_" + std::to_string(i + 1), makeMedal(kMedals[i])});
+    for (int i = 0; i < 3; ++i)
+        pics.push_back({"medal_" + std::to_string(i + 1), makeMedal(kMedals[i])});
     pics.push_back({"clock", makeClock()});
     pics.push_back({"badge_new", makeBadgeNew()});
     pics.push_back({"title_block", makeTitleBlock()});
@@ -1626,7 +1750,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        std::fprintf(stderr, "make_pictures: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "make_pictures: cannot create %s: %s\n", dir.string().c_str(),
+                     ec.message().c_str());
         return 1;
     }
     bool ok = true;
@@ -1636,7 +1761,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path icons = std::filesystem::path(outDir) / "Icons";
     std::filesystem::create_directories(icons, ec);
     for (int size : {48, 64, 128, 256, 512})
-        ok = !ec && savePng(makeAppIcon(size), (icons / ("wordfuse_" + std::to_string(size) + ".png")).string()) && ok;
+        ok = !ec &&
+             savePng(makeAppIcon(size),
+                     (icons / ("wordfuse_" + std::to_string(size) + ".png")).string()) &&
+             ok;
     if (!ec) {
         std::ofstream iconLic(icons / "LICENSE.txt", std::ios::binary);
         iconLic << "The Wordfuse icons in this folder were generated by tools/make_pictures.cpp\n"
@@ -1656,6 +1784,7 @@ int main(int argc, char** argv) {
     }
 
     if (!sheetPath.empty()) ok = savePng(makeSheet(pics), sheetPath) && ok;
-    if (ok) std::printf("make_pictures: wrote %zu pictures to %s\n", pics.size(), dir.string().c_str());
+    if (ok)
+        std::printf("make_pictures: wrote %zu pictures to %s\n", pics.size(), dir.string().c_str());
     return ok ? 0 : 1;
 }

@@ -452,7 +452,7 @@ SDL_Surface* Painter::DirectTarget() const {
 }
 
 bool Painter::BlitDirect(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint,
-                            bool i_flash) {
+                         bool i_flash) {
   SDL_Surface* target = DirectTarget();
   if (!target || i_part.w != i_dst.w || i_part.h != i_dst.h) return false;
   SDL_Rect clip{0, 0, target->w, target->h};
@@ -695,9 +695,9 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
     }
   };
   // Both lookups come before drawing: the second cannot evict the first (it was just used).
-  const TextRenderer::Run outline =
-      outlinePx > 0 ? _text.RunTexture(_renderer, i_text.text, rasterSize, outlinePx, _software, nullptr, i_text.font)
-                    : TextRenderer::Run{};
+  const TextRenderer::Run outline = outlinePx > 0 ? _text.RunTexture(_renderer, i_text.text, rasterSize, outlinePx, _software,
+                                                                     nullptr, i_text.font)
+                                                  : TextRenderer::Run{};
   const TextRenderer::Run fill = _text.RunTexture(_renderer, i_text.text, rasterSize, 0, _software, nullptr, i_text.font);
   blit(outline, i_text.outlineColor, static_cast<float>(outlinePx));
   blit(fill, i_text.color, 0);

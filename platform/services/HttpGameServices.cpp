@@ -278,8 +278,8 @@ bool HttpGameServices::LoadCredentials() {
 }
 
 bool HttpGameServices::SaveCredentials(const Credentials& i_credentials) {
-  const nlohmann::json j = {{"server", _url}, {"player", i_credentials.player}, {"name", i_credentials.name},
-                            {"token", i_credentials.token}};
+  const nlohmann::json j = {
+      {"server", _url}, {"player", i_credentials.player}, {"name", i_credentials.name}, {"token", i_credentials.token}};
   std::error_code ec;
   std::filesystem::create_directories(SaveStore::Folder(), ec);
   return WriteWhole(SaveStore::Folder() / kPlayerFile, j.dump(), S_IRUSR | S_IWUSR);
@@ -350,7 +350,10 @@ void HttpGameServices::Register(const std::string& i_name, std::function<void(bo
     }
     if (r.status == 422 || r.status == 409 || r.status == 429) {
       std::string reason = ReasonOf(r);
-      if (reason.empty()) reason = r.status == 409 ? "That name is taken" : r.status == 429 ? "Too many tries: wait a little" : "That name cannot be used";
+      if (reason.empty())
+        reason = r.status == 409   ? "That name is taken"
+                 : r.status == 429 ? "Too many tries: wait a little"
+                                   : "That name cannot be used";
       Trace("Registration refused (" + std::to_string(r.status) + "): " + reason);
       done(false, reason);
       return;
@@ -666,8 +669,8 @@ void HttpGameServices::WatchReplay(std::int64_t i_replay) {
     if (generation != _boardGeneration) return;  // the board was closed meanwhile
     if (r.status != 200 || r.body.empty() || r.body.size() > kMaxReplayBytes) {
       _watchProblem = r.Answered() ? "That replay is not available" : "Offline: the replay cannot be fetched";
-      Trace("Replay " + std::to_string(i_replay) + " not fetched: " +
-            (r.Answered() ? "the server answered " + std::to_string(r.status) : r.error));
+      Trace("Replay " + std::to_string(i_replay) +
+            " not fetched: " + (r.Answered() ? "the server answered " + std::to_string(r.status) : r.error));
       UpdateScreen();
       return;
     }

@@ -62,7 +62,7 @@ void FillRows(HttpGameServices& io_services, GameObject* i_rows, const std::vect
 }
 
 std::string BoardCaption(int i_tab, const std::string& i_board) {
-  if (i_tab == 1) return "Today's daily board, " + i_board.substr(6);                    // daily-YYYY-MM-DD
+  if (i_tab == 1) return "Today's daily board, " + i_board.substr(6);                   // daily-YYYY-MM-DD
   if (i_tab == 2) return "Week " + i_board.substr(11) + " of " + i_board.substr(5, 4);  // week-YYYY-Www
   return "Every game, all time";
 }
@@ -80,18 +80,20 @@ GameObject* HttpLeaderboardScreen::Build(HttpGameServices& io_services) {
     auto* view = root->AddComponent<HttpLeaderboardScreen>();
     view->_services = &io_services;
     for (int i = 0; i < 3; ++i) {
-      Button* tab = ui::MakeButton(kTabNames[i], root, {-205.0f + 205.0f * static_cast<float>(i), 436, 0}, {196, 66}, kTabLabels[i],
-                                   28, kTabOff);
+      Button* tab = ui::MakeButton(kTabNames[i], root, {-205.0f + 205.0f * static_cast<float>(i), 436, 0}, {196, 66},
+                                   kTabLabels[i], 28, kTabOff);
       tab->_onClick.Add([view, i] {
         if (view->_services) view->_services->ShowTab(i);
       });
     }
     ui::MakeText("Board", root, {0, 368, 0}, {600, 40}, "", 24, kMuted);
     ui::MakeText("Status", root, {0, 200, 0}, {600, 60}, "", 28, kMuted);
-    MakeRows(ui::MakeRect("Top", root, {}, {600, kRowStep * HttpGameServices::kTop})->gameObject(), kTopY, HttpGameServices::kTop);
+    MakeRows(ui::MakeRect("Top", root, {}, {600, kRowStep * HttpGameServices::kTop})->gameObject(), kTopY,
+             HttpGameServices::kTop);
     ui::MakeText("YourRank", root, {0, -150, 0}, {600, 44}, "", 28, kGold);
     // Signed out, the rank line's place offers the sign-in.
-    Button* signIn = ui::MakeButton("ButtonLeaderboardSignIn", root, {0, -214, 0}, {280, 70}, "SIGN IN", 30, Color::Hex(0x66bb6a));
+    Button* signIn = ui::MakeButton("ButtonLeaderboardSignIn", root, {0, -214, 0}, {280, 70}, "SIGN IN", 30,
+                                    Color::Hex(0x66bb6a));
     signIn->_onClick.Add([view] {
       if (view->_services) view->_services->AskForName();
     });

@@ -20,9 +20,9 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  long status = 0;      // 0: no answer came (offline, refused, timed out, too long)
-  std::string body;     // at most kMaxBodyBytes
-  std::string error;    // why no answer came, for the log
+  long status = 0;         // 0: no answer came (offline, refused, timed out, too long)
+  std::string body;        // at most kMaxBodyBytes
+  std::string error;       // why no answer came, for the log
   std::string retryAfter;  // the Retry-After header of a 429, as sent
 
   bool Answered() const { return status != 0; }

@@ -80,8 +80,7 @@ class FetchTransport final : public HttpTransport {
       response.status = i_fetch->status;
       if (i_fetch->numBytes > 0 && i_fetch->data && static_cast<std::size_t>(i_fetch->numBytes) <= kMaxBodyBytes)
         response.body.assign(i_fetch->data, static_cast<std::size_t>(i_fetch->numBytes));
-      else if (i_fetch->numBytes > 0)
-        response.status = 0;
+      else if (i_fetch->numBytes > 0) response.status = 0;
       if (response.status == 0) response.error = "no answer from the server";
       owner->_answers.emplace_back(std::move(response), std::move(job->done));
       std::erase(owner->_open, job);

@@ -151,13 +151,13 @@ void WebBackend::Draw(const DrawList& i_frame) {
       }
       const Color& c = mesh.color;
       wf_js_mesh(file ? file->c_str() : "", reinterpret_cast<const float*>(mesh.vertices.data()), count,
-                 mesh.indices.empty() ? nullptr : mesh.indices.data(), static_cast<int>(mesh.indices.size()), c.r, c.g, c.b,
-                 c.a, mesh.flash ? 1 : 0);
+                 mesh.indices.empty() ? nullptr : mesh.indices.data(), static_cast<int>(mesh.indices.size()), c.r, c.g, c.b, c.a,
+                 mesh.flash ? 1 : 0);
     } else {
       const DrawText& t = item.text;
       if (t.text.empty() || t.fontSize <= 0 || !(t.scale > 0)) continue;
-      wf_js_text(t.text.c_str(), static_cast<int>(t.font), t.fontSize, t.scale, t.pos.x, t.pos.y, t.color.r, t.color.g, t.color.b, t.color.a,
-                 t.outline && t.outlineWidth > 0 ? 1 : 0, t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
+      wf_js_text(t.text.c_str(), static_cast<int>(t.font), t.fontSize, t.scale, t.pos.x, t.pos.y, t.color.r, t.color.g, t.color.b,
+                 t.color.a, t.outline && t.outlineWidth > 0 ? 1 : 0, t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
                  t.outlineColor.a, t.outlineWidth);
     }
   }

@@ -64,7 +64,8 @@ int main(int i_argc, char** i_argv) {
     } else a.mode = args[i];
   }
   if (a.mode != "top" && a.mode != "rank" && a.mode != "submit") {
-    std::cerr << "usage: wf_server_load --url URL top|rank|submit --requests N --concurrency C [--players LO-HI] [--corpus DIR]\n";
+    std::cerr
+        << "usage: wf_server_load --url URL top|rank|submit --requests N --concurrency C [--players LO-HI] [--corpus DIR]\n";
     return 2;
   }
   std::vector<std::string> corpus;
@@ -76,7 +77,8 @@ int main(int i_argc, char** i_argv) {
     if (corpus.empty()) return 2;
     httplib::Client c(a.url);
     for (int i = 0; i < a.concurrency; ++i) {
-      const auto r = c.Post("/v1/players", nlohmann::json{{"name", "Load " + std::to_string(stamp) + " " + std::to_string(i)}}.dump(),
+      const auto r = c.Post("/v1/players",
+                            nlohmann::json{{"name", "Load " + std::to_string(stamp) + " " + std::to_string(i)}}.dump(),
                             "application/json");
       if (!r || r->status != 201) {
         std::cerr << "could not register a load player\n";
@@ -113,7 +115,8 @@ int main(int i_argc, char** i_argv) {
         } else {
           // A variant of a corpus game that no one sent before: its header names another player.
           std::optional<wf::Replay> replay = wf::Replay::Decode(corpus[static_cast<std::size_t>(i) % corpus.size()]);
-          replay->player = "L" + std::to_string(stamp % 1000) + "-" + std::to_string(t) + "-" + std::to_string(i) + "-" + std::to_string(random() % 100000);
+          replay->player = "L" + std::to_string(stamp % 1000) + "-" + std::to_string(t) + "-" + std::to_string(i) + "-" +
+                           std::to_string(random() % 100000);
           httplib::Headers h{{"Authorization", "Bearer " + tokens[static_cast<std::size_t>(t)]}};
           answer = status(c.Post("/v1/scores", h, replay->Encode(), "application/octet-stream"));
         }
@@ -127,12 +130,19 @@ int main(int i_argc, char** i_argv) {
   for (auto& t : threads) t.join();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::sort(latencies.begin(), latencies.end());
-  const auto pct = [&](double p) { return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1))]; };
+  const auto pct = [&](double p) {
+    return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1))];
+  };
   nlohmann::json s = nlohmann::json::object();
   for (const auto& [status, n] : statuses) s[std::to_string(status)] = n;
-  std::cout << nlohmann::json{{"mode", a.mode},          {"requests", a.requests}, {"concurrency", a.concurrency},
-                              {"seconds", seconds},       {"perSecond", static_cast<double>(a.requests) / seconds},
-                              {"p50ms", pct(0.5)},        {"p99ms", pct(0.99)},     {"statuses", s}}
+  std::cout << nlohmann::json{{"mode", a.mode},
+                              {"requests", a.requests},
+                              {"concurrency", a.concurrency},
+                              {"seconds", seconds},
+                              {"perSecond", static_cast<double>(a.requests) / seconds},
+                              {"p50ms", pct(0.5)},
+                              {"p99ms", pct(0.99)},
+                              {"statuses", s}}
                    .dump()
             << "\n";
   return 0;

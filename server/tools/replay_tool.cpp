@@ -39,8 +39,9 @@ int main(int i_argc, char** i_argv) {
   if (args.size() == 2 && args[0] == "info") {
     const auto r = Read(args[1]);
     if (!r) return 1;
-    std::cout << nlohmann::json{{"mode", r->mode}, {"date", r->date}, {"seed", std::to_string(r->seed)}, {"player", r->player},
-                                {"score", r->result.score}, {"level", r->result.level}, {"events", r->events.size()}}
+    std::cout << nlohmann::json{{"mode", r->mode},           {"date", r->date},          {"seed", std::to_string(r->seed)},
+                                {"player", r->player},       {"score", r->result.score}, {"level", r->result.level},
+                                {"events", r->events.size()}}
                      .dump()
               << "\n";
     return 0;

@@ -42,21 +42,18 @@ TEST_P(CommandLineRefuses, WithAMessageAndStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineRefuses,
-    ::testing::Values(Refused{{"--save-dir", ""}, "an empty save folder"}, Refused{{"--data-dir", ""}, "an empty data folder"},
-                      Refused{{"--script", WORDFUSE_TEST_SOURCE_DIR}, "a folder as script"},
-                      Refused{{"--script", ""}, "an empty script name"},
-                      Refused{{"--date", "2026-02-30"}, "February has no 30th"},
-                      Refused{{"--date", "2026-02-29"}, "2026 is no leap year"},
-                      Refused{{"--date", "2100-02-29"}, "2100 is no leap year"},
-                      Refused{{"--date", "2026-04-31"}, "April has 30 days"}, Refused{{"--date", "2026-13-01"}, "no month 13"},
-                      Refused{{"--date", "2026-01-00"}, "no day 0"}, Refused{{"--dt", "1e-7"}, "a frame far below a millisecond"},
-                      Refused{{"--dt", "0.0009"}, "just below a millisecond"}, Refused{{"--dt", "1.5"}, "more than a second"},
-                      Refused{{"--dt", "nan"}, "not a number"}, Refused{{"--dt", "inf"}, "infinite"},
-                      Refused{{"--renderer", "opengl"}, "a renderer it does not offer"},
-                      Refused{{"--renderer", "Software"}, "renderers are named in lower case"},
-                      Refused{{"--renderer"}, "a renderer needs its name"},
-                      Refused{{"--replay"}, "a replay to watch needs its file"},
-                      Refused{{"--replay", ""}, "an empty replay name"}));
+    ::testing::Values(
+        Refused{{"--save-dir", ""}, "an empty save folder"}, Refused{{"--data-dir", ""}, "an empty data folder"},
+        Refused{{"--script", WORDFUSE_TEST_SOURCE_DIR}, "a folder as script"}, Refused{{"--script", ""}, "an empty script name"},
+        Refused{{"--date", "2026-02-30"}, "February has no 30th"}, Refused{{"--date", "2026-02-29"}, "2026 is no leap year"},
+        Refused{{"--date", "2100-02-29"}, "2100 is no leap year"}, Refused{{"--date", "2026-04-31"}, "April has 30 days"},
+        Refused{{"--date", "2026-13-01"}, "no month 13"}, Refused{{"--date", "2026-01-00"}, "no day 0"},
+        Refused{{"--dt", "1e-7"}, "a frame far below a millisecond"}, Refused{{"--dt", "0.0009"}, "just below a millisecond"},
+        Refused{{"--dt", "1.5"}, "more than a second"}, Refused{{"--dt", "nan"}, "not a number"},
+        Refused{{"--dt", "inf"}, "infinite"}, Refused{{"--renderer", "opengl"}, "a renderer it does not offer"},
+        Refused{{"--renderer", "Software"}, "renderers are named in lower case"},
+        Refused{{"--renderer"}, "a renderer needs its name"}, Refused{{"--replay"}, "a replay to watch needs its file"},
+        Refused{{"--replay", ""}, "an empty replay name"}));
 
 TEST(CommandLine, AcceptsTheEdgesOfItsRanges) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--date", "2024-02-29"},

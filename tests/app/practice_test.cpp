@@ -143,7 +143,8 @@ TEST(PracticeRun, APracticeGamesRecordAndReplay) {
   // The bot is made on the title, before the game it plays starts.
   std::ofstream(script) << "scene Title\nautoplay 0.05 300:0.9\npractice\nautoplay 600 300:0.9\nstats\n";
   ::testing::internal::CaptureStdout();
-  ASSERT_EQ(RunApp({"--headless", "--save-dir", (dir / "save").string(), "--data-dir", WORDFUSE_TEST_DATA_DIR, "--script", script.string(), "--seed", "5"},
+  ASSERT_EQ(RunApp({"--headless", "--save-dir", (dir / "save").string(), "--data-dir", WORDFUSE_TEST_DATA_DIR, "--script",
+                    script.string(), "--seed", "5"},
                    nullptr),
             0);
   const std::string out = ::testing::internal::GetCapturedStdout();

@@ -128,9 +128,9 @@ TEST(ReplayFile, WhatNoGameWritesIsRefusedWithItsReason) {
   std::string badMagic = good, badVersion = good, badInput = good, badLetter = good, hugeCount = good;
   badMagic[0] = 'X';
   badVersion[4] = 9;
-  badLetter[header + 3] = 'a';                                    // the first event: count, delta, input, letter
+  badLetter[header + 3] = 'a';                                                   // the first event: count, delta, input, letter
   badInput[header + 1 + 1 + 1 + 1 + 1] = static_cast<char>(ReplayInput::Count);  // the second event's input
-  hugeCount.replace(header, 1, "\xff\xff\x0b");                   // 196607 events in a file of a few dozen bytes
+  hugeCount.replace(header, 1, "\xff\xff\x0b");                                  // 196607 events in a file of a few dozen bytes
   Replay backwards = Handmade();
   backwards.hashes[1].second = 15;  // a hash that skips five seconds
   Replay early = Handmade();
@@ -204,9 +204,9 @@ TEST(ReplayCorpus, HoldsEveryInputAGameIsPlayedWith) {
     for (const ReplayEvent& e : r.events) seen.insert(e.input);
   }
   EXPECT_GE(seeds.size(), 4u);
-  for (ReplayInput i : {ReplayInput::Letter, ReplayInput::Back, ReplayInput::Enter, ReplayInput::TutorialClose,
-                        ReplayInput::Resume, ReplayInput::AppPause, ReplayInput::AppResume, ReplayInput::Blur,
-                        ReplayInput::Focus})
+  for (ReplayInput i :
+       {ReplayInput::Letter, ReplayInput::Back, ReplayInput::Enter, ReplayInput::TutorialClose, ReplayInput::Resume,
+        ReplayInput::AppPause, ReplayInput::AppResume, ReplayInput::Blur, ReplayInput::Focus})
     EXPECT_TRUE(seen.count(i)) << static_cast<int>(i);
 }
 
@@ -299,7 +299,8 @@ TEST_F(ReplayEdits, OneLetterChangedDiffersFromTheNextHashOn) {
   const ReplayVerdict v = CheckReplay(edited, kData);
   EXPECT_FALSE(v.valid);
   ASSERT_EQ(v.reason.rfind("state differs at ", 0), 0u) << v.reason;
-  const auto later = std::find_if(edited.hashes.begin(), edited.hashes.end(), [&](const ReplayHash& h) { return h.tick >= letter->tick; });
+  const auto later = std::find_if(edited.hashes.begin(), edited.hashes.end(),
+                                  [&](const ReplayHash& h) { return h.tick >= letter->tick; });
   ASSERT_NE(later, edited.hashes.end());
   std::set<std::string> afterTheEdit;
   for (auto h = later; h != edited.hashes.end(); ++h) afterTheEdit.insert("state differs at " + Replay::Clock(h->second));
@@ -528,10 +529,10 @@ TEST(ReplayRun, ABotStartedMidGameByAScriptKeepsAReplayThatVerifies) {
     const fs::path file = ScratchFile(".script");
     std::ofstream(file) << script;
     ::testing::internal::CaptureStdout();
-    ASSERT_EQ(RunApp({"--headless", "--save-dir", dir.string(), "--data-dir", kData.string(), "--seed", "3", "--script",
-                      file.string()},
-                     nullptr),
-              0);
+    ASSERT_EQ(
+        RunApp({"--headless", "--save-dir", dir.string(), "--data-dir", kData.string(), "--seed", "3", "--script", file.string()},
+               nullptr),
+        0);
     ::testing::internal::GetCapturedStdout();
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(dir / "replays")) files.push_back(e.path().string());

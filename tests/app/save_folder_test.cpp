@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, XdgSaveDirIs,
                                            Place{"/srv/data", "/home/ann", "/srv/data/Wordfuse/wordfuse"},
                                            Place{"/srv/data/", "/home/ann", "/srv/data/Wordfuse/wordfuse"},
                                            Place{"/srv/data", nullptr, "/srv/data/Wordfuse/wordfuse"},
-                                           Place{"/", "/home/ann", "/Wordfuse/wordfuse"},
-                                           Place{nullptr, nullptr, ""}, Place{"", "", ""}, Place{"data", "home/ann", ""}));
+                                           Place{"/", "/home/ann", "/Wordfuse/wordfuse"}, Place{nullptr, nullptr, ""},
+                                           Place{"", "", ""}, Place{"data", "home/ann", ""}));
 
 // A window run (the test environment's dummy video driver) without --save-dir, under a scratch
 // HOME, started from a scratch folder: its log shows where its save folder went.
@@ -64,7 +64,8 @@ class DefaultSaveFolder : public ::testing::Test {
   }
   void TearDown() override {
     for (const auto& [name, value] : _kept)
-      if (value) ::setenv(name.c_str(), value->c_str(), 1); else ::unsetenv(name.c_str());
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
     fs::current_path(_oldCwd);
     std::error_code ec;
     fs::remove_all(_dir, ec);
@@ -88,7 +89,8 @@ TEST_F(DefaultSaveFolder, IsUnderHomeWhenXdgDataHomeIsEmptyOrRelative) {
   for (const char* value : {"", "rel"}) {
     ::setenv("XDG_DATA_HOME", value, 1);
     EXPECT_EQ(Run(), 0) << "XDG_DATA_HOME='" << value << "'";
-    EXPECT_TRUE(fs::is_regular_file(_dir / "home/.local/share/Wordfuse/wordfuse/wordfuse.log")) << "XDG_DATA_HOME='" << value << "'";
+    EXPECT_TRUE(fs::is_regular_file(_dir / "home/.local/share/Wordfuse/wordfuse/wordfuse.log"))
+        << "XDG_DATA_HOME='" << value << "'";
     EXPECT_FALSE(fs::exists(_dir / "started-here/rel")) << "XDG_DATA_HOME='" << value << "'";
     fs::remove_all(_dir / "home/.local");
   }

@@ -45,7 +45,11 @@ TEST(Trophies, EachRuleAnswersHowFarAGameAndTheTotalsGo) {
       {"first_chain", {}, Tot(0, 0, 4, 0), 1},  // won in an earlier game
       {"chain_10", Game([](TrophyGame& g) { g.longestChain = 9; }), {}, 9},
       {"chain_10", Game([](TrophyGame& g) { g.longestChain = 12; }), {}, 10},
-      {"chain_10", Game([](TrophyGame& g) { g.chains = 40; g.longestChain = 3; }), Tot(0, 0, 900, 0), 3},
+      {"chain_10", Game([](TrophyGame& g) {
+         g.chains = 40;
+         g.longestChain = 3;
+       }),
+       Tot(0, 0, 900, 0), 3},
       {"combo_5", Game([](TrophyGame& g) { g.bestCombo = 4; }), {}, 4},
       {"combo_5", Game([](TrophyGame& g) { g.bestCombo = 5; }), {}, 5},
       {"chains_30", Game([](TrophyGame& g) { g.chains = 29; }), Tot(0, 0, 100, 0), 29},  // one game's chains only
@@ -60,28 +64,124 @@ TEST(Trophies, EachRuleAnswersHowFarAGameAndTheTotalsGo) {
       {"games_10", Over({}), Tot(9, 0, 0, 0), 10},
       {"games_100", Over({}), Tot(41, 0, 0, 0), 42},
       // 95 % of 200 letters: both halves, rounded down.
-      {"accurate_200", Over(Game([](TrophyGame& g) { g.letters = 260; g.accuracy = 0.95f; })), {}, 200},
-      {"accurate_200", Over(Game([](TrophyGame& g) { g.letters = 150; g.accuracy = 0.99f; })), {}, 150},
-      {"accurate_200", Over(Game([](TrophyGame& g) { g.letters = 400; g.accuracy = 0.949f; })), {}, 0},
-      {"accurate_200", Over(Game([](TrophyGame& g) { g.letters = 400; g.accuracy = -1; })), {}, 0},
-      {"accurate_200", Game([](TrophyGame& g) { g.letters = 400; g.accuracy = 1; }), {}, 0},
-      {"perfect_game", Over(Game([](TrophyGame& g) { g.lettersTyped = 100; g.accuracy = 1; })), {}, 1},
-      {"perfect_game", Over(Game([](TrophyGame& g) { g.lettersTyped = 99; g.accuracy = 1; })), {}, 0},
-      {"perfect_game", Over(Game([](TrophyGame& g) { g.lettersTyped = 500; g.accuracy = 0.99f; })), {}, 0},
-      {"no_backspace", Over(Game([](TrophyGame& g) { g.lettersTyped = 120; g.backspaces = 0; })), {}, 1},
-      {"no_backspace", Over(Game([](TrophyGame& g) { g.lettersTyped = 120; g.backspaces = 1; })), {}, 0},
+      {"accurate_200",
+       Over(Game([](TrophyGame& g) {
+         g.letters = 260;
+         g.accuracy = 0.95f;
+       })),
+       {},
+       200},
+      {"accurate_200",
+       Over(Game([](TrophyGame& g) {
+         g.letters = 150;
+         g.accuracy = 0.99f;
+       })),
+       {},
+       150},
+      {"accurate_200",
+       Over(Game([](TrophyGame& g) {
+         g.letters = 400;
+         g.accuracy = 0.949f;
+       })),
+       {},
+       0},
+      {"accurate_200",
+       Over(Game([](TrophyGame& g) {
+         g.letters = 400;
+         g.accuracy = -1;
+       })),
+       {},
+       0},
+      {"accurate_200",
+       Game([](TrophyGame& g) {
+         g.letters = 400;
+         g.accuracy = 1;
+       }),
+       {},
+       0},
+      {"perfect_game",
+       Over(Game([](TrophyGame& g) {
+         g.lettersTyped = 100;
+         g.accuracy = 1;
+       })),
+       {},
+       1},
+      {"perfect_game",
+       Over(Game([](TrophyGame& g) {
+         g.lettersTyped = 99;
+         g.accuracy = 1;
+       })),
+       {},
+       0},
+      {"perfect_game",
+       Over(Game([](TrophyGame& g) {
+         g.lettersTyped = 500;
+         g.accuracy = 0.99f;
+       })),
+       {},
+       0},
+      {"no_backspace",
+       Over(Game([](TrophyGame& g) {
+         g.lettersTyped = 120;
+         g.backspaces = 0;
+       })),
+       {},
+       1},
+      {"no_backspace",
+       Over(Game([](TrophyGame& g) {
+         g.lettersTyped = 120;
+         g.backspaces = 1;
+       })),
+       {},
+       0},
       {"no_backspace", Over(Game([](TrophyGame& g) { g.lettersTyped = 20; })), {}, 0},
       {"no_backspace", Game([](TrophyGame& g) { g.lettersTyped = 500; }), {}, 0},
       // Letters a minute over the whole game.
-      {"speed_150", Over(Game([](TrophyGame& g) { g.letters = 750; g.gameTime = 300; })), {}, 150},
-      {"speed_150", Over(Game([](TrophyGame& g) { g.letters = 749; g.gameTime = 300; })), {}, 149},
-      {"speed_250", Over(Game([](TrophyGame& g) { g.letters = 2000; g.gameTime = 480; })), {}, 250},
-      {"speed_250", Over(Game([](TrophyGame& g) { g.letters = 2000; g.gameTime = 0; })), {}, 0},
-      {"speed_250", Game([](TrophyGame& g) { g.letters = 2000; g.gameTime = 60; }), {}, 0},
+      {"speed_150",
+       Over(Game([](TrophyGame& g) {
+         g.letters = 750;
+         g.gameTime = 300;
+       })),
+       {},
+       150},
+      {"speed_150",
+       Over(Game([](TrophyGame& g) {
+         g.letters = 749;
+         g.gameTime = 300;
+       })),
+       {},
+       149},
+      {"speed_250",
+       Over(Game([](TrophyGame& g) {
+         g.letters = 2000;
+         g.gameTime = 480;
+       })),
+       {},
+       250},
+      {"speed_250",
+       Over(Game([](TrophyGame& g) {
+         g.letters = 2000;
+         g.gameTime = 0;
+       })),
+       {},
+       0},
+      {"speed_250",
+       Game([](TrophyGame& g) {
+         g.letters = 2000;
+         g.gameTime = 60;
+       }),
+       {},
+       0},
       {"overtime", Over(Game([](TrophyGame& g) { g.gameTime = 419.9f; })), {}, 419},
       {"overtime", Over(Game([](TrophyGame& g) { g.gameTime = 431; })), {}, 420},
       // The three item kinds, each once, in one game.
-      {"all_items", Game([](TrophyGame& g) { g.itemKinds = 0b011; g.itemsUsed = 9; }), {}, 2},
+      {"all_items",
+       Game([](TrophyGame& g) {
+         g.itemKinds = 0b011;
+         g.itemsUsed = 9;
+       }),
+       {},
+       2},
       {"all_items", Game([](TrophyGame& g) { g.itemKinds = 0b111; }), {}, 3},
       {"items_50", Game([](TrophyGame& g) { g.itemsUsed = 3; }), Tot(0, 0, 0, 46), 49},
       {"items_50", Game([](TrophyGame& g) { g.itemsUsed = 4; }), Tot(0, 0, 0, 46), 50},

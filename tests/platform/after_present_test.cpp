@@ -68,7 +68,8 @@ class AfterPresent : public test::EngineTest {
 TEST_F(AfterPresent, RunsAtTheEndOfItsFrameAfterThePicture) {
   Frames(3);
   // The frame after the last change shows nothing new: no picture, nothing after it.
-  EXPECT_EQ(_trace, (std::vector<std::string>{"update 1", "present", "after 1", "update 2", "present", "asked after", "after 2"}));
+  EXPECT_EQ(_trace,
+            (std::vector<std::string>{"update 1", "present", "after 1", "update 2", "present", "asked after", "after 2"}));
 }
 
 TEST_F(AfterPresent, AskedForBetweenFramesRunsAtTheEndOfTheNext) {

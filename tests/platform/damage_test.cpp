@@ -190,12 +190,9 @@ TEST_F(DamageFrames, ChangesOnTheSamePixelsDrawNothingAndTakeTheNewBoxes) {
 TEST_F(DamageFrames, AChangeUnderAnOpaquePanelCountsAsNone) {
   ItemBox panel = Box(0, 0, 640, 640);
   panel.opaque = PixelRect{0, 0, 640, 640};
-  _measure.boxes = {{"cursor@0", Box(50, 50, 4, 20)},
-                    {"cursor@1", Box(51, 50, 4, 20)},
-                    {"cursor@2", Box(50, 660, 4, 20)},
-                    {"panel@0", panel},
-                    {"label@0", Box(100, 700, 30, 20)},
-                    {"label@1", Box(100, 720, 30, 20)}};
+  _measure.boxes = {{"cursor@0", Box(50, 50, 4, 20)},   {"cursor@1", Box(51, 50, 4, 20)},
+                    {"cursor@2", Box(50, 660, 4, 20)},  {"panel@0", panel},
+                    {"label@0", Box(100, 700, 30, 20)}, {"label@1", Box(100, 720, 30, 20)}};
   DrawList shown;
   shown.items = {Label("cursor", 0), Label("panel"), Label("label", 0)};
   Frame(shown, nullptr);

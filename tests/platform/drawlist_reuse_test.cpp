@@ -81,32 +81,36 @@ TEST_F(DrawListReuse, ARefilledListIsExactlyAFreshBuild) {
   scroll->_content = content;
   std::vector<Text*> rows;
   for (int i = 0; i < 8; ++i)
-    rows.push_back(ui::MakeText("Row" + std::to_string(i), content->gameObject(), {200, -30.0f - 60.0f * static_cast<float>(i), 0},
-                                {380, 50}, "row " + std::to_string(i), 26));
+    rows.push_back(ui::MakeText("Row" + std::to_string(i), content->gameObject(),
+                                {200, -30.0f - 60.0f * static_cast<float>(i), 0}, {380, 50}, "row " + std::to_string(i), 26));
   Frames(1);
 
   // Each step changes the scene so that the list's slots change length and kind.
   const std::vector<std::pair<const char*, std::function<void()>>> steps{
       {"as built", [] {}},
       {"fewer items", [&] { viewport->gameObject()->SetActive(false); }},
-      {"more items than ever", [&] {
+      {"more items than ever",
+       [&] {
          viewport->gameObject()->SetActive(true);
          plain->_slice = 12;
        }},
-      {"kinds change places", [&] {
+      {"kinds change places",
+       [&] {
          plain->_slice = 0;
          round->_fillMethod = FillMethod::None;
          label->SetText("x");
          rows[0]->SetText("a longer first row");
        }},
-      {"no clip, a held button, a scrolled list", [&] {
+      {"no clip, a held button, a scrolled list",
+       [&] {
          scroll->_clipContent = false;
          button->SetHeld(true);
          scroll->SetScrollPosition(130);
        }},
       {"the light hidden", [&] { light->gameObject()->SetActive(false); }},
       {"nothing shown", [&] { canvas->SetActive(false); }},
-      {"everything again", [&] {
+      {"everything again",
+       [&] {
          canvas->SetActive(true);
          light->gameObject()->SetActive(true);
          scroll->_clipContent = true;
@@ -157,36 +161,48 @@ TEST_F(DrawListReuse, ALabelIsLaidOutAgainWhenAnythingItsLayoutDependsOnChanges)
   const std::vector<std::pair<const char*, std::function<void(Text&)>>> changes{
       {"the text, same length", [](Text& t) { t.SetText("WORLD"); }},
       {"size markup", [](Text& t) { t.SetText("<size=20>a</size>bc"); }},
-      {"markup read no more", [](Text& t) {
+      {"markup read no more",
+       [](Text& t) {
          t.SetText("<size=20>a</size>bc");
          t._richText = false;
        }},
       {"two lines", [](Text& t) { t.SetText("ONE\nTWO"); }},
       {"the font size", [](Text& t) { t._fontSize = 44; }},
       {"the alignment", [](Text& t) { t._alignment = TextAnchor::UpperRight; }},
-      {"the rectangle's size", [](Text& t) { t.gameObject()->GetComponent<RectTransform>()->_size = {400, 90}; }},
-      {"the rectangle's pivot", [](Text& t) { t.gameObject()->GetComponent<RectTransform>()->_pivot = {0, 1}; }},
-      {"best fit", [&](Text& t) {
+      {"the rectangle's size",
+       [](Text& t) {
+         t.gameObject()->GetComponent<RectTransform>()->_size = {400, 90};
+       }},
+      {"the rectangle's pivot",
+       [](Text& t) {
+         t.gameObject()->GetComponent<RectTransform>()->_pivot = {0, 1};
+       }},
+      {"best fit",
+       [&](Text& t) {
          t.SetText(longWord);
          t._bestFit = true;
        }},
-      {"best fit's smallest size", [&](Text& t) {
+      {"best fit's smallest size",
+       [&](Text& t) {
          t.SetText(longWord);
          t._bestFit = true;
          t._minSize = 22;
        }},
-      {"best fit on two lines", [&](Text& t) {
+      {"best fit on two lines",
+       [&](Text& t) {
          t.SetText(longWord + longWord);
          t._bestFit = true;
          t._minSize = 24;
          t._maxLines = 2;
          t.gameObject()->GetComponent<RectTransform>()->_size = {200, 120};
        }},
-      {"the end kept in view", [&](Text& t) {
+      {"the end kept in view",
+       [&](Text& t) {
          t.SetText(longWord + longWord);
          t._keepEndInView = true;
        }},
-      {"the place, the scale and the colours", [](Text& t) {
+      {"the place, the scale and the colours",
+       [](Text& t) {
          t.gameObject()->_localPosition = ui::FromTopLeft(300, 900);
          t.gameObject()->_localScale = {1.5f, 1.5f, 1};
          t._color = Color(1, 0, 0, 1);

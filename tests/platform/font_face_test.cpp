@@ -65,8 +65,8 @@ TEST_F(FontFaces, RunTexturesAreKeyedByFace) {
     TextRenderer text;
     TextRenderer::Token boldToken, condensedToken;
     const TextRenderer::Run bold = text.RunTexture(renderer, "MOMENTUM", 17, 0, false, &boldToken, FontFace::Bold);
-    const TextRenderer::Run condensed =
-        text.RunTexture(renderer, "MOMENTUM", 17, 0, false, &condensedToken, FontFace::CondensedBold);
+    const TextRenderer::Run condensed = text.RunTexture(renderer, "MOMENTUM", 17, 0, false, &condensedToken,
+                                                        FontFace::CondensedBold);
     ASSERT_NE(bold.texture, nullptr);
     ASSERT_NE(condensed.texture, nullptr);
     EXPECT_NE(bold.texture, condensed.texture);

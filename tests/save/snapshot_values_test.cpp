@@ -84,7 +84,8 @@ TEST_F(SnapshotValues, TypingCountsNoGameReachesLeaveTheGamesAccuracyUnknownToIt
       {"sound counts", [] {}, false},
       {"a snapshot from before the counts were kept",
        [] {
-         for (const char* key : {"typedchar", "acceptchar", "misscount", "backcount", "misstime", "inputs", "lettertime", "typinglost"})
+         for (const char* key :
+              {"typedchar", "acceptchar", "misscount", "backcount", "misstime", "inputs", "lettertime", "typinglost"})
            SaveStore::Remove(key, kBoard);
        },
        false},

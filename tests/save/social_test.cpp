@@ -519,7 +519,12 @@ TEST_F(Social, TheScreenNamesItsBoardAsTheSettingDoesAndNeverByItsIdentifier) {
       {"that board, before any score", [&] { Local().ShowLeaderboard(board); }, "Best final scores"},
       {"the client's pick, nothing stored", [] { Local().ShowLeaderboard(); }, LocalGameServices::kUnnamedBoard},
       {"a board the setting does not name", [] { Local().ShowLeaderboard("other"); }, LocalGameServices::kUnnamedBoard},
-      {"after a score", [&] { Report(board, {40}); Local().ShowLeaderboard(board); }, "Best final scores"},
+      {"after a score",
+       [&] {
+         Report(board, {40});
+         Local().ShowLeaderboard(board);
+       },
+       "Best final scores"},
       {"the client's pick after a score", [] { Local().ShowLeaderboard(); }, "Best final scores"},
   };
   for (const Case& c : cases) {
@@ -580,8 +585,13 @@ TEST_F(Social, BoardNamesFromABadSettingFallBack) {
 
 TEST_F(Social, StoredDatesShowInTheRecordsForm) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"2026-01-05", "2026/1/5"}, {"2026-12-24", "2026/12/24"}, {"0999-10-01", "999/10/1"},
-      {"2026-13-01", "2026-13-01"}, {"2026-1-5", "2026-1-5"},   {"yesterday!", "yesterday!"}, {"", ""},
+      {"2026-01-05", "2026/1/5"},
+      {"2026-12-24", "2026/12/24"},
+      {"0999-10-01", "999/10/1"},
+      {"2026-13-01", "2026-13-01"},
+      {"2026-1-5", "2026-1-5"},
+      {"yesterday!", "yesterday!"},
+      {"", ""},
   };
   for (const auto& [stored, shown] : cases) EXPECT_EQ(LocalGameServices::ShownDate(stored), shown) << stored;
 }

@@ -127,7 +127,7 @@ TEST_F(StatsFile, AKillBetweenTheRecordAndTheStatsCountsTheGameOnce) {
     EXPECT_EQ(s.GetTotals().games, 2);
     EXPECT_FLOAT_EQ(s.GetTotals().playTime, 550);
     EXPECT_EQ(s.GetTotals().letters, 100 + 200);  // 160 accepted at 80 %
-    EXPECT_EQ(s.LettersOf()[0].count, 4);          // the letters only the game knew are not made up
+    EXPECT_EQ(s.LettersOf()[0].count, 4);         // the letters only the game knew are not made up
     EXPECT_EQ(s.TakenRecords(), 2);
   };
   check(stats);
@@ -226,8 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Values, StatsDamage,
                                            DamageCase{"highestLevel", std::int32_t{21}},
                                            DamageCase{"missedWord_0", std::string("cat")},
                                            DamageCase{"missedWords", std::int32_t{2}},
-                                           DamageCase{"missedWords", std::int32_t{201}},
-                                           DamageCase{"taken", std::int32_t{-3}}));
+                                           DamageCase{"missedWords", std::int32_t{201}}, DamageCase{"taken", std::int32_t{-3}}));
 
 // The start-up: a save folder from before the stats starts them empty at its records; stats
 // that missed a record catch up.

@@ -158,8 +158,8 @@ TEST_F(TrophyStore, ADamagedTrophyValueDropsOnlyTheTrophyKeys) {
     bool damaged;
   };
   const Case cases[] = {
-      {"trophy_level_5", std::int32_t{5}, false},      // at its goal
-      {"trophy_level_5", std::int32_t{6}, true},       // past it
+      {"trophy_level_5", std::int32_t{5}, false},  // at its goal
+      {"trophy_level_5", std::int32_t{6}, true},   // past it
       {"trophy_chain_10", std::int32_t{-1}, true},
       {"trophy_games", std::int32_t{-3}, true},
       {"trophy_records", std::string("many"), true},

@@ -481,7 +481,8 @@ TEST_F(TitleTest, TheTitlesPartsLieInsideTheCanvasWithoutOverlapping) {
   for (GameObject* r : _engine->Roots()) {
     std::vector<GameObject*> found;
     Collect(r, "Caption", false, found);
-    for (GameObject* o : found) parts.emplace_back("Caption " + o->GetComponent<Text>()->GetText(), o->GetComponent<RectTransform>()->CanvasBounds());
+    for (GameObject* o : found)
+      parts.emplace_back("Caption " + o->GetComponent<Text>()->GetText(), o->GetComponent<RectTransform>()->CanvasBounds());
   }
   ASSERT_EQ(parts.size(), 13u) << "four icon captions";
   for (std::size_t i = 0; i < parts.size(); ++i) {

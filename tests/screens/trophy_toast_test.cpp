@@ -13,9 +13,7 @@ namespace {
 
 constexpr const char* kSoundTrophy = "SoundPlay : 240, False";
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
+bool Overlap(const Rect& a, const Rect& b) { return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax(); }
 
 class TrophyToast : public test::GameScreenTest {
  protected:

@@ -129,7 +129,7 @@ TEST_F(Online, RegistersOnceAndKeepsThePlayerOwnerOnly) {
   ASSERT_TRUE(client.Player().has_value());
 
   const std::filesystem::path file = _saveDir / HttpGameServices::kPlayerFile;
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the token is the player's password";
   std::ifstream in(file);
@@ -173,13 +173,12 @@ TEST_F(Online, TheNamePanelShowsTheServersRefusalsAndSignsInOnSuccess) {
     const char* message;
   };
   const Case cases[] = {
-      {"Al", "At least 3 characters"},                 // checked here, never sent
-      {"GRACE", "That name is taken"},                 // the server's 409, case-insensitive
+      {"Al", "At least 3 characters"},                        // checked here, never sent
+      {"GRACE", "That name is taken"},                        // the server's 409, case-insensitive
       {"Bad*Name", "Letters, digits, spaces, - and _ only"},  // the sign is not typed
   };
   for (const Case& c : cases) {
-    while (!Root("SignInPanel")->GetComponent<NamePanel>()->Typed().empty())
-      ASSERT_EQ(runner.RunLine("press Backspace"), "");
+    while (!Root("SignInPanel")->GetComponent<NamePanel>()->Typed().empty()) ASSERT_EQ(runner.RunLine("press Backspace"), "");
     ASSERT_EQ(runner.RunLine(std::string("keys ") + c.typed), "");
     if (std::string(c.message).find("only") == std::string::npos) {
       ASSERT_EQ(runner.RunLine("press Enter"), "") << "Enter presses SIGN IN, where the focus starts";
@@ -450,7 +449,8 @@ TEST(OnlineBoards, TodayAndThisWeekAreNamedByTheUtcDateAndTheIsoWeek) {
 TEST(OnlineAddress, OnlyAHostAndPortAreTaken) {
   EXPECT_EQ(HttpGameServices::NormalisedUrl("http://127.0.0.1:8080/"), "http://127.0.0.1:8080");
   EXPECT_EQ(HttpGameServices::NormalisedUrl("https://scores.example.org"), "https://scores.example.org");
-  for (const char* bad : {"", "127.0.0.1:8080", "ftp://host", "http://", "http://host/v1?x=1", "http://ho st", "file:///etc/passwd"})
+  for (const char* bad :
+       {"", "127.0.0.1:8080", "ftp://host", "http://", "http://host/v1?x=1", "http://ho st", "file:///etc/passwd"})
     EXPECT_EQ(HttpGameServices::NormalisedUrl(bad), "") << bad;
 }
 

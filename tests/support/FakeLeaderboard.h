@@ -106,9 +106,8 @@ class FakeLeaderboard {
   }
   static bool NameShaped(const std::string& i_name) {
     if (i_name.size() < 3 || i_name.size() > 20) return false;
-    return std::all_of(i_name.begin(), i_name.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_';
-    });
+    return std::all_of(i_name.begin(), i_name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_'; });
   }
   static std::string Lower(std::string i_text) {
     for (char& c : i_text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -122,15 +121,21 @@ class FakeLeaderboard {
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.score > b.score; });
   }
   nlohmann::json EntryJson(const Row& i_row, std::size_t i_index) const {
-    return {{"rank", i_index + 1}, {"player", i_row.player}, {"name", i_row.name}, {"score", i_row.score},
-            {"level", i_row.level}, {"replay", 1}, {"finishedAt", "2027-01-05T10:00:00Z"}};
+    return {{"rank", i_index + 1},
+            {"player", i_row.player},
+            {"name", i_row.name},
+            {"score", i_row.score},
+            {"level", i_row.level},
+            {"replay", 1},
+            {"finishedAt", "2027-01-05T10:00:00Z"}};
   }
 
   void Routes() {
     _server.Post("/v1/players", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(_mutex);
       const nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
-      if (!body.is_object() || !body.contains("name") || !body["name"].is_string() || !NameShaped(body["name"].get<std::string>()))
+      if (!body.is_object() || !body.contains("name") || !body["name"].is_string() ||
+          !NameShaped(body["name"].get<std::string>()))
         return Error(res, 422, "bad name", "Names are 3 to 20 letters, digits, spaces, - or _");
       const std::string name = body["name"].get<std::string>();
       for (const auto& [id, taken] : _names)
@@ -152,8 +157,7 @@ class FakeLeaderboard {
       if (_mode == Mode::Unavailable) return Error(res, 503, "unavailable", "Down for maintenance");
       const auto player = auth.rfind("Bearer ", 0) == 0 ? _tokens.find(auth.substr(7)) : _tokens.end();
       if (player == _tokens.end()) return Error(res, 401, "bad token", "Unknown token");
-      if (req.get_header_value("Content-Type") != "application/octet-stream")
-        return Error(res, 422, "bad file", "bad file");
+      if (req.get_header_value("Content-Type") != "application/octet-stream") return Error(res, 422, "bad file", "bad file");
       if (req.body.size() > 64 * 1024) return Error(res, 413, "too large", "over 64 KB");
       const std::size_t key = std::hash<std::string>{}(req.body);
       if (const auto it = _stored.find(key); it != _stored.end()) {
@@ -175,9 +179,9 @@ class FakeLeaderboard {
         return Error(res, 502, "bad gateway", "the answer was lost");
       }
       res.status = 201;
-      res.set_content(nlohmann::json{{"replay", id}, {"score", row.score}, {"level", row.level}, {"boards", {{"all", {{"rank", 1}}}}}}
-                          .dump(),
-                      "application/json");
+      res.set_content(
+          nlohmann::json{{"replay", id}, {"score", row.score}, {"level", row.level}, {"boards", {{"all", {{"rank", 1}}}}}}.dump(),
+          "application/json");
     });
     _server.Get(R"(/v1/boards/([A-Za-z0-9-]+)/top)", [this](const httplib::Request& req, httplib::Response& res) {
       std::unique_lock lock(_mutex);

@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
   if (!seedDate.empty()) {
     wf::Date d;
     if (std::sscanf(seedDate.c_str(), "%d-%d-%d", &d.year, &d.month, &d.day) != 3) return 2;
-    const char* names[] = {"Ada Lovelace", "Grace Hopper", "Alan Turing", "Edsger", "Barbara L", "Ken_T", "Dennis R",
-                           "Margaret H", "Linus", "Bjarne", "Frances A", "Niklaus W", "John B", "Donald K", "Radia P"};
+    const char* names[] = {"Ada Lovelace", "Grace Hopper", "Alan Turing", "Edsger",   "Barbara L",
+                           "Ken_T",        "Dennis R",     "Margaret H",  "Linus",    "Bjarne",
+                           "Frances A",    "Niklaus W",    "John B",      "Donald K", "Radia P"};
     for (int i = 0; i < 15; ++i) {
       const std::int64_t score = 2400 - 150 * i - (i % 3) * 20;
       server.Seed("all", {i + 1, names[i], score, 12 - i / 2});
