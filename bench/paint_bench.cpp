@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 #include "bench/FullBoard.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"

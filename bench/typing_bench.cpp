@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/TypingPanelBuild.h"
+#include "app/scenes/TypingPanelBuild.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "fuzz/FuzzInputs.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

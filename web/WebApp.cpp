@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 #include "app/ReplayCheck.h"
-#include "app/SavesNotKept.h"
-#include "app/ScriptRunner.h"
+#include "app/scenes/SavesNotKept.h"
+#include "app/script/ScriptRunner.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/web/WebBackend.h"

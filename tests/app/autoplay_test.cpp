@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 #include "save/TrophyData.h"
 #include "app/CommandLine.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "platform/Log.h"

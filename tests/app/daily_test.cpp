@@ -15,7 +15,7 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "core/DailyBoard.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"

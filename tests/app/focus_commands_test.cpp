@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "board/CellManager.h"
 #include "core/GameManager.h"
 #include "screens/UIGameMenuPanel.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "tests/support/TestEngine.h"
 
 namespace wf {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "board/Cell.h"
 #include "board/WordBlock.h"
 #include "core/GameManager.h"

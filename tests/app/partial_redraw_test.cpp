@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 #include "platform/render/Painter.h"
 #include "platform/text/TextRenderer.h"
 #include "tests/support/SkipTutorial.h"

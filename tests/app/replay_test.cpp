@@ -23,7 +23,7 @@
 
 #include "app/App.h"
 #include "app/ReplayCheck.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "core/GameManager.h"
 #include "core/Replay.h"
 #include "platform/BitCast.h"

@@ -17,8 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ReplayWatch.h"
-#include "app/ScriptRunner.h"
+#include "app/scenes/ReplayWatch.h"
+#include "app/script/ScriptRunner.h"
 #include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "core/Replay.h"

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ScriptRunner.h"
-#include "app/TypingPanelBuild.h"
+#include "app/script/ScriptRunner.h"
+#include "app/scenes/TypingPanelBuild.h"
 #include "platform/FocusNavigator.h"
 #include "platform/Input.h"
 #include "platform/UiBuild.h"

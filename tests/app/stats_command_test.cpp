@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "core/Trophies.h"
 #include "tests/support/SkipTutorial.h"
 #include "tests/support/TestEngine.h"

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "save/RecordData.h"
 #include "save/UserData.h"
 #include "tests/support/TestEngine.h"

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "platform/Scene.h"
 #include "tests/support/Png.h"
 #include "tests/support/TestEngine.h"

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/GameScene.h"
+#include "app/scenes/GameScene.h"
 #include "board/BlockWordFit.h"
 #include "platform/Camera.h"
 #include "platform/DrawListBuilder.h"

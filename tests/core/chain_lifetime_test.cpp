@@ -2,7 +2,7 @@
 // scored after the record, nor carried into the next game.
 #include <nlohmann/json.hpp>
 
-#include "app/GameCommands.h"
+#include "app/script/GameCommands.h"
 #include "core/InitManager.h"
 #include "tests/core/game_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameCommands.h"
+#include "app/script/GameCommands.h"
 #include "board/Cell.h"
 #include "core/InitManager.h"
 #include "platform/Time.h"

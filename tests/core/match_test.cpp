@@ -1,7 +1,7 @@
 // Typed words, chains, clearing and scoring.
 #include <nlohmann/json.hpp>
 
-#include "app/GameCommands.h"
+#include "app/script/GameCommands.h"
 #include "tests/core/game_fixture.h"
 
 namespace wf {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/App.h"
-#include "app/RecordScene.h"
+#include "app/scenes/RecordScene.h"
 #include "core/InitManager.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"

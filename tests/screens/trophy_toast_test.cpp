@@ -4,7 +4,7 @@
 // panel. The result panel lists the game's trophies.
 #include <algorithm>
 
-#include "app/GameScene.h"
+#include "app/scenes/GameScene.h"
 #include "screens/UITrophyToast.h"
 #include "tests/screens/game_screen_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/TypingPanelBuild.h"
+#include "app/scenes/TypingPanelBuild.h"
 #include "core/GameManager.h"
 #include "platform/UiBuild.h"
 #include "screens/UIInputPanel.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TypingPanelBuild.h"
+#include "app/scenes/TypingPanelBuild.h"
 #include "platform/UiBuild.h"
 #include "core/GameManager.h"
 #include "platform/Log.h"

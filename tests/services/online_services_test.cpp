@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/ScriptRunner.h"
-#include "app/ServerCommands.h"
+#include "app/script/ScriptRunner.h"
+#include "app/script/ServerCommands.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Widgets.h"

@@ -1,6 +1,6 @@
-#include "app/GameHudBuild.h"
+#include "app/scenes/GameHudBuild.h"
 
-#include "app/TypingPanelBuild.h"
+#include "app/scenes/TypingPanelBuild.h"
 
 #include "platform/UiBuild.h"
 #include "screens/PanelClockIcon.h"

@@ -1,12 +1,12 @@
-#include "app/TitleScene.h"
+#include "app/scenes/TitleScene.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "app/BannerTipsBuild.h"
-#include "app/SavesNotKept.h"
-#include "app/ServerCommands.h"
+#include "app/scenes/BannerTipsBuild.h"
+#include "app/scenes/SavesNotKept.h"
+#include "app/script/ServerCommands.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"

@@ -1,10 +1,10 @@
-#include "app/StatsScene.h"
+#include "app/scenes/StatsScene.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "app/BannerTipsBuild.h"
+#include "app/scenes/BannerTipsBuild.h"
 #include "platform/Chart.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"

@@ -1,4 +1,4 @@
-#include "app/BannerTipsBuild.h"
+#include "app/scenes/BannerTipsBuild.h"
 
 #include <array>
 

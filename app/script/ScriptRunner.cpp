@@ -1,4 +1,4 @@
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "app/RecordScene.h"
+#include "app/scenes/RecordScene.h"
 
 #include <array>
 
-#include "app/BannerTipsBuild.h"
-#include "app/ReplayWatch.h"
+#include "app/scenes/BannerTipsBuild.h"
+#include "app/scenes/ReplayWatch.h"
 #include "save/ReplayStore.h"
 #include "sound/SoundUtil.h"
 #include "platform/Scene.h"

@@ -1,11 +1,11 @@
-#include "app/GameCommands.h"
+#include "app/script/GameCommands.h"
 
 #include <variant>
 
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ReplayCheck.h"
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "board/Cell.h"
 #include "board/CellManager.h"
 #include "board/WordBlock.h"

@@ -1,11 +1,11 @@
-#include "app/ServerCommands.h"
+#include "app/script/ServerCommands.h"
 
-#include "app/ReplayWatch.h"
+#include "app/scenes/ReplayWatch.h"
 
 #include <memory>
 #include <variant>
 
-#include "app/ScriptRunner.h"
+#include "app/script/ScriptRunner.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

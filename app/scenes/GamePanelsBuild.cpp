@@ -1,4 +1,4 @@
-#include "app/GamePanelsBuild.h"
+#include "app/scenes/GamePanelsBuild.h"
 
 #include <array>
 #include <string>

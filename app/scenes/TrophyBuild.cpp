@@ -1,4 +1,4 @@
-#include "app/TrophyBuild.h"
+#include "app/scenes/TrophyBuild.h"
 
 #include "platform/UiBuild.h"
 #include "platform/Widgets.h"

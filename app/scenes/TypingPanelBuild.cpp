@@ -1,4 +1,4 @@
-#include "app/TypingPanelBuild.h"
+#include "app/scenes/TypingPanelBuild.h"
 
 #include <array>
 #include <string>

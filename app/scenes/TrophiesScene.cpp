@@ -1,9 +1,9 @@
-#include "app/TrophiesScene.h"
+#include "app/scenes/TrophiesScene.h"
 
 #include <string>
 
-#include "app/BannerTipsBuild.h"
-#include "app/TrophyBuild.h"
+#include "app/scenes/BannerTipsBuild.h"
+#include "app/scenes/TrophyBuild.h"
 #include "core/Trophies.h"
 #include "platform/Scene.h"
 #include "platform/ScrollRect.h"

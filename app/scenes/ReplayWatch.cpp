@@ -1,8 +1,8 @@
-#include "app/ReplayWatch.h"
+#include "app/scenes/ReplayWatch.h"
 
 #include <algorithm>
 
-#include "app/GameScene.h"
+#include "app/scenes/GameScene.h"
 #include "core/GameManager.h"
 #include "core/InitManager.h"
 #include "platform/BitCast.h"

@@ -1,4 +1,4 @@
-#include "app/SavesNotKept.h"
+#include "app/scenes/SavesNotKept.h"
 
 #include "platform/UiBuild.h"
 
