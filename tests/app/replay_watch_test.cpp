@@ -26,6 +26,7 @@
 #include "save/RecordData.h"
 #include "save/ReplayStore.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/ReplayCorpus.h"
 
 namespace wf {
 namespace {
@@ -33,18 +34,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kCorpus = fs::path(WORDFUSE_TEST_SOURCE_DIR) / "replays";
+const fs::path kCorpus = test::kReplayCorpus;
 
-std::string ReadBytes(const fs::path& i_file) {
-  std::ifstream in(i_file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-Replay CorpusReplay(const std::string& i_name) {
-  const auto replay = Replay::Decode(ReadBytes(kCorpus / i_name));
-  EXPECT_TRUE(replay) << i_name;
-  return replay.value_or(Replay{});
-}
+using test::CorpusReplay;
+using test::ReadBytes;
 
 // Every file under the folder with its bytes.
 std::map<std::string, std::string> FolderContents(const fs::path& i_dir) {
