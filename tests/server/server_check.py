@@ -6,6 +6,7 @@ database back with psql, and stops both, also when a check fails.
   server_check.py --server BIN --tool BIN --game BIN --data DIR --corpus DIR GROUP
 """
 import argparse
+import atexit
 import concurrent.futures
 import datetime
 import hashlib
@@ -68,7 +69,7 @@ class Cluster:
 class Server:
     def __init__(self, cluster, *extra):
         cmd = AS_USER + [ARGS.server, "--db", cluster.conninfo(), "--port", "0", "--data-dir", ARGS.data,
-                         "--workers", "4"] + list(extra)
+                         "--migrations", ARGS.migrations, "--workers", "4"] + list(extra)
         self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=ENV)
         line = self.proc.stdout.readline()
         prefix = "wordfuse-server listening on "
@@ -529,10 +530,9 @@ class Crash(ServerCase):
 
 class Workers(ServerCase):
     """A re-run that hangs is killed at its budget, one that crashes takes nothing else down."""
-    here = os.path.dirname(os.path.abspath(__file__))
 
     def refused_by(self, worker, *extra):
-        server = Server(self.cluster, "--worker-program", os.path.join(self.here, worker), *extra)
+        server = Server(self.cluster, "--worker-program", os.path.join(ARGS.workers, worker), *extra)
         try:
             p = register(server, "Worker " + worker.split("_")[0]).json()
             reply = submit(server, p["token"], corpus(CORPUS[2]))
@@ -692,6 +692,32 @@ class EndToEnd(ServerCase):
             self.assertEqual(self.cluster.sql(f"SELECT count(*) FROM replays WHERE player = {player}"), "1")
 
 
+def stage_for_server_user():
+    """Run as root, the server and the database run as nobody, who may not be able to reach the
+    checkout (a clone in a private folder, say): what the server reads (its program, the game's
+    data, the migrations, the test workers) is copied to a folder anyone can read, for this run."""
+    stage = tempfile.mkdtemp(prefix="wfs-stage", dir="/tmp")
+    os.chmod(stage, 0o755)
+    atexit.register(shutil.rmtree, stage, True)
+    server = os.path.join(stage, "wordfuse-server")
+    shutil.copy2(ARGS.server, server)
+    ARGS.server = server
+    ARGS.data = shutil.copytree(ARGS.data, os.path.join(stage, "data"))
+    ARGS.migrations = shutil.copytree(ARGS.migrations, os.path.join(stage, "migrations"))
+    workers = os.path.join(stage, "workers")
+    os.mkdir(workers)
+    for name in os.listdir(ARGS.workers):
+        if name.endswith("_worker.sh"):
+            shutil.copy2(os.path.join(ARGS.workers, name), workers)
+    ARGS.workers = workers
+    for root, dirs, files in os.walk(stage):
+        for d in dirs:
+            os.chmod(os.path.join(root, d), 0o755)
+        for f in files:
+            path = os.path.join(root, f)
+            os.chmod(path, 0o755 if os.access(path, os.X_OK) else 0o644)
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -700,6 +726,10 @@ def main():
     parser.add_argument("group")
     ARGS = parser.parse_args()
     ARGS.server_check_dir = os.path.dirname(os.path.abspath(__file__))
+    ARGS.migrations = os.path.join(os.path.dirname(os.path.dirname(ARGS.server_check_dir)), "server", "migrations")
+    ARGS.workers = ARGS.server_check_dir
+    if AS_USER:
+        stage_for_server_user()
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(globals()[ARGS.group])
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)
