@@ -23,7 +23,6 @@
 #include "app/script/ServerCommands.h"
 #include "app/scenes/TitleScene.h"
 #include "app/scenes/TrophiesScene.h"
-#include "app/WidgetsScene.h"
 #include "screens/UITitle.h"
 #include "core/DailyBoard.h"
 #include "core/InitManager.h"
@@ -45,7 +44,6 @@ namespace wf {
 
 void RegisterGame() {
   RegisterSoundTemplates();
-  RegisterWidgetsScene();
   RegisterGameScene();
   RegisterTitleScene();
   RegisterRecordScene();
@@ -126,11 +124,13 @@ void EndLog(const CommandLine& i_cl) {
   Debug::SetEcho(true);
 }
 
-int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_clock::time_point started);
+int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_clock::time_point started,
+              const std::function<void()>& i_moreScenes);
 
 }  // namespace
 
-int RunApp(const std::vector<std::string>& i_args, const char* i_argv0, std::chrono::steady_clock::time_point i_started) {
+int RunApp(const std::vector<std::string>& i_args, const char* i_argv0, std::chrono::steady_clock::time_point i_started,
+           const std::function<void()>& i_moreScenes) {
   const CommandLine cl = ParseCommandLine(i_args);
   if (!cl.error.empty()) {
     std::cerr << "wordfuse: " << cl.error << "\n" << HelpText();
@@ -157,7 +157,7 @@ int RunApp(const std::vector<std::string>& i_args, const char* i_argv0, std::chr
   StartLog(cl, options.saveDir);
   // Where the game reads its data from: the one line a maintainer needs when a table is missing.
   Debug::Log("Data Folder : " + options.dataDir.string());
-  const int status = RunEngine(cl, std::move(options), i_started);
+  const int status = RunEngine(cl, std::move(options), i_started, i_moreScenes);
   EndLog(cl);
   return status;
 }
@@ -199,7 +199,8 @@ void RunWindow(Engine& io_engine, SdlBackend& io_window, long i_frames, std::chr
              std::to_string(io_engine.PresentCount()) + " presented; caches hold " + io_window.CacheReport());
 }
 
-int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_clock::time_point started) {
+int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_clock::time_point started,
+              const std::function<void()>& i_moreScenes) {
   options.seedGiven = cl.seed.has_value();
   options.seed = cl.seed.value_or(0);
   options.version = WORDFUSE_VERSION;
@@ -223,6 +224,7 @@ int RunEngine(const CommandLine& cl, EngineOptions options, std::chrono::steady_
   }
   Engine engine(std::move(backend), options);
   RegisterGame();
+  if (i_moreScenes) i_moreScenes();
   // The day's board opens through the title, as its DAILY button does.
   if (cl.daily) UITitle::OpenDailyAtStart();
   const std::string scene = cl.daily ? std::string("Title") : cl.scene.empty() ? DefaultScene() : cl.scene;

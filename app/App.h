@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,10 @@ std::string DefaultScene();
 std::filesystem::path XdgSaveDir(const char* i_xdgDataHome, const char* i_home);
 
 // i_started: when main() began; a window run reports how long its first frame took from there.
+// i_moreScenes registers scenes besides the game's, once the engine exists: the game passes none;
+// a program of the tests built on the same app adds its demo scenes there.
 int RunApp(const std::vector<std::string>& i_args, const char* i_argv0,
-           std::chrono::steady_clock::time_point i_started = std::chrono::steady_clock::now());
+           std::chrono::steady_clock::time_point i_started = std::chrono::steady_clock::now(),
+           const std::function<void()>& i_moreScenes = {});
 
 }  // namespace wf

@@ -16,6 +16,7 @@
 #include "platform/UiBuild.h"
 #include "platform/Widgets.h"
 #include "screens/UIInputPanel.h"
+#include "tests/app/WidgetsScene.h"
 #include "tests/support/TestEngine.h"
 
 namespace wf {
@@ -44,6 +45,7 @@ class ScriptCommands : public test::EngineTest {
     g_keys = &_keys;
     g_wheel = &_wheel;
     RegisterGame();
+    RegisterWidgetsScene();
     _engine->LoadSceneNow("Widgets");
     _engine->Roots().front()->AddComponent<InputWatcher>();
     _runner = std::make_unique<ScriptRunner>(*_engine, _out);

@@ -1,4 +1,4 @@
-// The widgets scene run by its committed script, and what its screenshots show.
+// The widgets demo scene (a test scene) run by its committed script, and what its screenshots show.
 //
 // Expected look (canvas pixels, y downwards): a yellow title near the top and a subtitle whose
 // second half is smaller; a green bar filled to 60 % across x 110 … 610 at y 330 (the rest is the
@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/script/ScriptRunner.h"
 #include "platform/Scene.h"
+#include "tests/app/WidgetsScene.h"
 #include "tests/support/Png.h"
 #include "tests/support/TestEngine.h"
 
@@ -25,6 +26,7 @@ class WidgetsScene : public test::EngineTest {};
 
 TEST_F(WidgetsScene, ScriptedTapsChangeTheCountAndScreenshotsShowEveryWidget) {
   RegisterGame();
+  RegisterWidgetsScene();
   _engine->QueueScene("Widgets");
   const auto dir = std::filesystem::temp_directory_path() / "wf_widgets_test";
   std::filesystem::create_directories(dir);
@@ -91,6 +93,15 @@ TEST_F(WidgetsScene, ScriptedTapsChangeTheCountAndScreenshotsShowEveryWidget) {
   EXPECT_EQ(differs(130, 60, 590, 160), 0);
   // Typed text replaced the hint.
   EXPECT_GT(differs(200, 1050, 520, 1110), 50);
+}
+
+// The game's scenes leave the demo out: a run of the game cannot open it, a test adds it.
+TEST_F(WidgetsScene, OnlyATestRegistersIt) {
+  RegisterGame();
+  EXPECT_TRUE(_engine->HasScene("Title"));
+  EXPECT_FALSE(_engine->HasScene("Widgets"));
+  RegisterWidgetsScene();
+  EXPECT_TRUE(_engine->HasScene("Widgets"));
 }
 
 TEST_F(WidgetsScene, MalformedOrUnknownCommandsStopTheRunWithTheirLineNumber) {

@@ -18,6 +18,7 @@
 #include "services/AdsOperator.h"
 #include "services/AdsOperatorMain.h"
 #include "services/AdsPlatformAdMob.h"
+#include "tests/app/WidgetsScene.h"
 #include "tests/support/SkipTutorial.h"
 #include "tests/support/TestEngine.h"
 
@@ -795,6 +796,7 @@ TEST_F(AdsLocalNetwork, AnswersComeAFrameLater) {
 
 TEST_F(AdsLocalNetwork, FullScreenAdsSurviveASceneLoadAndShowOncePerLoad) {
   RegisterGame();
+  RegisterWidgetsScene();
   _engine->LoadSceneNow("Widgets");
   auto ad = LocalAdNetwork::Get().CreateInterstitial("i");
   int opened = 0;

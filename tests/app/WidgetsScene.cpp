@@ -1,4 +1,4 @@
-#include "app/WidgetsScene.h"
+#include "tests/app/WidgetsScene.h"
 
 #include <cstdio>
 

@@ -1,5 +1,6 @@
 // "Widgets": a small scene with one of every widget kind, for looking at the engine's drawing
-// and input on their own.
+// and input on their own. A test scene: the game does not register it (tests/app/widgets_demo_main.cpp
+// and the tests that load it do).
 #pragma once
 
 #include "platform/Component.h"
