@@ -29,7 +29,6 @@ struct DrawMesh {
   InlineVector<int, 6> indices;          // triangles
   Color color;                           // multiplies the picture
   bool flash = false;                    // drawn a second time, added, for the hit flash
-  bool stepped = false;                  // a picture drawn in angle steps (a light turning slowly)
   bool operator==(const DrawMesh&) const = default;
 };
 
@@ -59,6 +58,9 @@ struct ClipRect {
 struct DrawItem {
   enum class Kind : std::uint8_t { Mesh, Text } kind = Kind::Mesh;
   bool clipped = false;  // drawn only inside clip (a scrolling list's viewport)
+  // The widget's redraw-rate hint: when only such items changed, a window need show the change no
+  // more often than this many times a second (0: every frame it changes).
+  std::uint8_t redrawRate = 0;
   ClipRect clip;
   DrawMesh mesh;
   DrawText text;
@@ -73,19 +75,5 @@ struct DrawList {
   std::vector<DrawItem> items;
   bool operator==(const DrawList&) const = default;
 };
-
-// Whether the lists differ only in pictures drawn in angle steps: a light turning a step now and
-// then, which is no animation that needs every frame looked at.
-inline bool OnlySteppedDiffer(const DrawList& i_a, const DrawList& i_b) {
-  if (!(i_a.clearColor == i_b.clearColor) || i_a.items.size() != i_b.items.size()) return false;
-  bool differ = false;
-  for (std::size_t i = 0; i < i_a.items.size(); ++i) {
-    if (i_a.items[i] == i_b.items[i]) continue;
-    const DrawItem &a = i_a.items[i], &b = i_b.items[i];
-    if (a.kind != DrawItem::Kind::Mesh || b.kind != DrawItem::Kind::Mesh || !a.mesh.stepped || !b.mesh.stepped) return false;
-    differ = true;
-  }
-  return differ;
-}
 
 }  // namespace wf

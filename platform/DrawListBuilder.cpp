@@ -77,9 +77,9 @@ void Reset(DrawItem& io_item) {
     mesh.indices.clear();
     mesh.color = Color();
     mesh.flash = false;
-    mesh.stepped = false;
   }
   io_item.clipped = false;
+  io_item.redrawRate = 0;
   io_item.clip = ClipRect();
 }
 
@@ -179,37 +179,24 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
     const std::size_t first = _count;
     Color tint = Color::White();
     if (button && button->IsHeld()) tint = button->_pressedTint;
-    // A picture drawn at a rounded angle: its object's place with the rounded turn, so every frame
-    // of one step draws the very same numbers.
-    const auto placed = [&](const Image& i_image) {
-      if (!(i_image._drawAngleStep > 0)) return world;
-      const float angle = o->_localRotation, step = i_image._drawAngleStep;
-      float shown = std::round(angle / step) * step;
-      // The steps a period holds, when it holds a whole number of them.
-      const float perPeriod = i_image._drawAnglePeriod / step;
-      const float whole = std::round(perPeriod);
-      if (whole >= 1 && std::fabs(perPeriod - whole) < 1e-3f && std::fabs(angle / step) < 1e15f) {
-        const auto count = static_cast<long long>(whole);
-        long long n = static_cast<long long>(std::llround(angle / step)) % count;
-        if (n < 0) n += count;
-        shown = static_cast<float>(n) * step;
-      }
-      return WorldOf(o, Affine::Make(o->_localPosition, shown, o->_localScale));
-    };
-    // Its items marked as a picture drawn in steps, when it is one.
-    const auto image = [&](const Image& i_image) {
-      const std::size_t from = _count;
-      AddImage(i_image, *rt, placed(i_image), tint, DrawsFlash(i_image, renderer));
-      if (i_image._drawAngleStep > 0)
-        for (std::size_t i = from; i < _count; ++i) _list->items[i].mesh.stepped = true;
+    // A widget's redraw-rate hint goes with each item it draws, for the frame pacer.
+    const auto hint = [&](std::size_t i_from, std::uint8_t i_rate) {
+      if (i_rate > 0)
+        for (std::size_t i = i_from; i < _count; ++i) _list->items[i].redrawRate = i_rate;
     };
     for (std::size_t i = 0; i < parts.drawn.size(); ++i) {
       const Component* c = parts.drawn[i];
       if (!c->IsEnabled()) continue;
+      const std::size_t from = _count;
       if (i < parts.pictureCount) {
-        if (rt) image(*static_cast<const Image*>(c));
+        if (!rt) continue;
+        const auto& picture = *static_cast<const Image*>(c);
+        AddImage(picture, *rt, world, tint, DrawsFlash(picture, renderer));
+        hint(from, picture._redrawRate);
       } else {
-        AddText(*static_cast<const Text*>(c), rt, world);
+        const auto& text = *static_cast<const Text*>(c);
+        AddText(text, rt, world);
+        hint(from, text._redrawRate);
       }
     }
     if (i_clip.on) ClipFrom(first, i_clip.rect);

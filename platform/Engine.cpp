@@ -483,12 +483,11 @@ void Engine::RunOneFrame(bool i_look, bool i_seen) {
     const bool look = _pacer.Look(i_look, prompted);
     // Built into the spare list (its storage kept from frame to frame), swapped in when shown.
     if (look) BuildDrawList(_drawList);
-    const FramePacer::Show show = look ? FramePacer::Decide(_presentRequested || !(_drawList == _lastFrame), first)
+    const FramePacer::Show show = look ? _pacer.Decide(_drawList, _lastFrame, _presentRequested, first, _time)
                                        : FramePacer::Show::Skip;
     if (show == FramePacer::Show::Skip) {
       _pacer.Skipped();
     } else {
-      const bool stepped = !prompted && OnlySteppedDiffer(_drawList, _lastFrame);
       std::swap(_drawList, _lastFrame);
       _presentRequested = false;
       // The frame presented before this one is the spare list now, untouched until the next
@@ -496,7 +495,7 @@ void Engine::RunOneFrame(bool i_look, bool i_seen) {
       if (show == FramePacer::Show::Whole) _backend->Present(_lastFrame);
       else _backend->PresentOver(_lastFrame, _drawList);
       ++_presents;
-      _pacer.Presented(_backend->PresentChangedOutput(), stepped);
+      _pacer.Presented(_backend->PresentChangedOutput());
     }
   }
   // 8.

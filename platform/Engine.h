@@ -103,10 +103,6 @@ class Engine {
   // FramePacer).
   static constexpr int kStillFrames = FramePacer::kStillFrames;
   bool ScreenStill() const { return _pacer.Still(); }
-  // Whether the last frame looked at that showed something new changed only pictures drawn in
-  // angle steps (OnlySteppedDiffer): a window's loop then need not look at the tick before its
-  // next look to tell an animation from a step.
-  bool LastChangeStepped() const { return _pacer.LastChangeStepped(); }
 
   // Scene handling (SceneManager forwards here).
   void RegisterScene(std::string i_name, std::function<void()> i_builder);

@@ -11,10 +11,31 @@ namespace {
 
 bool IsShownHere(const GameObject* i_object) { return i_object->IsActiveSelf() && !i_object->IsDestroying(); }
 
-void FindTopmostScope(GameObject* i_object, FocusScope*& io_found) {
-  if (!IsShownHere(i_object)) return;
-  if (auto* scope = i_object->GetComponent<FocusScope>(); scope && scope->IsEnabled()) io_found = scope;
-  for (std::size_t i = 0; i < i_object->ChildCount(); ++i) FindTopmostScope(i_object->Child(i), io_found);
+// The scopes alive, in the order they were made.
+std::vector<FocusScope*>& LiveScopes() {
+  static std::vector<FocusScope*> scopes;
+  return scopes;
+}
+
+// Where a scope lies in a walk of the roots that visits a parent before its children (the root's
+// place among i_roots, then each child's place under its parent), outermost first; empty when the
+// scope is not shown (it or an object above it inactive or going) or lies under none of the roots.
+std::vector<std::size_t> ShownPlace(const FocusScope* i_scope, const std::vector<GameObject*>& i_roots) {
+  std::vector<std::size_t> place;
+  const GameObject* o = i_scope->gameObject();
+  for (; o && o->Parent(); o = o->Parent()) {
+    if (!IsShownHere(o)) return {};
+    const GameObject* parent = o->Parent();
+    std::size_t at = 0;
+    while (at < parent->ChildCount() && parent->Child(at) != o) ++at;
+    place.push_back(at);
+  }
+  if (!o || !IsShownHere(o)) return {};
+  const auto root = std::find(i_roots.begin(), i_roots.end(), o);
+  if (root == i_roots.end()) return {};
+  place.push_back(static_cast<std::size_t>(root - i_roots.begin()));
+  std::reverse(place.begin(), place.end());
+  return place;
 }
 
 bool IsUsable(const Button* i_button) {
@@ -66,9 +87,24 @@ void SortReadingOrder(std::vector<Button*>& io_buttons) {
 
 }  // namespace
 
+void FocusNavigator::ScopeMade(FocusScope* i_scope) { LiveScopes().push_back(i_scope); }
+
+void FocusNavigator::ScopeGone(FocusScope* i_scope) {
+  auto& scopes = LiveScopes();
+  scopes.erase(std::remove(scopes.begin(), scopes.end(), i_scope), scopes.end());
+}
+
 FocusScope* FocusNavigator::TopmostScope(const std::vector<GameObject*>& i_roots) {
+  // The topmost is the shown, enabled scope drawn last: the one a walk of the roots meets last.
   FocusScope* found = nullptr;
-  for (GameObject* r : i_roots) FindTopmostScope(r, found);
+  std::vector<std::size_t> foundPlace;
+  for (FocusScope* scope : LiveScopes()) {
+    if (!scope->IsEnabled()) continue;
+    std::vector<std::size_t> place = ShownPlace(scope, i_roots);
+    if (place.empty() || (found && place < foundPlace)) continue;
+    found = scope;
+    foundPlace = std::move(place);
+  }
   return found;
 }
 

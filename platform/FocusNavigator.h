@@ -49,6 +49,9 @@ class FocusNavigator {
 
   // The last shown, enabled focus scope in drawing order; none: nullptr.
   static FocusScope* TopmostScope(const std::vector<GameObject*>& i_roots);
+  // The scopes alive (FocusScope's constructor and destructor keep the list).
+  static void ScopeMade(FocusScope* i_scope);
+  static void ScopeGone(FocusScope* i_scope);
   // The buttons the focus can reach (inside the scope, or anywhere without one), in reading order.
   static std::vector<Button*> Candidates(const std::vector<GameObject*>& i_roots, const FocusScope* i_scope);
   // Whether the focus may rest on the button: shown, enabled, interactable, navigable and

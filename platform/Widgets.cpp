@@ -8,6 +8,7 @@
 #include "Engine.h"
 #include "GameObject.h"
 #include "Camera.h"
+#include "FocusNavigator.h"
 
 namespace wf {
 
@@ -316,5 +317,9 @@ void Button::Press() {
 }
 
 void Button::SetHeld(bool i_held) { _held = i_held; }
+
+FocusScope::FocusScope() { FocusNavigator::ScopeMade(this); }
+
+FocusScope::~FocusScope() { FocusNavigator::ScopeGone(this); }
 
 }  // namespace wf

@@ -3,6 +3,7 @@
 // (the canvas object scales them to world units). Drawing order is tree order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,8 +68,9 @@ class Text : public Component {
   bool _outline = false;
   Color _outlineColor = Color::Black();
   float _outlineWidth = 2;
-  bool _richText = true;  // reads <size=N> … </size>
-  bool _bestFit = false;  // shrinks the size (down to _minSize) until the widest line fits
+  bool _richText = true;         // reads <size=N> … </size>
+  std::uint8_t _redrawRate = 0;  // the redraw-rate hint, as Image's
+  bool _bestFit = false;         // shrinks the size (down to _minSize) until the widest line fits
   int _minSize = 10;
   // 2 (or more): with best fit, a one-line text that does not fit even at _minSize is broken in
   // two where the wider half is narrowest (at a space if it has one), at the largest size both
@@ -157,15 +159,10 @@ class Image : public Component {
   float _sliceSource = 0;                 // the border as a fraction of the picture (0: a quarter)
   bool _raycastTarget = false;            // catches pointer presses, so widgets under it see none
   DrawMode _drawMode = DrawMode::Normal;  // the look the hit flash swaps in
-  // Degrees: the picture is drawn at its object's rotation rounded to a multiple of this (0:
-  // exactly). A decoration that turns a little every frame (a light behind a panel) then changes
-  // the screen only when it has turned a whole step, and is drawn at that rate; it keeps turning
-  // at its own speed.
-  float _drawAngleStep = 0;
-  // Degrees: the picture looks the same turned by this (sixteen rays: 22.5), a whole number of
-  // steps. It is then drawn at its rounded angle less whole turns of this, so its frames repeat
-  // from one such turn to the next, to the bit (0: no such symmetry).
-  float _drawAnglePeriod = 0;
+  // The redraw-rate hint: an animation of this picture that looks smooth enough at this many
+  // steps a second (a light turning slowly behind a panel). When nothing else on screen changes, a
+  // window shows it no more often (see FramePacer); it goes on changing every frame. 0: every frame.
+  std::uint8_t _redrawRate = 0;
 
   void SetSprite(std::string i_name) { _sprite = std::move(i_name); }
   void SetFillAmount(float i_amount);
@@ -218,6 +215,13 @@ class Button : public Component {
 // button (none set: its first navigable button), so Enter presses that at once.
 class FocusScope : public Component {
  public:
+  // Every scope alive is known to the focus (FocusNavigator), which then need not search the
+  // whole tree for them each frame.
+  FocusScope();
+  ~FocusScope() override;
+  FocusScope(const FocusScope&) = delete;
+  FocusScope& operator=(const FocusScope&) = delete;
+
   Ref<Button> _defaultButton;
   bool _arrowsMoveFocus = true;  // false: the arrows belong to something else here (a list)
   // With the arrows moving the focus, false keeps Left and Right for the focused item (a

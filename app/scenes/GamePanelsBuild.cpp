@@ -177,11 +177,9 @@ GameObject* BuildResult(GameObject* i_canvas) {
   using namespace ui;
   GameObject* root = MakeOverlay("UIGameResult", i_canvas);
   Image* light = MakeImage("TrLight", root, FromTopLeft(360, 600), {1300, 1300}, Color::Hex(0xffe9a8, 0.8f), "Pictures/light");
-  // The light turns 0.4 degrees a frame and is drawn in steps of a fourteenth of its sixteen
-  // rays' repeat (22.5 / 14, about every fourth frame): a window redraws the margins round the
-  // panel fifteen times a second, not sixty, and the fourteen steps' pictures repeat.
-  light->_drawAngleStep = 22.5f / 14;
-  light->_drawAnglePeriod = 22.5f;
+  // The light turns 0.4 degrees a frame; fifteen steps a second look as smooth behind the panel,
+  // and a window then redraws the margins round it a quarter as often.
+  light->_redrawRate = 15;
   MakePanel(root, 630, {620, 900});
   Text* level = MakeText("TextLevel", root, FromTopLeft(360, 250), {560, 80}, "", 56, Color::Hex(0xffd54f));
   // What the smaller numbers in brackets are.

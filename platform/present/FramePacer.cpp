@@ -15,10 +15,40 @@ void FramePacer::Skipped() {
   _lastLookChanged = false;
 }
 
-void FramePacer::Presented(bool i_outputChanged, bool i_onlyStepped) {
-  _lastChangeStepped = i_onlyStepped;
-  // A still screen that shows something new now and then (a light turning in steps, a cursor's
-  // blink) stays still; two frames looked at in a row that both changed are an animation, and input
+int FramePacer::HintedRate(const DrawList& i_next, const DrawList& i_shown) {
+  if (!(i_next.clearColor == i_shown.clearColor) || i_next.items.size() != i_shown.items.size()) return 0;
+  int rate = 0;
+  for (std::size_t i = 0; i < i_next.items.size(); ++i) {
+    const DrawItem &a = i_next.items[i], &b = i_shown.items[i];
+    if (a == b) continue;
+    if (a.redrawRate == 0 || b.redrawRate == 0) return 0;
+    rate = std::max(rate, static_cast<int>(std::max(a.redrawRate, b.redrawRate)));
+  }
+  return rate;
+}
+
+FramePacer::Show FramePacer::Decide(const DrawList& i_next, const DrawList& i_shown, bool i_requested, bool i_first,
+                                    double i_now) {
+  _hinted = false;
+  _decidedAt = i_now;
+  if (i_first) return Show::Whole;
+  if (i_requested) return Show::OverShown;
+  if (i_next == i_shown) return Show::Skip;
+  // Input or a scene shows everything at once; a hinted change alone waits until it is due (half a
+  // tick early counts as due, so a hint of 15 is shown every fourth tick).
+  const int rate = _prompted ? 0 : HintedRate(i_next, i_shown);
+  if (rate > 0) {
+    if (i_now - _lastPresent + kTick / 2 < 1.0 / rate) return Show::Skip;
+    _hinted = true;
+  }
+  return Show::OverShown;
+}
+
+void FramePacer::Presented(bool i_outputChanged) {
+  _lastChangeHinted = _hinted;
+  _lastPresent = _decidedAt;
+  // A still screen that shows something new now and then (a cursor's blink, a hinted animation's
+  // step) stays still; two frames looked at in a row that both changed are an animation, and input
   // or a scene ends the stillness at once.
   if (!i_outputChanged) Calm();
   else if (!_wasStill || _prompted || _lastLookChanged) _stillFrames = 0;
@@ -42,9 +72,9 @@ FramePacer::Frames FramePacer::FramesToRun(double i_now) {
   }
   Frames ticks = StillFrames(_due, i_now);
   // The last two are looked at: a change in both is an animation, which ends the stillness.
-  // After a look that showed only a light's step, the last alone: a step comes once a batch,
-  // and anything else that starts to move is found at the next look and the one after.
-  const bool both = !_lastChangeStepped;
+  // After a look that showed only a hinted change, the last alone: such a change is shown at most
+  // once a batch, and anything else that starts to move is found at the next look and the one after.
+  const bool both = !_lastChangeHinted;
   for (std::size_t k = 0; k < ticks.count; ++k) ticks.look[k] = k + 1 == ticks.count || (both && k + 2 == ticks.count);
   return ticks;
 }

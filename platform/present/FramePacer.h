@@ -2,13 +2,19 @@
 //
 // The contract:
 //  - Per tick (Engine::RunFrame's last step), Look says whether the frame's draw list is built and
-//    compared at all, and Show whether a frame looked at is skipped (it draws what is on screen),
-//    presented whole (nothing presented yet) or presented over the frame on screen (the backend
-//    then draws only the damage). Skipped or Presented tells the pacer what came of it.
+//    compared at all, and Decide whether a frame looked at is skipped (it draws what is on screen,
+//    or what changed need not be shown yet), presented whole (nothing presented yet) or presented
+//    over the frame on screen (the backend then draws only the damage). Skipped or Presented tells
+//    the pacer what came of it.
+//  - A widget may give a redraw-rate hint (Image::_redrawRate, Text::_redrawRate: an animation that
+//    needs at most N steps a second, such as a light turning slowly behind a panel). A frame whose
+//    only changes are in hinted items is shown once 1/N s has passed since the last present (N the
+//    highest hint among them), and skipped before; the widget goes on changing every frame, and a
+//    window shows it where it has got to. The hint is read here alone.
 //  - A screen that showed nothing new for kStillFrames frames in a row is still, until input
 //    arrives, a scene loads or two frames looked at in a row both show something new. An animation
-//    changes every frame and is never still; a change now and then (a light turning in steps, a
-//    cursor's blink) is shown at the next look and leaves the screen still.
+//    changes every frame and is never still; a change now and then (a cursor's blink, a hinted
+//    animation's step) is shown at the next look and leaves the screen still.
 //  - Per turn of a window's loop (WaitBefore, FramesToRun, WaitAfter): a screen that is not still
 //    runs one frame a tick, each looked at; a still screen sleeps through kStillStride - 1 ticks
 //    (input wakes it at once, through the backend's WaitUntil), then runs the ticks that passed
@@ -21,6 +27,8 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+
+#include "platform/DrawList.h"
 
 namespace wf {
 
@@ -38,20 +46,22 @@ class FramePacer {
   // i_prompted (input came, a scene loaded, a present was asked for or none was made yet).
   bool Look(bool i_asked, bool i_prompted);
   enum class Show { Skip, Whole, OverShown };
-  // What to do with a frame looked at: i_differs, its list differs from the one on screen (or a
-  // present was asked for); i_first, nothing was presented yet.
-  static Show Decide(bool i_differs, bool i_first) {
-    if (i_first) return Show::Whole;
-    return i_differs ? Show::OverShown : Show::Skip;
-  }
-  // The frame was not looked at, or showed what is on screen.
+  // What to do with a frame looked at, the tick of i_now: i_next its list, i_shown the list on
+  // screen; i_requested, a present was asked for; i_first, nothing was presented yet.
+  Show Decide(const DrawList& i_next, const DrawList& i_shown, bool i_requested, bool i_first, double i_now);
+  // The frame was not looked at, or showed what is on screen (or a hinted change not due yet).
   void Skipped();
-  // The frame was presented: whether the output changed (a differing list may draw the same
-  // pixels), and whether it differed only in pictures drawn in angle steps.
-  void Presented(bool i_outputChanged, bool i_onlyStepped);
+  // The frame Decide chose was presented: whether the output changed (a differing list may draw
+  // the same pixels).
+  void Presented(bool i_outputChanged);
   bool Still() const { return _stillFrames >= kStillFrames; }
-  // Whether the last frame presented that changed something changed only stepped pictures.
-  bool LastChangeStepped() const { return _lastChangeStepped; }
+  // Whether the last frame presented that changed something changed only hinted items.
+  bool LastChangeHinted() const { return _lastChangeHinted; }
+
+  // How often a window need show the change from i_shown to i_next: 0 when anything without a
+  // redraw-rate hint differs (an item, items that came or went, the clear colour) or nothing
+  // does; else the highest hint among the items that differ.
+  static int HintedRate(const DrawList& i_next, const DrawList& i_shown);
 
   // -- per turn of a window's loop ---------------------------------------------------------------
   void StartLoop(double i_now) { _due = i_now; }
@@ -79,9 +89,12 @@ class FramePacer {
   // Per tick.
   int _stillFrames = 0;           // frames in a row whose look showed nothing new on the window
   bool _lastLookChanged = false;  // the frame before was looked at and showed something new
-  bool _lastChangeStepped = false;
-  bool _wasStill = false;  // at this tick's start
-  bool _prompted = false;  // this tick
+  bool _lastChangeHinted = false;
+  bool _hinted = false;        // the frame Decide chose to present changed only hinted items
+  double _decidedAt = 0;       // the tick Decide looked at last
+  double _lastPresent = -1e9;  // the tick of the last present
+  bool _wasStill = false;      // at this tick's start
+  bool _prompted = false;      // this tick
   // Per turn.
   double _due = 0;  // the next tick
   bool _turnStill = false;

@@ -1,22 +1,78 @@
 // The desktop's transport: one worker thread sends the requests one after another with libcurl,
-// so a slow or silent server never holds a frame up.
+// so a slow or silent server never holds a frame up. libcurl is loaded when the first request goes
+// out: with its TLS, Kerberos and LDAP libraries it is about 6 MB of memory, which a game played
+// offline (most games) never pays for.
 #ifndef __EMSCRIPTEN__
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/services/HttpTransport.h"
 
 namespace wf {
 namespace {
+
+// The calls of libcurl the transport makes, found in the library once it is loaded.
+struct CurlCalls {
+  CURLcode (*globalInit)(long) = nullptr;
+  CURL* (*easyInit)() = nullptr;
+  CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*easyPerform)(CURL*) = nullptr;
+  CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+  const char* (*easyStrerror)(CURLcode) = nullptr;
+  void (*easyCleanup)(CURL*) = nullptr;
+  curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+  void (*slistFreeAll)(curl_slist*) = nullptr;
+};
+
+template <typename F>
+bool Find(void* i_library, const char* i_name, F& o_call) {
+  o_call = reinterpret_cast<F>(dlsym(i_library, i_name));
+  return o_call != nullptr;
+}
+
+// libcurl, loaded and set up on first use (from the transport's worker thread); none when it
+// cannot be loaded, and every request is then answered with an error. o_problem: why not.
+const CurlCalls* LoadCurl(std::string& o_problem) {
+  static std::string problem;
+  static const CurlCalls* const loaded = []() -> const CurlCalls* {
+    void* library = nullptr;
+    for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+      if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!library) {
+      const char* why = dlerror();
+      problem = std::string("libcurl.so.4 could not be loaded (") + (why ? why : "unknown") + ")";
+      return nullptr;
+    }
+    static CurlCalls calls;
+    const bool found = Find(library, "curl_global_init", calls.globalInit) && Find(library, "curl_easy_init", calls.easyInit) &&
+                       Find(library, "curl_easy_setopt", calls.easySetopt) &&
+                       Find(library, "curl_easy_perform", calls.easyPerform) &&
+                       Find(library, "curl_easy_getinfo", calls.easyGetinfo) &&
+                       Find(library, "curl_easy_strerror", calls.easyStrerror) &&
+                       Find(library, "curl_easy_cleanup", calls.easyCleanup) &&
+                       Find(library, "curl_slist_append", calls.slistAppend) &&
+                       Find(library, "curl_slist_free_all", calls.slistFreeAll);
+    if (!found || calls.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      problem = "libcurl.so.4 lacks a call the game needs, or did not start";
+      return nullptr;
+    }
+    return &calls;
+  }();
+  o_problem = problem;
+  return loaded;
+}
 
 struct Received {
   std::string body;
@@ -56,8 +112,6 @@ std::size_t OnHeader(char* i_data, std::size_t i_size, std::size_t i_count, void
 class CurlTransport final : public HttpTransport {
  public:
   CurlTransport() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    _ready = initialised;
     _worker = std::thread([this] { Work(); });
   }
   ~CurlTransport() override {
@@ -80,6 +134,9 @@ class CurlTransport final : public HttpTransport {
   }
 
   void Deliver() override {
+    // Logged here, on the game's thread, once.
+    if (_unloaded && !_unloadedLogged.exchange(true))
+      Debug::Log("Http Library Missing : libcurl.so.4 could not be loaded; online play is off");
     std::vector<Answer> answers;
     {
       std::lock_guard lock(_mutex);
@@ -142,51 +199,54 @@ class CurlTransport final : public HttpTransport {
 
   HttpResponse Perform(const HttpRequest& i_request) {
     HttpResponse out;
-    CURL* curl = _ready ? curl_easy_init() : nullptr;
+    std::string problem;
+    const CurlCalls* c = LoadCurl(problem);
+    CURL* curl = c ? c->easyInit() : nullptr;
     if (!curl) {
-      out.error = "no HTTP library";
+      out.error = problem.empty() ? "no HTTP library" : problem;
+      if (!problem.empty()) _unloaded = true;
       return out;
     }
     Received received;
     curl_slist* headers = nullptr;
-    if (!i_request.contentType.empty()) headers = curl_slist_append(headers, ("Content-Type: " + i_request.contentType).c_str());
-    if (!i_request.bearer.empty()) headers = curl_slist_append(headers, ("Authorization: Bearer " + i_request.bearer).c_str());
+    if (!i_request.contentType.empty()) headers = c->slistAppend(headers, ("Content-Type: " + i_request.contentType).c_str());
+    if (!i_request.bearer.empty()) headers = c->slistAppend(headers, ("Authorization: Bearer " + i_request.bearer).c_str());
     // An empty Expect: a body goes out at once, without waiting for a 100 Continue.
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_URL, i_request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &received);
+    headers = c->slistAppend(headers, "Expect:");
+    c->easySetopt(curl, CURLOPT_URL, i_request.url.c_str());
+    c->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    c->easySetopt(curl, CURLOPT_TIMEOUT_MS, kTimeoutMs);
+    c->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    c->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    c->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    c->easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    c->easySetopt(curl, CURLOPT_WRITEDATA, &received);
+    c->easySetopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    c->easySetopt(curl, CURLOPT_HEADERDATA, &received);
     // A game that quits does not wait out a slow answer: the request is dropped (a submission
     // stays in the outbox for the next start).
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlTransport::OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    c->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    c->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlTransport::OnProgress);
+    c->easySetopt(curl, CURLOPT_XFERINFODATA, this);
     if (i_request.method == "POST") {
-      curl_easy_setopt(curl, CURLOPT_POST, 1L);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, i_request.body.data());
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(i_request.body.size()));
+      c->easySetopt(curl, CURLOPT_POST, 1L);
+      c->easySetopt(curl, CURLOPT_POSTFIELDS, i_request.body.data());
+      c->easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(i_request.body.size()));
     } else if (i_request.method != "GET") {
-      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, i_request.method.c_str());
+      c->easySetopt(curl, CURLOPT_CUSTOMREQUEST, i_request.method.c_str());
     }
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = c->easyPerform(curl);
     if (code == CURLE_OK) {
       long status = 0;
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+      c->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
       out.status = status;
       out.body = std::move(received.body);
       out.retryAfter = std::move(received.retryAfter);
     } else {
-      out.error = received.tooLong ? "the answer is too long" : curl_easy_strerror(code);
+      out.error = received.tooLong ? "the answer is too long" : c->easyStrerror(code);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    c->slistFreeAll(headers);
+    c->easyCleanup(curl);
     return out;
   }
 
@@ -194,8 +254,9 @@ class CurlTransport final : public HttpTransport {
     return static_cast<CurlTransport*>(i_self)->_stopping.load() ? 1 : 0;
   }
 
-  bool _ready = false;
   std::atomic<bool> _stopping{false};
+  std::atomic<bool> _unloaded{false};  // a request found libcurl missing
+  std::atomic<bool> _unloadedLogged{false};
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;

@@ -26,7 +26,7 @@ void ExpectSameItem(const DrawItem& a, const DrawItem& b) {
   EXPECT_EQ(a.mesh.indices, b.mesh.indices);
   EXPECT_EQ(a.mesh.color, b.mesh.color);
   EXPECT_EQ(a.mesh.flash, b.mesh.flash);
-  EXPECT_EQ(a.mesh.stepped, b.mesh.stepped);
+  EXPECT_EQ(a.redrawRate, b.redrawRate);
   EXPECT_EQ(a.text.text, b.text.text);
   EXPECT_EQ(a.text.fontSize, b.text.fontSize);
   EXPECT_EQ(a.text.scale, b.text.scale);
@@ -58,10 +58,9 @@ class DrawListReuse : public test::EngineTest {
 
 TEST_F(DrawListReuse, ARefilledListIsExactlyAFreshBuild) {
   GameObject* canvas = ui::MakeCanvas("Canvas");
-  // A light turned in steps first: hidden, its slot holds a plain picture, which is no step.
+  // A light with a redraw-rate hint first: hidden, its slot holds a plain picture, which has none.
   Image* light = ui::MakeImage("Light", canvas, ui::FromTopLeft(360, 640), {600, 600}, Color::White(), "Pictures/light");
-  light->_drawAngleStep = 10;
-  light->_drawAnglePeriod = 90;
+  light->_redrawRate = 15;
   light->gameObject()->_localRotation = 23;
   Image* plain = ui::MakeImage("Plain", canvas, ui::FromTopLeft(200, 200), {120, 80}, Color::White(), "Pictures/block_blue");
   Image* round = ui::MakeImage("Round", canvas, ui::FromTopLeft(500, 200), {100, 100}, Color(1, 0.5f, 0.5f, 1));

@@ -188,6 +188,38 @@ TEST_F(Focus, TheTopmostScopeHoldsTheFocusAndItsDefaultTakesItWhenItComesUp) {
   EXPECT_EQ(Visit(Key::Tab, 1), (Names{"Screen1"}));
 }
 
+// The topmost scope is the one drawn last, whatever order the scopes were made in: a panel made
+// later under a dialog (a lower sorting order) leaves the focus in the dialog, a scope nested in the
+// dialog takes it, and one under an inactive parent counts for nothing.
+TEST_F(Focus, TheScopeDrawnLastIsTopmostWhateverOrderTheyWereMadeIn) {
+  FocusScope* dialog = AddPanel("Dialog", 10);
+  Add("Yes", dialog->gameObject(), 200, 600);
+  Frames(1);
+  ASSERT_EQ(FocusedName(), "Yes");
+  FocusScope* under = AddPanel("Under", 5);
+  Add("UnderA", under->gameObject(), 360, 300);
+  Frames(1);
+  EXPECT_EQ(FocusedName(), "Yes");
+  EXPECT_EQ(FocusNavigator::TopmostScope(_engine->Roots()), dialog);
+
+  GameObject* holder = ui::MakeRect("Holder", dialog->gameObject(), ui::FromTopLeft(360, 900), {400, 200})->gameObject();
+  FocusScope* nested = holder->AddComponent<FocusScope>();
+  Add("Inner", holder, 360, 900);
+  Frames(1);
+  EXPECT_EQ(FocusedName(), "Inner");
+  EXPECT_EQ(FocusNavigator::TopmostScope(_engine->Roots()), nested);
+  holder->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(FocusedName(), "Yes");
+  nested->SetEnabled(false);
+  holder->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(FocusNavigator::TopmostScope(_engine->Roots()), dialog);
+  dialog->gameObject()->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(FocusedName(), "UnderA");
+}
+
 TEST_F(Focus, ArrowsMoveTheFocusOnlyWhereTheScopeLetsThem) {
   struct Case {
     bool scope;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace wf {
@@ -40,15 +41,44 @@ TEST(FramePacer, AStillScreenRunsTheTicksThatPassedEachAtItsTime) {
   }
 }
 
-// One looked tick as the engine runs it, and what it showed.
-enum class Came { Same, Changed, ChangedStepped, DrewNoPixels };
-void Tick(FramePacer& io_pacer, Came i_came, bool i_prompted = false) {
+// Draw lists to decide on: a block, a light with a redraw-rate hint of 15 and a label.
+struct Lists {
+  DrawList shown;
+  Lists() {
+    DrawItem light, block, label;
+    light.mesh.picture = "Pictures/light";
+    light.redrawRate = 15;
+    light.mesh.vertices = {{{0, 0}, {0, 0}}};
+    block.mesh.picture = "Pictures/stone";
+    block.mesh.vertices = {{{5, 5}, {0, 0}}};
+    label.kind = DrawItem::Kind::Text;
+    label.text.text = "FUSE";
+    shown.items = {block, light, label};
+  }
+  DrawList With(const std::function<void(DrawList&)>& i_change) const {
+    DrawList next = shown;
+    i_change(next);
+    return next;
+  }
+  DrawList Changed() const {
+    return With([](DrawList& l) { l.items[2].text.text = "FUSED"; });
+  }
+  DrawList Turned() const {
+    return With([](DrawList& l) { l.items[1].mesh.vertices[0].pos.x += 3; });
+  }
+};
+
+// One looked tick as the engine runs it, at i_now, and what it showed.
+enum class Came { Same, Changed, ChangedHinted, DrewNoPixels };
+void Tick(FramePacer& io_pacer, Came i_came, bool i_prompted = false, double i_now = 0) {
+  static const Lists lists;
   const bool look = io_pacer.Look(true, i_prompted);
-  if (!look || i_came == Came::Same) {
+  const DrawList next = i_came == Came::Same ? lists.shown : i_came == Came::ChangedHinted ? lists.Turned() : lists.Changed();
+  if (!look || io_pacer.Decide(next, lists.shown, false, false, i_now) == FramePacer::Show::Skip) {
     io_pacer.Skipped();
     return;
   }
-  io_pacer.Presented(i_came != Came::DrewNoPixels, i_came == Came::ChangedStepped);
+  io_pacer.Presented(i_came != Came::DrewNoPixels);
 }
 
 TEST(FramePacer, AScreenIsStillUntilTwoLooksInARowChangeOrInputComes) {
@@ -83,11 +113,80 @@ TEST(FramePacer, AScreenIsStillUntilTwoLooksInARowChangeOrInputComes) {
   EXPECT_FALSE(pacer.Still());
 }
 
-TEST(FramePacer, TheFirstFrameIsShownWholeThenOnlyFramesThatDiffer) {
-  EXPECT_EQ(FramePacer::Decide(false, true), FramePacer::Show::Whole);
-  EXPECT_EQ(FramePacer::Decide(true, true), FramePacer::Show::Whole);
-  EXPECT_EQ(FramePacer::Decide(true, false), FramePacer::Show::OverShown);
-  EXPECT_EQ(FramePacer::Decide(false, false), FramePacer::Show::Skip);
+// The first frame is shown whole, then only frames that differ; a change only of hinted items
+// waits until its hint is due since the last present, unless input came (prompted).
+TEST(FramePacer, DecidesWhatALookedFrameShows) {
+  using Show = FramePacer::Show;
+  const Lists lists;
+  struct Case {
+    const char* what;
+    DrawList next;
+    bool requested, first, prompted;
+    double sinceLastPresent;
+    Show show;
+    bool hinted;
+  };
+  const double t = 1.0 / 60;
+  const Case cases[] = {
+      {"the first frame", lists.shown, false, true, false, 10, Show::Whole, false},
+      {"the first frame, changed", lists.Changed(), false, true, false, 10, Show::Whole, false},
+      {"nothing new", lists.shown, false, false, false, 10, Show::Skip, false},
+      {"a present asked for", lists.shown, true, false, false, 0, Show::OverShown, false},
+      {"a label changed", lists.Changed(), false, false, false, t, Show::OverShown, false},
+      {"the light turned, a tick after a present", lists.Turned(), false, false, false, t, Show::Skip, false},
+      {"the light turned, three ticks after", lists.Turned(), false, false, false, 3 * t, Show::Skip, false},
+      {"the light turned, four ticks after", lists.Turned(), false, false, false, 4 * t, Show::OverShown, true},
+      {"the light turned, a second after", lists.Turned(), false, false, false, 1, Show::OverShown, true},
+      {"the light turned with input", lists.Turned(), false, false, true, t, Show::OverShown, false},
+  };
+  for (const Case& c : cases) {
+    FramePacer pacer;
+    const double at = 50.0;
+    if (!c.first) {  // a frame presented sinceLastPresent before
+      pacer.Look(true, true);
+      pacer.Decide(lists.Changed(), lists.shown, false, true, at - c.sinceLastPresent);
+      pacer.Presented(true);
+    }
+    pacer.Look(true, c.prompted);
+    EXPECT_EQ(pacer.Decide(c.next, lists.shown, c.requested, c.first, at), c.show) << c.what;
+    if (c.show == Show::Skip) continue;
+    pacer.Presented(true);
+    EXPECT_EQ(pacer.LastChangeHinted(), c.hinted) << c.what;
+  }
+}
+
+// A change's rate is the hint of the items that changed, when only hinted items did.
+TEST(FramePacer, AChangesRateIsItsHintedItemsHint) {
+  const Lists lists;
+  struct Case {
+    const char* what;
+    DrawList next;
+    int rate;
+  };
+  DrawList twice = lists.shown;
+  twice.items[0].redrawRate = 30;
+  const Case cases[] = {
+      {"nothing differs", lists.shown, 0},
+      {"the light turned", lists.Turned(), 15},
+      {"a label", lists.Changed(), 0},
+      {"the light and a block", lists.With([](DrawList& l) {
+         l.items[1].mesh.vertices[0].pos.x = 3;
+         l.items[0].mesh.vertices[0].pos.y = 9;
+       }),
+       0},
+      {"an item more", lists.With([&](DrawList& l) { l.items.push_back(lists.shown.items[1]); }), 0},
+      {"the light gone and a block in its place", lists.With([&](DrawList& l) { l.items[1] = l.items[0]; }), 0},
+      {"the clear colour", lists.With([](DrawList& l) { l.clearColor = Color(1, 0, 0, 1); }), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FramePacer::HintedRate(c.next, lists.shown), c.rate) << c.what;
+  // An item that only now gained or lost its hint is no hinted change.
+  EXPECT_EQ(FramePacer::HintedRate(twice, lists.shown), 0);
+  EXPECT_EQ(FramePacer::HintedRate(lists.shown, twice), 0);
+  // Two hinted items changed: the faster sets the pace.
+  DrawList both = twice;
+  both.items[0].mesh.vertices[0].pos.y = 9;
+  both.items[1].mesh.vertices[0].pos.x = 3;
+  EXPECT_EQ(FramePacer::HintedRate(both, twice), 30);
 }
 
 TEST(FramePacer, AWindowsLoopRunsATickAFrameAndAStillScreenAFewAtATime) {
@@ -117,10 +216,10 @@ TEST(FramePacer, AWindowsLoopRunsATickAFrameAndAStillScreenAFewAtATime) {
   EXPECT_EQ(std::vector<bool>(frames.look.begin(), frames.look.end()), (std::vector<bool>{false, false, true, true}));
   EXPECT_FALSE(pacer.WaitAfter());  // the next turn sleeps first
 
-  // After a look that showed only a stepped picture, the last alone.
-  Tick(pacer, Came::ChangedStepped);
+  // After a look that showed only a hinted change, the last alone.
+  Tick(pacer, Came::ChangedHinted, false, due + 3 * kTick);
   ASSERT_TRUE(pacer.Still());
-  EXPECT_TRUE(pacer.LastChangeStepped());
+  EXPECT_TRUE(pacer.LastChangeHinted());
   frames = pacer.FramesToRun(due + 7 * kTick + 0.001);
   ASSERT_EQ(frames.count, 4u);
   EXPECT_EQ(std::vector<bool>(frames.look.begin(), frames.look.end()), (std::vector<bool>{false, false, false, true}));

@@ -131,7 +131,7 @@ TEST_F(PresentTest, AStillScreensFramesShowChangesAtTheNextLookOrAtOnceWithInput
   _engine->RunFrame(true);
   EXPECT_EQ(_window->_presented, 2);
   EXPECT_EQ(_engine->LastFrame(), _window->LastFrame());
-  // A change now and then (a light turning in steps) leaves it still: the next look shows the next.
+  // A change now and then (a cursor's blink) leaves it still: the next look shows the next.
   EXPECT_TRUE(_engine->ScreenStill());
   _label->SetText("changed again");
   _engine->RunFrame(false);
@@ -159,114 +159,76 @@ TEST_F(PresentTest, AStillScreensFramesShowChangesAtTheNextLookOrAtOnceWithInput
   EXPECT_FALSE(_engine->ScreenStill());
 }
 
-// A picture drawn in angle steps: its object turns every frame, the picture is shown at the
-// nearest step, so the window is shown a new frame only when a step is passed.
-TEST_F(PresentTest, APictureDrawnInAngleStepsIsShownAtEachStep) {
-  _label->gameObject()->SetActive(false);
-  _image->_drawAngleStep = 1.5f;
-  Frames(1);
-  _image->gameObject()->AddComponent<Turn>();
-  Frames(1);
-  const int presents = PresentsOver(150);  // 60 degrees: forty steps of 1.5
-  EXPECT_GE(presents, 39);
-  EXPECT_LE(presents, 41);
-  // Drawn within half a step of where it has turned to.
-  const DrawMesh& mesh = _engine->BuildDrawList().items.back().mesh;
-  const Vec2 edge = mesh.vertices[1].pos - mesh.vertices[0].pos;
-  const float drawn = -std::atan2(edge.y, edge.x) * 180 / 3.14159265f;  // canvas y runs down
-  const float turned = std::remainder(_image->gameObject()->_localRotation, 360.0f);
-  EXPECT_NEAR(std::remainder(drawn - turned, 360.0f), 0.0f, 0.75f + 1e-3f);
-  EXPECT_NEAR(std::remainder(drawn, 1.5f), 0.0f, 1e-2f);
+// The angle a light's quad is drawn at, degrees anticlockwise (canvas y runs down).
+float DrawnAngle(const DrawMesh& i_mesh) {
+  const Vec2 edge = i_mesh.vertices[1].pos - i_mesh.vertices[0].pos;
+  return -std::atan2(edge.y, edge.x) * 180 / 3.14159265f;
 }
 
-// A picture that looks the same a period on (sixteen rays: 22.5 degrees) is drawn at its step
-// less whole periods: its frames repeat to the bit from one period to the next, whichever way it
-// turns. A period that is not a whole number of steps is no symmetry the steps can use.
-TEST_F(PresentTest, APictureWithARepeatIsDrawnTheSameAPeriodOn) {
+// An animation with a redraw-rate hint turns every frame but is shown at its rate, each time where
+// it has turned to, and the screen stays still for the window's loop; the frames between are
+// skipped whether the loop looks at each or at every fourth.
+TEST_F(PresentTest, AHintedAnimationIsShownAtItsRateWhereItHasGotTo) {
   _label->gameObject()->SetActive(false);
-  _image->_drawAngleStep = 22.5f / 14;
-  _image->_drawAnglePeriod = 22.5f;
-  const auto meshAt = [&](float i_degrees) {
-    _image->gameObject()->_localRotation = i_degrees;
-    return _engine->BuildDrawList().items.back().mesh;
-  };
-  for (const float at : {-7.3f, 0.0f, 3.1f, -400.2f}) {
-    const DrawMesh first = meshAt(at);
-    EXPECT_TRUE(first == meshAt(at - 22.5f)) << at;
-    EXPECT_TRUE(first == meshAt(at + 45.0f)) << at;
-    EXPECT_TRUE(first == meshAt(at - 22.5f * 31)) << at;
-    EXPECT_FALSE(first == meshAt(at - 22.5f / 14)) << at;  // a step on is another picture
-  }
-  // Still drawn where it has turned to, up to the symmetry: within half a step of a period's turn.
-  const DrawMesh mesh = meshAt(-100.0f);
-  const Vec2 edge = mesh.vertices[1].pos - mesh.vertices[0].pos;
-  const float drawn = -std::atan2(edge.y, edge.x) * 180 / 3.14159265f;
-  EXPECT_NEAR(std::remainder(drawn + 100.0f, 22.5f), 0.0f, 22.5f / 28 + 1e-3f);
-
-  _image->_drawAnglePeriod = 20.0f;  // 12.44 steps
-  EXPECT_FALSE(meshAt(-7.3f) == meshAt(-27.3f));
-}
-
-// A change made only by pictures drawn in steps tells the window's loop it may look once a batch;
-// any other change, alone or beside a step, does not.
-TEST_F(PresentTest, AChangeOfALightsStepAloneIsMarkedSo) {
-  _image->_drawAngleStep = 22.5f / 14;
-  _image->_drawAnglePeriod = 22.5f;
+  _image->_redrawRate = 15;
+  Frames(1);
   _image->gameObject()->AddComponent<Turn>();
   Frames(Engine::kStillFrames + 1);
-  int steps = 0;
-  for (int f = 0; f < 60; ++f) {
-    const int before = _window->_presented;
-    _engine->RunFrame(true);
-    if (_window->_presented == before) continue;
-    ++steps;
-    EXPECT_TRUE(_engine->LastChangeStepped()) << "frame " << f;
-  }
-  EXPECT_GE(steps, 14);
-  // The label changes too: not a step alone.
-  for (int f = 0; f < 8; ++f) {
-    _label->SetText("count " + std::to_string(f));
-    _engine->RunFrame(true);
-    EXPECT_FALSE(_engine->LastChangeStepped()) << "frame " << f;
+  struct Case {
+    const char* what;
+    int lookEvery;
+    int rate;
+    int presents;  // over 120 frames
+  };
+  const Case cases[] = {
+      {"every frame looked at, 15 a second", 1, 15, 30}, {"every fourth looked at, 15 a second", 4, 15, 30},
+      {"every frame looked at, 10 a second", 1, 10, 20}, {"every fourth looked at, 10 a second: on the looks", 4, 10, 15},
+      {"60 a second: every frame", 1, 60, 120},
+  };
+  for (const Case& c : cases) {
+    _image->_redrawRate = static_cast<std::uint8_t>(c.rate);
+    Frames(8);
+    int presents = 0;
+    for (int f = 1; f <= 120; ++f) {
+      const int before = _window->_presented;
+      _engine->RunFrame(f % c.lookEvery == 0);
+      if (_window->_presented == before) continue;
+      ++presents;
+      const float turned = _image->gameObject()->_localRotation;
+      EXPECT_NEAR(std::remainder(DrawnAngle(_engine->LastFrame().items.back().mesh) - turned, 360.0f), 0.0f, 1e-2f)
+          << c.what << " frame " << f;
+      if (c.rate < 60) {
+        EXPECT_TRUE(_engine->ScreenStill()) << c.what << " frame " << f;
+        EXPECT_TRUE(_engine->Pacer().LastChangeHinted()) << c.what;
+      }
+    }
+    EXPECT_NEAR(presents, c.presents, 1) << c.what;
   }
 }
 
-TEST(DrawListSteps, OnlyPicturesDrawnInStepsDiffer) {
-  DrawItem light, block, label;
-  light.mesh.picture = "Pictures/light";
-  light.mesh.stepped = true;
-  light.mesh.vertices = {{{0, 0}, {0, 0}}};
-  block.mesh.picture = "Pictures/stone";
-  block.mesh.vertices = {{{5, 5}, {0, 0}}};
-  label.kind = DrawItem::Kind::Text;
-  label.text.text = "FUSE";
-  DrawList shown;
-  shown.items = {block, light, label};
-  const auto with = [&](const std::function<void(DrawList&)>& i_change) {
-    DrawList next = shown;
-    i_change(next);
-    return next;
-  };
-  struct Case {
-    const char* what;
-    DrawList next;
-    bool stepped;
-  };
-  const Case cases[] = {
-      {"nothing differs", shown, false},
-      {"the light turned", with([](DrawList& l) { l.items[1].mesh.vertices[0].pos.x = 3; }), true},
-      {"a block moved", with([](DrawList& l) { l.items[0].mesh.vertices[0].pos.y = 9; }), false},
-      {"the light and a block", with([](DrawList& l) {
-         l.items[1].mesh.vertices[0].pos.x = 3;
-         l.items[0].mesh.vertices[0].pos.y = 9;
-       }),
-       false},
-      {"a label", with([](DrawList& l) { l.items[2].text.text = "FUSED"; }), false},
-      {"an item more", with([&](DrawList& l) { l.items.push_back(light); }), false},
-      {"the light gone and a block in its place", with([&](DrawList& l) { l.items[1] = block; }), false},
-      {"the clear colour", with([](DrawList& l) { l.clearColor = Color(1, 0, 0, 1); }), false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(OnlySteppedDiffer(c.next, shown), c.stepped) << c.what;
+// A hinted change beside any other change is no longer held back: the label that changes every
+// frame is shown every frame, the light with it; input shows at once what it changed.
+TEST_F(PresentTest, AHintedChangeBesideAnotherIsShownAtOnce) {
+  _image->_redrawRate = 15;
+  _image->gameObject()->AddComponent<Turn>();
+  Frames(Engine::kStillFrames + 4);
+  for (int f = 0; f < 8; ++f) {
+    _label->SetText("count " + std::to_string(f));
+    EXPECT_EQ(PresentsOver(1), 1) << "frame " << f;
+    EXPECT_FALSE(_engine->Pacer().LastChangeHinted()) << "frame " << f;
+  }
+  _label->SetText("still");
+  Frames(Engine::kStillFrames + 4);
+  ASSERT_TRUE(_engine->ScreenStill());
+  Frames(3);  // the hint is due again
+  _engine->Inject(PlatformEvent::Of(PlatformEvent::Type::Expose));
+  EXPECT_EQ(PresentsOver(1), 1);
+  _image->_color = Color(1, 0.5f, 0.5f, 1);  // a change of another kind on the hinted item itself
+  PlatformEvent typed = PlatformEvent::Of(PlatformEvent::Type::Text);
+  typed.text = "a";
+  _engine->Inject(typed);
+  EXPECT_EQ(PresentsOver(1), 1);
+  EXPECT_EQ(_engine->LastFrame().items.back().mesh.color, _image->_color);
 }
 
 TEST_F(PresentTest, AScreenshotIsAPresentAndLeavesNothingToShowAfter) {
