@@ -385,11 +385,30 @@ template <bool kOneColour, bool kAlpha, bool kArgb>
   auto* pixels = static_cast<Uint8*>(io_target->pixels);
   const std::size_t pw = static_cast<std::size_t>(i_picture.w);
   const int w = i_area.w;
+  const bool untinted = tr == 255 && tg == 255 && tb == 255 && ta == 255;
   for (int y = 0; y < i_area.h; ++y) {
     Uint32* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(i_area.y + y) * io_target->pitch) + i_area.x;
     const std::size_t at = static_cast<std::size_t>(i_from.y + y) * pw + static_cast<std::size_t>(i_from.x);
     const Uint8* alphas = kOneColour ? i_picture.alpha.data() + at : nullptr;
     const Uint32* texels = kOneColour ? nullptr : i_picture.argb.data() + at;
+    if constexpr (!kOneColour) {
+      // An opaque row of a picture drawn untinted (a stone, a panel's middle) covers what is under
+      // it: its texels' colours go in as they are, which is what the blend below gives for them.
+      if (untinted) {
+        Uint32 all = 0xff000000u;
+        for (int x = 0; x < w; ++x) all &= texels[x];
+        if ((all >> 24) == 0xff) {
+          const Uint32 top = kAlpha ? 0xffu << aShift : 0;
+          for (int x = 0; x < w; ++x) {
+            const Uint32 texel = texels[x];
+            const Uint32 rgb = (((texel >> 16) & 0xff) << rShift) | (((texel >> 8) & 0xff) << gShift) |
+                               ((texel & 0xff) << bShift);
+            row[x] = rgb | (kAlpha ? top : row[x] & ~rgbMask);
+          }
+          continue;
+        }
+      }
+    }
     for (int x = 0; x < w; ++x) {
       Uint16 a, r, g, b;
       if constexpr (kOneColour) {
