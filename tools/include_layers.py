@@ -11,6 +11,7 @@ lists the layers from the top down with what each part uses.
 Run:  python3 tools/include_layers.py [ROOT]   (ROOT: the checkout, default the current folder)
 """
 
+import argparse
 import os
 import re
 import sys
@@ -96,9 +97,13 @@ def layers(edges, parts):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else "."
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("root", nargs="?", default=".", help="the checkout (default: the current folder)")
+    root = ap.parse_args().root
     edges, files = read_edges(root)
     parts = set(files)
+    if not parts:
+        sys.exit(f"include_layers: no sources of the game under {root}")
     groups, level = layers(edges, parts)
     by_level = defaultdict(list)
     for i, g in enumerate(groups):
