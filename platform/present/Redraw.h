@@ -29,7 +29,8 @@ struct RedrawFrame {
   std::size_t copied = 0;
   // Whole only: the items to draw first and keep in a new backing store (0: none).
   std::size_t build = 0;
-  // Regions only: every item's box, so an item that misses a region is not drawn into it.
+  // Regions only: every item's box, so an item that misses a region is not drawn into it (the
+  // decision's own, read until Drawn).
   const std::vector<ItemBox>* boxes = nullptr;
   // The output shows this frame already (its changes land on the very pixels they had): nothing
   // was measured for it and nothing of it is recorded.
