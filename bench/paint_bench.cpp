@@ -84,6 +84,7 @@ struct Output {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<Painter> painter;
+  Redraw redraw;
   CanvasViewport viewport;
 };
 
@@ -92,13 +93,13 @@ void PaintFrames(benchmark::State& state, const std::vector<DrawList>& i_frames)
   Output out;
   // One pass first, so pictures are loaded and kept copies made as in a window that has run.
   for (std::size_t i = 0; i < i_frames.size(); ++i) {
-    out.painter->Draw(i_frames[i], out.viewport, i ? &i_frames[i - 1] : nullptr);
+    PaintFrame(*out.painter, out.redraw, i_frames[i], out.viewport, i ? &i_frames[i - 1] : nullptr);
     SDL_RenderPresent(out.renderer);
   }
   double drawnPixels = 0, presented = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < i_frames.size(); ++i) {
-      out.painter->Draw(i_frames[i], out.viewport, &i_frames[i ? i - 1 : i_frames.size() - 1]);
+      PaintFrame(*out.painter, out.redraw, i_frames[i], out.viewport, &i_frames[i ? i - 1 : i_frames.size() - 1]);
       SDL_RenderPresent(out.renderer);
       const auto& drawn = out.painter->LastDrawn();
       presented += !drawn.empty();
@@ -109,7 +110,7 @@ void PaintFrames(benchmark::State& state, const std::vector<DrawList>& i_frames)
   state.SetItemsProcessed(static_cast<std::int64_t>(frames));
   state.counters["presented"] = presented / frames;
   state.counters["drawnShare"] = drawnPixels / (frames * kWidth * kHeight);
-  state.counters["layerItems"] = static_cast<double>(out.painter->StoredItems());
+  state.counters["layerItems"] = static_cast<double>(out.redraw.StoredItems());
   state.counters["msPerFrame"] = benchmark::Counter(frames / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -119,14 +120,14 @@ void PaintFramesPaced(benchmark::State& state, const std::vector<DrawList>& i_fr
   IMG_Init(IMG_INIT_PNG);
   Output out;
   for (std::size_t i = 0; i < i_frames.size(); ++i) {
-    out.painter->Draw(i_frames[i], out.viewport, i ? &i_frames[i - 1] : nullptr);
+    PaintFrame(*out.painter, out.redraw, i_frames[i], out.viewport, i ? &i_frames[i - 1] : nullptr);
     SDL_RenderPresent(out.renderer);
   }
   for (auto _ : state) {
     double spent = 0;
     for (std::size_t i = 0; i < i_frames.size(); ++i) {
       const auto start = std::chrono::steady_clock::now();
-      out.painter->Draw(i_frames[i], out.viewport, &i_frames[i ? i - 1 : i_frames.size() - 1]);
+      PaintFrame(*out.painter, out.redraw, i_frames[i], out.viewport, &i_frames[i ? i - 1 : i_frames.size() - 1]);
       SDL_RenderPresent(out.renderer);
       const auto end = std::chrono::steady_clock::now();
       spent += std::chrono::duration<double>(end - start).count();

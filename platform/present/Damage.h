@@ -60,6 +60,9 @@ class ItemMeasure {
   // The next frame's record of the item becomes the one on screen (the same-pixels check took
   // the boxes it measured).
   virtual void Adopt(std::size_t i_index) = 0;
+  // The frame is not the one on screen and is drawn (Redraw asks before measuring its items):
+  // the painter's caches start a frame of their own.
+  virtual void NewFrame() {}
 };
 
 class Damage {

@@ -104,12 +104,23 @@ bool CopyRects(const Upright& i_quad, SDL_Texture* i_texture, SDL_Rect& o_part, 
 
 }  // namespace
 
+namespace {
+
+bool IsSoftware(SDL_Renderer* i_renderer) {
+  SDL_RendererInfo info;
+  return i_renderer && SDL_GetRendererInfo(i_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
 Painter::Painter(SDL_Renderer* i_renderer, TextRenderer& i_text, SDL_Surface* i_target)
-    : _renderer(i_renderer), _text(i_text), _target(i_target), _cache(i_renderer) {
+    : _renderer(i_renderer),
+      _text(i_text),
+      _software(IsSoftware(i_renderer)),
+      _pixels(i_renderer, i_target, _software),
+      _cache(i_renderer) {
   // Read when a texture is made: pictures and text runs are scaled smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_RendererInfo info;
-  _software = _renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Painter::~Painter() { _text.ReleaseTextures(_renderer); }
@@ -142,92 +153,96 @@ bool Painter::StillHolds(const DrawItem& i_item, std::size_t i_index, const Item
 
 void Painter::Adopt(std::size_t i_index) { _shownKept[i_index] = _nextKept[i_index]; }
 
-void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen) {
-  if (!_renderer) return;
-  _drawn.clear();
-  _nextKept.assign(i_frame.items.size(), ItemKept{});
-  _damage.Compare(i_frame, i_onScreen);
-  // Only items that land on the very pixels they had changed (a bar shrinking by a hair): the
-  // output shows this frame already. Not a frame for the caches either: what is on screen keeps
-  // its pictures and text.
-  if (i_onScreen && _damage.SameAsShown(i_frame, i_viewport, *i_onScreen, *this)) return;
+void Painter::NewFrame() {
   _cache.NextFrame();
   _text.NextFrame();
-  const bool viewportOk = !i_viewport.rect.Empty();
-  std::size_t head = 0;  // items at the head of the list drawing what they drew on screen
-  bool sameView = false;
-  if (i_onScreen && viewportOk) {
-    sameView = _damage.Measure(i_frame, i_viewport, *i_onScreen, *this);
-    head = _damage.StillHead(i_frame, *i_onScreen);
-  }
-  // The backing store: kept while this frame leaves its items alike; made when recent frames all
-  // left enough alike at their head (a whole frame drawn, the store copied halfway through).
-  SDL_Surface* target = _software && i_onScreen && viewportOk ? Target() : nullptr;
-  _store.Check(target, head, i_onScreen, i_frame, _damage);
-  // The dirty regions, now that it is known what the backing store keeps (its items are copied
-  // from it, not drawn).
-  std::vector<PixelRect> regions{i_viewport.rect};
-  if (sameView) regions = _damage.Regions(i_frame, *i_onScreen, i_viewport, _store.Items());
-  bool whole = regions.size() == 1 && regions[0] == i_viewport.rect;
-  const std::size_t build = _store.ToBuild(target, head);
-  if (build > 0) {
-    whole = true;
-    regions.assign(1, i_viewport.rect);
-  }
-  PaintRegions(i_frame, i_viewport, regions, whole, build);
-  const bool valid = i_onScreen && viewportOk;
-  _damage.Shown(valid, i_viewport);
-  if (valid) _shownKept.swap(_nextKept);
 }
 
-void Painter::PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const std::vector<PixelRect>& i_regions,
-                           bool i_whole, std::size_t i_build) {
+void Painter::Begin(const DrawList& i_frame) {
+  _drawn.clear();
+  _built = false;
+  _nextKept.assign(i_frame.items.size(), ItemKept{});
+}
+
+void Painter::Draw(const DrawList& i_frame, const CanvasViewport& i_viewport) {
+  if (!_renderer) return;
+  Begin(i_frame);
+  NewFrame();
+  RedrawFrame whole;
+  whole.draw = RedrawFrame::Draw::Whole;
+  whole.regions.assign(1, i_viewport.rect);
+  Paint(i_frame, i_viewport, whole);
+}
+
+void Painter::Paint(const DrawList& i_frame, const CanvasViewport& i_viewport, const RedrawFrame& i_plan) {
+  if (i_plan.shown) return;
+  PaintRegions(i_frame, i_viewport, i_plan);
+  if (i_plan.kept) _shownKept.swap(_nextKept);
+}
+
+void PaintFrame(Painter& io_painter, Redraw& io_redraw, const DrawList& i_frame, const CanvasViewport& i_viewport,
+                const DrawList* i_onScreen) {
+  if (!io_painter.Renderer()) return;
+  io_painter.Begin(i_frame);
+  const RedrawFrame plan = io_redraw.Plan(i_frame, i_viewport, i_onScreen, io_painter.Measures(), io_painter.Store());
+  io_painter.Paint(i_frame, i_viewport, plan);
+  io_redraw.Drawn(plan, i_viewport, io_painter.StoreBuilt());
+}
+
+void Painter::ClearOutput(const PixelRect& i_output, std::size_t i_stored) {
+  if (i_stored > 0) {
+    _pixels.CopyOut(i_output);  // the bars and the still items, as the backing store holds them
+    return;
+  }
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+}
+
+void Painter::PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const RedrawFrame& i_plan) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(_renderer, &width, &height);
   const PixelRect output{0, 0, width, height};
-  const std::size_t stored = _store.Items();
-  if (i_whole) {
+  const bool whole = i_plan.draw == RedrawFrame::Draw::Whole;
+  if (whole) {
     _drawn.push_back(output);
-    if (stored > 0) {
-      _store.CopyOut(_renderer, Target(), output);  // the bars and the still items, as it holds them
-    } else {
-      SDL_RenderSetClipRect(_renderer, nullptr);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-      SDL_RenderClear(_renderer);
-    }
+    ClearOutput(output, i_plan.copied);
   } else {
-    _drawn = i_regions;
+    _drawn = i_plan.regions;
   }
-  if (!i_viewport.rect.Empty()) {
-    const std::vector<ItemBox>* boxes = i_whole ? nullptr : &_damage.NextBoxes();
-    const SDL_Color clear = ToSdl(i_frame.clearColor);
-    for (const PixelRect& region : i_regions) {
-      if (stored > 0) {
-        if (!i_whole) _store.CopyOut(_renderer, Target(), region);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        PaintItems(i_frame, i_viewport, region, boxes, stored);
-        continue;
-      }
-      const SDL_Rect sdlRegion = ToSdl(region);
-      SDL_RenderSetClipRect(_renderer, &sdlRegion);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-      SDL_RenderFillRect(_renderer, &sdlRegion);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-      if (i_build == 0) {
-        PaintItems(i_frame, i_viewport, region, boxes);
-        continue;
-      }
-      // The still items, then their pixels taken for the backing store, then the rest over them.
-      PaintItems(i_frame, i_viewport, region, nullptr, 0, i_build);
-      SDL_RenderSetClipRect(_renderer, nullptr);
-      _store.Build(_renderer, Target(), i_build, output);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-      PaintItems(i_frame, i_viewport, region, nullptr, i_build);
-    }
-  }
+  if (!i_viewport.rect.Empty())
+    for (const PixelRect& region : i_plan.regions) PaintRegion(i_frame, i_viewport, region, i_plan, output);
   SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void Painter::PaintRegion(const DrawList& i_frame, const CanvasViewport& i_viewport, const PixelRect& i_region,
+                          const RedrawFrame& i_plan, const PixelRect& i_output) {
+  const bool whole = i_plan.draw == RedrawFrame::Draw::Whole;
+  const std::vector<ItemBox>* boxes = whole ? nullptr : i_plan.boxes;
+  if (i_plan.copied > 0) {
+    if (!whole) _pixels.CopyOut(i_region);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    PaintItems(i_frame, i_viewport, i_region, boxes, i_plan.copied);
+    return;
+  }
+  const SDL_Color clear = ToSdl(i_frame.clearColor);
+  const SDL_Rect sdlRegion = ToSdl(i_region);
+  SDL_RenderSetClipRect(_renderer, &sdlRegion);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderFillRect(_renderer, &sdlRegion);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  if (i_plan.build == 0) {
+    PaintItems(i_frame, i_viewport, i_region, boxes);
+    return;
+  }
+  // The still items, then their pixels taken for the backing store, then the rest over them.
+  PaintItems(i_frame, i_viewport, i_region, nullptr, 0, i_plan.build);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  _built = _pixels.Keep(i_output);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  PaintItems(i_frame, i_viewport, i_region, nullptr, i_plan.build);
 }
 
 void Painter::PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const PixelRect& i_region,
@@ -412,57 +427,14 @@ void Painter::PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport
   }
 }
 
-bool Painter::PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
-                            const SDL_Rect& i_clip, SDL_Surface* io_target) {
-  const SDL_Color colour = TintedColour(i_picture, i_tint);
-  const CoverageRuns* runs = _cache.KeptCoverage(i_name, i_picture, i_quad, i_tint, i_clip, io_target);
-  return runs && BlendCoverage(io_target, *runs, colour);
-}
-
-SDL_Surface* Painter::Target() const {
-  if (_target) return _target;
-  SDL_Window* window = SDL_RenderGetWindow(_renderer);
-  return window ? SDL_GetWindowSurface(window) : nullptr;
-}
-
 bool Painter::PaintTurned(const DrawMesh& i_mesh) {
   TurnedQuad quad;
   if (SDL_GetRenderTarget(_renderer) != nullptr ||
       !FindTurnedQuad(_vertices.data(), static_cast<int>(_vertices.size()), i_mesh.indices.data(),
                       static_cast<int>(i_mesh.indices.size()), quad))
     return false;
-  SDL_Surface* target = Target();
-  const TurnedSource* picture = target ? _cache.TurnedPixels(i_mesh.picture) : nullptr;
-  if (!picture) return false;
-  SDL_Rect clip{0, 0, target->w, target->h};
-  if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
-  // What SDL has queued goes into the pixels first, so the picture lands over it.
-  SDL_RenderFlush(_renderer);
-  const SDL_Color tint = ToSdl(i_mesh.color);
-  if (picture->OneColour() && !i_mesh.flash && PaintCoverage(i_mesh.picture, *picture, quad, tint, clip, target)) return true;
-  if (!DrawTurnedPicture(target, clip, *picture, quad, tint, false)) return false;
-  if (i_mesh.flash) DrawTurnedPicture(target, clip, *picture, quad, tint, true);
-  return true;
-}
-
-bool Painter::BlitsDirect() const { return _software && BlitsDirectInto(Target()); }
-
-SDL_Surface* Painter::DirectTarget() const {
-  return BlitsDirect() && SDL_GetRenderTarget(_renderer) == nullptr ? Target() : nullptr;
-}
-
-bool Painter::BlitDirect(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint,
-                         bool i_flash) {
-  SDL_Surface* target = DirectTarget();
-  if (!target || i_part.w != i_dst.w || i_part.h != i_dst.h) return false;
-  SDL_Rect clip{0, 0, target->w, target->h};
-  if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
-  // What SDL has queued goes into the pixels first, so the picture lands over it.
-  SDL_RenderFlush(_renderer);
-  const SDL_Point at{i_dst.x, i_dst.y};
-  if (!DrawUprightPicture(target, clip, i_pixels, i_part, at, i_tint, false)) return false;
-  if (i_flash) DrawUprightPicture(target, clip, i_pixels, i_part, at, i_tint, true);
-  return true;
+  const TurnedSource* picture = _pixels.Reachable() ? _cache.TurnedPixels(i_mesh.picture) : nullptr;
+  return picture && _pixels.BlitTurned(_cache, i_mesh.picture, *picture, quad, ToSdl(i_mesh.color), i_mesh.flash);
 }
 
 bool Painter::InsideOutput(const SDL_Rect& i_rect) const {
@@ -517,9 +489,10 @@ bool Painter::MeshBox(const DrawMesh& i_mesh, const CanvasViewport& i_viewport, 
     const bool scaled = (part.w != dst.w || part.h != dst.h) && !_cache.PartColour(texture, part);
     // (One reaching past the output is drawn as triangles, which are exact in part.)
     if (scaled) {
-      const bool kept = InsideOutput(dst) && _cache.ScaledPicture(texture, part, dst.w, dst.h, false, BlitsDirect()) != nullptr;
+      const bool kept = InsideOutput(dst) &&
+                        _cache.ScaledPicture(texture, part, dst.w, dst.h, false, _pixels.BlitsDirect()) != nullptr;
       // (Blitted directly into the output, it is drawn from stretched pixels, kept or not.)
-      o_box.exact = !InsideOutput(dst) || kept || BlitsDirect();
+      o_box.exact = !InsideOutput(dst) || kept || _pixels.BlitsDirect();
       if (kept && o_kept) o_kept->scaledFrom = texture;
     }
     // Drawn as PaintUpright draws it: a fill or a copy from whole texels to whole pixels.
@@ -583,9 +556,10 @@ bool Painter::PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SD
     // One reaching past the output (a pop-up growing in from far larger) is cut to the output
     // as triangles: SDL would first stretch the whole of it into a picture of its own.
     if (!InsideOutput(i_dst)) return false;
-    if (const PictureCache::Scaled* scaled = _cache.ScaledPicture(i_texture, i_part, i_dst.w, i_dst.h, true, BlitsDirect())) {
+    if (const PictureCache::Scaled* scaled = _cache.ScaledPicture(i_texture, i_part, i_dst.w, i_dst.h, true,
+                                                                  _pixels.BlitsDirect())) {
       const bool drawn = scaled->pixels.w > 0 &&
-                         BlitDirect(scaled->pixels, SDL_Rect{0, 0, i_dst.w, i_dst.h}, i_dst, i_colour, i_mesh.flash);
+                         _pixels.BlitUpright(scaled->pixels, SDL_Rect{0, 0, i_dst.w, i_dst.h}, i_dst, i_colour, i_mesh.flash);
       if (_cache.IsOnce(scaled)) _cache.ForgetOnce();  // stretched for this copy only
       else if (!drawn && scaled->texture) {
         source = scaled->texture;
@@ -593,9 +567,9 @@ bool Painter::PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SD
       }
       if (drawn) return true;
     }
-  } else if (DirectTarget()) {
+  } else if (_pixels.Direct()) {
     if (const TurnedSource* pixels = _cache.TurnedPixels(i_mesh.picture);
-        pixels && BlitDirect(*pixels, i_part, i_dst, i_colour, i_mesh.flash))
+        pixels && _pixels.BlitUpright(*pixels, i_part, i_dst, i_colour, i_mesh.flash))
       return true;
   }
   SDL_SetTextureColorMod(source, i_colour.r, i_colour.g, i_colour.b);
@@ -662,7 +636,7 @@ void Painter::PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport)
     // A run at its own size lands on whole pixels: its glyphs are blitted directly into the output.
     if (k == 1 && i_run.pixels) {
       const SDL_Rect at{static_cast<int>(x - i_offset), static_cast<int>(y - i_offset), i_run.width, i_run.height};
-      if (BlitDirect(*i_run.pixels, SDL_Rect{0, 0, i_run.width, i_run.height}, at, c, false)) return;
+      if (_pixels.BlitUpright(*i_run.pixels, SDL_Rect{0, 0, i_run.width, i_run.height}, at, c, false)) return;
     }
     SDL_SetTextureColorMod(i_run.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(i_run.texture, c.a);

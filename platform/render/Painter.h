@@ -1,5 +1,7 @@
 // Draws a frame's draw list onto one SDL renderer: the canvas letterboxed into the output,
-// meshes as triangle geometry with their pictures, text runs as tinted cached textures.
+// meshes as triangle geometry with their pictures, text runs as tinted cached textures. It paints
+// the items into the places it is given (Redraw decides which: see PaintFrame); it keeps the
+// pictures and text it draws from, and reaches the output's pixels only through OutputPixels.
 #pragma once
 
 #include <SDL.h>
@@ -16,8 +18,9 @@
 #include "platform/Math.h"
 #include "platform/PixelRect.h"
 #include "platform/present/Damage.h"
+#include "platform/present/Redraw.h"
 #include "platform/present/Viewport.h"
-#include "platform/render/BackingStore.h"
+#include "platform/render/OutputPixels.h"
 #include "platform/render/PictureCache.h"
 #include "platform/render/SoftwareBlit.h"
 #include "platform/text/TextRenderer.h"
@@ -37,20 +40,21 @@ class Painter : private ItemMeasure {
   Painter& operator=(const Painter&) = delete;
 
   // Clears the whole output to black, the viewport to the frame's clear colour, then draws
-  // the items in order, clipped to the viewport. Does not present.
-  // i_onScreen: the frame the output shows now, as this painter drew it last (an output that
-  // keeps its pixels: a software window). Then only the parts that differ are drawn again,
-  // each cleared and drawn with every item that reaches it, so the pixels are those of a
-  // whole draw.
-  void Draw(const DrawList& i_frame, const CanvasViewport& i_viewport, const DrawList* i_onScreen = nullptr);
-  // The output lost what it showed (a window shown again, resized): the next Draw draws it all.
-  void Invalidate() {
-    _damage.Invalidate();
-    _store.Forget();
-  }
-  // The items the backing store holds (see BackingStore).
-  std::size_t StoredItems() const { return _store.Items(); }
-  // What the last Draw painted: the whole output, or the dirty regions.
+  // the items in order, clipped to the viewport. Does not present. Nothing is kept of it for a
+  // later frame's redraw decision (PaintFrame does that).
+  void Draw(const DrawList& i_frame, const CanvasViewport& i_viewport);
+  // A frame's painting in three steps, as PaintFrame runs them: Begin before the frame's redraw
+  // decision (which measures items through Measures()); Paint then clears and draws what the
+  // decision says, each place with every item that reaches it, so the pixels are those of a
+  // whole draw; StoreBuilt() tells whether the backing store the plan asked for was kept.
+  void Begin(const DrawList& i_frame);
+  void Paint(const DrawList& i_frame, const CanvasViewport& i_viewport, const RedrawFrame& i_plan);
+  bool StoreBuilt() const { return _built; }
+  ItemMeasure& Measures() { return *this; }
+  // The copy of the output's pixels a backing store keeps; none when the renderer is not SDL's
+  // software one (its output keeps nothing between frames).
+  StorePixels* Store() { return _software ? &_pixels : nullptr; }
+  // What the last Draw or Paint painted: the whole output, or the dirty regions.
   const std::vector<PixelRect>& LastDrawn() const { return _drawn; }
 
   SDL_Renderer* Renderer() const { return _renderer; }
@@ -70,10 +74,14 @@ class Painter : private ItemMeasure {
   // (From item i_from on: those before it are in the backing store.)
   void PaintItems(const DrawList& i_frame, const CanvasViewport& i_viewport, const PixelRect& i_region,
                   const std::vector<ItemBox>* i_boxes, std::size_t i_from = 0, std::size_t i_end = SIZE_MAX);
-  // Clears and draws the regions (the whole output when i_whole), from the backing store when it
-  // holds items; i_build: items to draw first and keep in a new store.
-  void PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const std::vector<PixelRect>& i_regions,
-                    bool i_whole, std::size_t i_build);
+  // Clears and draws the plan's places (the whole output when it says so), from the backing
+  // store when it holds items, the store's items first and kept when the plan builds it.
+  void PaintRegions(const DrawList& i_frame, const CanvasViewport& i_viewport, const RedrawFrame& i_plan);
+  // The whole output cleared (or copied from the backing store when it holds items).
+  void ClearOutput(const PixelRect& i_output, std::size_t i_stored);
+  // One place cleared to the frame's colour, then its items drawn (the store's first, kept).
+  void PaintRegion(const DrawList& i_frame, const CanvasViewport& i_viewport, const PixelRect& i_region,
+                   const RedrawFrame& i_plan, const PixelRect& i_output);
   // A text run's box comes with where its runs are in the text cache (o_runs), to be marked used
   // again in a later frame without looking them up.
   struct RunTokens {
@@ -98,16 +106,13 @@ class Painter : private ItemMeasure {
   ItemBox Measure(const DrawItem& i_item, std::size_t i_index, const CanvasViewport& i_viewport) override;
   bool StillHolds(const DrawItem& i_item, std::size_t i_index, const ItemBox& i_shown) override;
   void Adopt(std::size_t i_index) override;
+  void NewFrame() override;
   // Output pixel positions of a mesh's vertices into _vertices; false for an empty or broken mesh.
   bool PlaceVertices(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
   void PaintMesh(const DrawMesh& i_mesh, const CanvasViewport& i_viewport);
   // A software output's quick way for a picture on a turned rectangle (in _vertices): directly
   // into the output's pixels. True when drawn so.
   bool PaintTurned(const DrawMesh& i_mesh);
-  // A one-colour turned draw from its kept coverage (kept now if it came before). True when drawn.
-  bool PaintCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad, SDL_Color i_tint,
-                     const SDL_Rect& i_clip, SDL_Surface* io_target);
-  SDL_Surface* Target() const;
   void PaintRun(const DrawText& i_text, const CanvasViewport& i_viewport);
   void LogOnce(const std::string& i_line);
 
@@ -127,22 +132,14 @@ class Painter : private ItemMeasure {
   bool PaintCopy(const DrawMesh& i_mesh, SDL_Texture* i_texture, const SDL_Rect& i_part, const SDL_Rect& i_dst,
                  SDL_Color i_colour);
   bool PaintFill(const DrawMesh& i_mesh, const SDL_Rect& i_rect, SDL_Color i_colour, const std::optional<SDL_Color>& i_flat);
-  // Whether this painter blits pictures directly into its output's pixels (a software output of
-  // 32-bit pixels); the output, while it is not drawing into a texture.
-  bool BlitsDirect() const;
-  SDL_Surface* DirectTarget() const;
-  // A part of a picture's kept pixels, texel for pixel at i_dst, tinted (and flashed) directly
-  // into the output's pixels, inside the renderer's clip. True when drawn so.
-  bool BlitDirect(const TurnedSource& i_pixels, const SDL_Rect& i_part, const SDL_Rect& i_dst, SDL_Color i_tint, bool i_flash);
 
   SDL_Renderer* _renderer;
   TextRenderer& _text;
-  SDL_Surface* _target = nullptr;
-  BackingStore _store;
   bool _software = false;
+  OutputPixels _pixels;
   PictureCache _cache;
-  Damage _damage;
-  std::vector<ItemKept> _shownKept, _nextKept;  // beside the damage's boxes, item by item
+  bool _built = false;                          // the last Paint kept the backing store the plan asked for
+  std::vector<ItemKept> _shownKept, _nextKept;  // beside the redraw decision's boxes, item by item
   std::vector<PixelRect> _drawn;
   std::unordered_set<std::string> _logged;
   std::vector<SDL_Vertex> _vertices;
@@ -150,5 +147,11 @@ class Painter : private ItemMeasure {
   // when _vertices then holds the cut triangles, three vertices each.
   bool CutToOutput(const int* i_indices, int i_indexCount);
 };
+
+// One frame onto a painter's output through the redraw decision: i_onScreen, the frame the output
+// shows now as this painter drew it last (an output that keeps its pixels: a software window; none:
+// the frame is drawn whole). Only the places that differ are drawn again.
+void PaintFrame(Painter& io_painter, Redraw& io_redraw, const DrawList& i_frame, const CanvasViewport& i_viewport,
+                const DrawList* i_onScreen);
 
 }  // namespace wf

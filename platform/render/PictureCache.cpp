@@ -269,7 +269,7 @@ bool PictureCache::Stretch(SDL_Texture* i_texture, const SDL_Rect& i_part, int i
 }
 
 const CoverageRuns* PictureCache::KeptCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad,
-                                               SDL_Color i_tint, const SDL_Rect& i_clip, const SDL_Surface* i_target) {
+                                               SDL_Color i_tint, const SDL_Rect& i_clip, const SDL_Rect& i_bounds) {
   CoverageKey key{i_name, i_quad, i_tint, i_clip};
   const auto found = _coverage.find(key);
   if (found != _coverage.end()) {
@@ -282,10 +282,9 @@ const CoverageRuns* PictureCache::KeptCoverage(const std::string& i_name, const 
     if (_coverageSeen.size() > 4096) _coverageSeen.clear();
     return nullptr;
   }
-  const SDL_Rect bounds{0, 0, i_target->w, i_target->h};
   SDL_Rect area;
   std::vector<Uint8> alpha;
-  if (!TurnedCoverage(bounds, i_clip, i_picture, i_quad, i_tint.a, area, alpha)) return nullptr;
+  if (!TurnedCoverage(i_bounds, i_clip, i_picture, i_quad, i_tint.a, area, alpha)) return nullptr;
   Coverage kept;
   kept.runs = PackCoverage(area, alpha);
   const std::size_t bytes = kept.runs.Bytes();

@@ -84,10 +84,10 @@ class PictureCache {
   void ForgetOnce() { _stretched = Scaled{}; }
   // Marks the kept scaled copy of a part as used in this frame; false when it is no longer kept.
   bool KeepScaled(SDL_Texture* i_scaledFrom, const SDL_Rect& i_part, int i_width, int i_height);
-  // A one-colour turned draw's coverage, kept (now, if it came before) for i_target's size; none
-  // while it is not.
+  // A one-colour turned draw's coverage, kept (now, if it came before) for an output of i_bounds
+  // (its whole size); none while it is not.
   const CoverageRuns* KeptCoverage(const std::string& i_name, const TurnedSource& i_picture, const TurnedQuad& i_quad,
-                                   SDL_Color i_tint, const SDL_Rect& i_clip, const SDL_Surface* i_target);
+                                   SDL_Color i_tint, const SDL_Rect& i_clip, const SDL_Rect& i_bounds);
 
   std::size_t CachedPictures() const { return _pictures.size(); }
   std::size_t CachedPictureBytes() const;  // their pixels, 4 bytes each

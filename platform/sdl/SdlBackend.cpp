@@ -140,6 +140,7 @@ void SdlBackend::OpenWindow() {
   Debug::Log("Renderer : " + RendererName());
   IMG_Init(IMG_INIT_PNG);
   _painter = std::make_unique<Painter>(_renderer, _text);
+  _redraw = Redraw{};
   _keepsPixels = RendererName() == "software";
   SDL_StartTextInput();
 }
@@ -161,7 +162,7 @@ std::string SdlBackend::CacheReport() const {
          kib(_painter ? _painter->CoverageBytes() : 0) + "), ";
   out += std::to_string(_text.CachedTextures()) + " text runs (" + kib(_text.CachedTextureBytes()) + "), " +
          std::to_string(_text.OpenFonts()) + " font sizes, a backing store of " +
-         std::to_string(_painter ? _painter->StoredItems() : 0) + " items";
+         std::to_string(_painter ? _redraw.StoredItems() : 0) + " items";
   if (_outputPixels > 0)
     out += "; presents redrew " + std::to_string(static_cast<int>(std::lround(100 * _drawnPixels / _outputPixels))) +
            " % of the window";
@@ -385,7 +386,7 @@ void SdlBackend::Poll(std::vector<PlatformEvent>& o_events) {
         // the same frame has to be drawn again.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-          if (_painter) _painter->Invalidate();
+          _redraw.Invalidate();
           PlatformEvent event;
           event.type = Type::Expose;
           o_events.push_back(std::move(event));
@@ -458,7 +459,7 @@ void SdlBackend::Draw(const DrawList& i_frame, const DrawList* i_shown) {
   if (!_painter) return;
   // The software renderer draws into the window's own surface, which keeps its pixels from one
   // frame to the next: only what changed is drawn again. A GPU's back buffer keeps nothing.
-  _painter->Draw(i_frame, Viewport(), _keepsPixels ? i_shown : nullptr);
+  PaintFrame(*_painter, _redraw, i_frame, Viewport(), _keepsPixels ? i_shown : nullptr);
   // A frame whose every change stays inside the pixels it had (a bar shrinking by a part of a
   // pixel) leaves the window as it is: nothing to send.
   _presentChanged = !_painter->LastDrawn().empty();

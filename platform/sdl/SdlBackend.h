@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/present/Redraw.h"
 #include "platform/render/Painter.h"
 #include "platform/text/TextRenderer.h"
 
@@ -118,6 +119,7 @@ class SdlBackend : public Backend {
   SDL_Renderer* _renderer = nullptr;
   TextRenderer _text;
   std::unique_ptr<Painter> _painter;
+  Redraw _redraw;                              // what of each frame the painter draws again
   DrawList _lastFrame;                         // the frame presented last
   DrawList _shownFrame;                        // the one before it, for a while after (what the window showed)
   bool _framesKept = true;                     // the two above are what they say (no PresentOver since)

@@ -34,7 +34,7 @@ struct Output {
   Output& operator=(const Output&) = delete;
 
   void Draw(const DrawList& i_frame, const DrawList* i_onScreen) {
-    painter->Draw(i_frame, viewport, i_onScreen);
+    PaintFrame(*painter, redraw, i_frame, viewport, i_onScreen);
     SDL_RenderPresent(renderer);
   }
 
@@ -42,6 +42,7 @@ struct Output {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<Painter> painter;
+  Redraw redraw;
   CanvasViewport viewport;
 };
 
@@ -107,7 +108,7 @@ TEST_F(PartialRedraw, TheTitleAndItsSettingsShowWhatWholeFramesShow) {
   _engine->LoadSceneNow("Title");
   EXPECT_GE(Compare(90), 0);
   // The window resized: the next frame is drawn whole, at the new size, whatever changed.
-  _partial.painter->Invalidate();
+  _partial.redraw.Invalidate();
   EXPECT_GE(Compare(2), 0);
 }
 

@@ -42,7 +42,7 @@ struct Output {
   Output& operator=(const Output&) = delete;
 
   void Draw(const DrawList& i_frame, const DrawList* i_onScreen = nullptr) {
-    painter->Draw(i_frame, viewport, i_onScreen);
+    PaintFrame(*painter, redraw, i_frame, viewport, i_onScreen);
     SDL_RenderPresent(renderer);
   }
   Uint32 Pixel(int i_x, int i_y) const {
@@ -72,6 +72,7 @@ struct Output {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<Painter> painter;
+  Redraw redraw;
   CanvasViewport viewport;
 };
 
@@ -229,7 +230,7 @@ TEST_F(SoftwarePainter, FramesDrawnInPartShowWhatWholeFramesShow) {
   // Drawn in part indeed: less than whole frames, yet something each time.
   EXPECT_LT(drawn, 0.8 * 450.0 * 800.0 * static_cast<double>(frames.size()));
   // An output that lost its pixels is drawn whole again.
-  partial.painter->Invalidate();
+  partial.redraw.Invalidate();
   partial.Draw(frames[0], &frames.back());
   ASSERT_EQ(partial.painter->LastDrawn().size(), 1u);
   EXPECT_EQ(partial.painter->LastDrawn()[0].w, 450);
@@ -423,10 +424,10 @@ TEST_F(SoftwarePainter, StillItemsAtTheHeadAreKeptInABackingStoreUntilOneChanges
   for (int f = 0; f < 40; ++f) {
     ASSERT_EQ(out.Draw(frame(f, f >= 30)), 0) << "frame " << f;
     if (f == 20) {
-      EXPECT_EQ(partial.painter->StoredItems(), 41u);  // the background and the cells
+      EXPECT_EQ(partial.redraw.StoredItems(), 41u);  // the background and the cells
     }
     if (f == 30) {
-      EXPECT_EQ(partial.painter->StoredItems(), 0u);  // a cell moved
+      EXPECT_EQ(partial.redraw.StoredItems(), 0u);  // a cell moved
     }
   }
 }
@@ -458,7 +459,7 @@ TEST_F(SoftwarePainter, AnItemInTheBackingStoreThatCannotBeDrawnInPartLetsARegio
   for (int f = 0; f < 24; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f < static_cast<int>(BackingStore::kFrames) + 2) continue;
-    ASSERT_EQ(out.partial.painter->StoredItems(), 32u) << "frame " << f;
+    ASSERT_EQ(out.partial.redraw.StoredItems(), 32u) << "frame " << f;
     for (const PixelRect& r : out.partial.painter->LastDrawn()) EXPECT_FALSE(Meets(r, bar)) << "frame " << f;
   }
 }
@@ -483,10 +484,10 @@ TEST_F(SoftwarePainter, TheBackingStoreGrowsWhenMoreComesToRest) {
   for (int f = 0; f < 60; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f == 11) {
-      EXPECT_EQ(partial.painter->StoredItems(), 31u);  // the background and the cells under the block
+      EXPECT_EQ(partial.redraw.StoredItems(), 31u);  // the background and the cells under the block
     }
     if (f == 12 + static_cast<int>(BackingStore::kGrowFrames) + 4) {
-      EXPECT_EQ(partial.painter->StoredItems(), 62u);  // everything under the light
+      EXPECT_EQ(partial.redraw.StoredItems(), 62u);  // everything under the light
     }
   }
 }
@@ -508,10 +509,10 @@ TEST_F(SoftwarePainter, AChangeHiddenUnderAPanelKeepsTheBackingStoreUntilThePane
   for (int f = 0; f < 36; ++f) {
     ASSERT_EQ(out.Draw(frame(f)), 0) << "frame " << f;
     if (f == 28) {
-      EXPECT_EQ(partial.painter->StoredItems(), 32u);  // the cursor's blinks under the panel did not let it go
+      EXPECT_EQ(partial.redraw.StoredItems(), 32u);  // the cursor's blinks under the panel did not let it go
     }
     if (f == 32) {
-      EXPECT_EQ(partial.painter->StoredItems(), 0u);  // the panel went (the cursor did not change then)
+      EXPECT_EQ(partial.redraw.StoredItems(), 0u);  // the panel went (the cursor did not change then)
     }
   }
 }
