@@ -21,9 +21,9 @@
 
 #include "Backend.h"
 #include "DrawList.h"
-#include "Event.h"
 #include "FocusNavigator.h"
 #include "GameObject.h"
+#include "Input.h"
 #include "Scheduler.h"
 #include "Time.h"
 #include "present/FramePacer.h"
@@ -137,16 +137,8 @@ class Engine {
   bool IsBuilding() const { return _building > 0; }
   void Awaken(GameObject* i_root);  // Awake + OnEnable for a freshly built tree
 
-  // Input state of this frame. Keys the focus used (Tab and the arrows that moved it, Enter on
-  // the focused button, Escape taken by a scope's back) are neither kept nor raised.
-  bool _backKeyDown = false;
-  float _wheelThisFrame = 0;  // wheel lines, positive away from the player
-  std::string _textThisFrame;
-  std::vector<PlatformEvent::Key> _keysThisFrame;
-  bool _pointerHeld = false;
-  Vec2 _pointerPos;
-  Event<const std::string&> _textTyped;
-  Event<PlatformEvent::Key> _keyPressed;
+  // The input of this frame (Input's calls read it); the engine's event step alone writes it.
+  InputState& GetInput() { return _input; }
 
   // The keyboard focus (Tab, the arrows, Enter and the scopes' back key).
   FocusNavigator& Focus() { return _focus; }
@@ -185,6 +177,8 @@ class Engine {
   void NotifyFocus(bool i_focus);
   void CollectLive(std::vector<Ref<Component>>& o_out) const;
 
+  // Declared first, so it outlives all else the engine holds: components keep handlers on its events.
+  InputState _input;
   std::unique_ptr<Backend> _backend;
   EngineOptions _options;
   Scheduler _scheduler;
