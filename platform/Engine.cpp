@@ -448,8 +448,7 @@ void Engine::RunOneFrame(bool i_look, bool i_seen) {
   _time = now;
   _isClockSet = false;
   ++_frame;
-  _scheduler._now = _time;
-  _scheduler._frame = _frame;
+  _scheduler.AdvanceTo(_time, _frame);
 
   // 1. input and app notifications
   _input.BeginFrame();
@@ -465,7 +464,7 @@ void Engine::RunOneFrame(bool i_look, bool i_seen) {
   // 3. - 6.
   RunStarts();
   RunUpdates();
-  _scheduler.Tick(_time, _frame);
+  _scheduler.Tick();
   FlushDestroyed();
   // 7. (a headless run draws only when a screenshot asks for it) A frame that shows what is on
   // screen already is not drawn again: a still screen leaves the processor idle.

@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Scheduler.h"
 
 namespace wf {
 namespace {
@@ -44,6 +45,17 @@ concept InputReadable = requires(T& t) {
   t.TextTyped().Add([](const std::string&) {});
   t.KeyPressed().Add([](KeyCode) {});
 };
+
+template <class T>
+concept ClockOpen = requires(T& t) {
+  t._now = 1.0;
+}
+|| requires(T& t) { t._frame = 1u; };
+
+TEST(EngineSurface, TheSchedulersClockMovesOnlyThroughItsOwnCall) {
+  EXPECT_FALSE(ClockOpen<Scheduler>) << "the scheduler's clock can be written from outside";
+  EXPECT_TRUE((requires(Scheduler & s) { s.AdvanceTo(1.0, 1u); }));
+}
 
 TEST(EngineSurface, TheFramesInputIsReadThroughItsCallsAndWrittenOnlyByTheEnginesEventStep) {
   EXPECT_FALSE(InputFieldsOpen<Engine>) << "the engine shows a field of the frame's input";
