@@ -4,64 +4,102 @@
 // fails here; the reads beside them show the question can answer yes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scheduler.h"
 
 namespace wf {
 namespace {
 
-// The frame's input as the engine kept it before it had an input state of its own.
-template <class T>
-concept InputFieldsOpen = requires(T& t) {
-  t._backKeyDown = true;
-}
-|| requires(T& t) { t._wheelThisFrame = 1.0f; }
-|| requires(T& t) { t._textThisFrame = "x"; }
-|| requires(T& t) { t._keysThisFrame.clear(); }
-|| requires(T& t) { t._pointerHeld = true; }
-|| requires(T& t) { t._pointerPos = Vec2(); }
-|| requires(T& t) { t._textTyped.Raise("x"); }
-|| requires(T& t) { t._keyPressed.Raise(KeyCode::Enter); };
-
-template <class T>
-concept InputWritersOpen = requires(T& t) {
-  t.BeginFrame();
-}
-|| requires(T& t) { t.AddText("x"); }
-|| requires(T& t) { t.AddKey(KeyCode::Enter); }
-|| requires(T& t) { t.AddWheel(1.0f); }
-|| requires(T& t) { t.MovePointer(Vec2()); }
-|| requires(T& t) { t.HoldPointer(true); };
-
-template <class T>
-concept InputReadable = requires(T& t) {
-  t.BackKeyDown();
-  t.TextThisFrame();
-  t.KeysThisFrame();
-  t.WheelThisFrame();
-  t.PointerHeld();
-  t.PointerPosition();
-  t.TextTyped().Add([](const std::string&) {});
-  t.KeyPressed().Add([](KeyCode) {});
+// A way into a part's state, and whether code outside the part could take it.
+struct WayIn {
+  const char* what;
+  bool open;
 };
 
-template <class T>
-concept ClockOpen = requires(T& t) {
-  t._now = 1.0;
+void ExpectClosed(const std::vector<WayIn>& i_ways) {
+  for (const WayIn& way : i_ways) EXPECT_FALSE(way.open) << way.what << " can be reached from outside";
 }
-|| requires(T& t) { t._frame = 1u; };
 
-TEST(EngineSurface, TheSchedulersClockMovesOnlyThroughItsOwnCall) {
-  EXPECT_FALSE(ClockOpen<Scheduler>) << "the scheduler's clock can be written from outside";
-  EXPECT_TRUE((requires(Scheduler & s) { s.AdvanceTo(1.0, 1u); }));
+// The frame's input as the engine kept it before it had an input state of its own, and the
+// input state's writers.
+template <class E, class S>
+std::vector<WayIn> InputWaysIn() {
+  return {
+      {"Engine::_backKeyDown", (requires(E & e) { e._backKeyDown = true; })},
+      {"Engine::_wheelThisFrame", (requires(E & e) { e._wheelThisFrame = 1.0f; })},
+      {"Engine::_textThisFrame", (requires(E & e) { e._textThisFrame = "x"; })},
+      {"Engine::_keysThisFrame", (requires(E & e) { e._keysThisFrame.clear(); })},
+      {"Engine::_pointerHeld", (requires(E & e) { e._pointerHeld = true; })},
+      {"Engine::_pointerPos", (requires(E & e) { e._pointerPos = Vec2(); })},
+      {"Engine::_textTyped", (requires(E & e) { e._textTyped.Raise("x"); })},
+      {"Engine::_keyPressed", (requires(E & e) { e._keyPressed.Raise(KeyCode::Enter); })},
+      {"InputState::BeginFrame", (requires(S & s) { s.BeginFrame(); })},
+      {"InputState::AddText", (requires(S & s) { s.AddText("x"); })},
+      {"InputState::AddKey", (requires(S & s) { s.AddKey(KeyCode::Enter); })},
+      {"InputState::AddWheel", (requires(S & s) { s.AddWheel(1.0f); })},
+      {"InputState::MovePointer", (requires(S & s) { s.MovePointer(Vec2()); })},
+      {"InputState::HoldPointer", (requires(S & s) { s.HoldPointer(true); })},
+      {"InputState::_textThisFrame", (requires(S & s) { s._textThisFrame; })},
+  };
+}
+
+template <class S>
+std::vector<WayIn> ClockWaysIn() {
+  return {
+      {"Scheduler::_now", (requires(S & s) { s._now = 1.0; })},
+      {"Scheduler::_frame", (requires(S & s) { s._frame = 1u; })},
+  };
+}
+
+// C is the cache as the object hands it out.
+template <class O, class C>
+std::vector<WayIn> DrawListCacheWaysIn() {
+  return {
+      {"GameObject::_drawListCache", (requires(O & o) { o._drawListCache; })},
+      {"GameObject::ChildrenChanged", (requires(O & o) { o.ChildrenChanged(); })},
+      {"GameObject::RefreshShownChildren", (requires(O & o) { o.RefreshShownChildren(); })},
+      {"the cache written through ForDrawList", (requires(O & o) { o.ForDrawList().drawn.clear(); })},
+      {"DrawListCache::_shownChildren", (requires(C & c) { c._shownChildren.clear(); })},
+      {"DrawListCache::_isShownStale", (requires(C & c) { c._isShownStale = false; })},
+  };
 }
 
 TEST(EngineSurface, TheFramesInputIsReadThroughItsCallsAndWrittenOnlyByTheEnginesEventStep) {
-  EXPECT_FALSE(InputFieldsOpen<Engine>) << "the engine shows a field of the frame's input";
-  EXPECT_FALSE(InputWritersOpen<InputState>) << "something besides the engine can write the frame's input";
-  EXPECT_TRUE(InputReadable<InputState>);
-  EXPECT_TRUE((requires(Engine & e) { e.GetInput().TextThisFrame(); }));
+  ExpectClosed(InputWaysIn<Engine, InputState>());
+  using TextHandler = Event<const std::string&>::Handler;
+  using KeyHandler = Event<KeyCode>::Handler;
+  EXPECT_TRUE((requires(Engine & e, const InputState& s, TextHandler t, KeyHandler k) {
+    s.BackKeyDown();
+    s.TextThisFrame();
+    s.KeysThisFrame();
+    s.WheelThisFrame();
+    s.PointerHeld();
+    s.PointerPosition();
+    e.GetInput().TextTyped().Add(t);
+    e.GetInput().KeyPressed().Add(k);
+  }));
+}
+
+TEST(EngineSurface, TheSchedulersClockMovesOnlyThroughItsOwnCall) {
+  ExpectClosed(ClockWaysIn<Scheduler>());
+  EXPECT_TRUE((requires(Scheduler & s) { s.AdvanceTo(1.0, 1u); }));
+}
+
+TEST(EngineSurface, TheDrawListsCacheOnAnObjectIsReadOnlyToAllButTheObject) {
+  using Handed = std::remove_reference_t<decltype(std::declval<GameObject&>().ForDrawList())>;
+  EXPECT_TRUE((std::is_same_v<Handed, const DrawListCache>)) << "the object hands out its draw list's cache to be written";
+  ExpectClosed(DrawListCacheWaysIn<GameObject, Handed>());
+  EXPECT_TRUE((requires(const GameObject& o) {
+    o.ForDrawList().drawn.size();
+    o.ShownChildren().size();
+  }));
 }
 
 }  // namespace
