@@ -126,15 +126,6 @@ class Engine {
   // A fresh copy; with a position, placed there before it wakes.
   GameObject* InstantiateTemplate(std::string_view i_name, GameObject* i_parent, const Vec3* i_worldPosition = nullptr);
 
-  // Object bookkeeping used by GameObject and Component.
-  void AdoptRoot(std::unique_ptr<GameObject> i_root);
-  std::unique_ptr<GameObject> ReleaseRoot(GameObject* i_root);
-  int RootIndex(const GameObject* i_root) const;
-  void MoveRoot(GameObject* i_root, int i_index);
-  void ComponentAdded(Component* i_component);
-  void ComponentFreed(Component* i_component);
-  void MarkDestroyed(GameObject* i_object);
-  bool IsBuilding() const { return _building > 0; }
   void Awaken(GameObject* i_root);  // Awake + OnEnable for a freshly built tree
 
   // The input of this frame (Input's calls read it); the engine's event step alone writes it.
@@ -165,6 +156,19 @@ class Engine {
   Date Today(bool i_utc = false) const;
 
  private:
+  // Object bookkeeping, for GameObject and Component alone (the rest of the code goes through
+  // their calls: Create, SetParent, SetSiblingIndex, Destroy, AddComponent).
+  friend class GameObject;
+  friend class Component;
+  void AdoptRoot(std::unique_ptr<GameObject> i_root);
+  std::unique_ptr<GameObject> ReleaseRoot(GameObject* i_root);
+  int RootIndex(const GameObject* i_root) const;
+  void MoveRoot(GameObject* i_root, int i_index);
+  void ComponentAdded(Component* i_component);
+  void ComponentFreed(Component* i_component);
+  void MarkDestroyed(GameObject* i_object);
+  bool IsBuilding() const { return _building > 0; }
+
   void HandleEvent(const PlatformEvent& i_event);
   void DispatchPointer(const PlatformEvent& i_event);
   void ApplySceneLoad();

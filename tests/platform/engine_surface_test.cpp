@@ -4,6 +4,7 @@
 // fails here; the reads beside them show the question can answer yes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -58,6 +59,21 @@ std::vector<WayIn> ClockWaysIn() {
   };
 }
 
+// The engine's part of the objects' bookkeeping, which only objects and components do.
+template <class E>
+std::vector<WayIn> BookkeepingWaysIn() {
+  return {
+      {"Engine::AdoptRoot", (requires(E & e, std::unique_ptr<GameObject> r) { e.AdoptRoot(std::move(r)); })},
+      {"Engine::ReleaseRoot", (requires(E & e, GameObject * o) { e.ReleaseRoot(o); })},
+      {"Engine::RootIndex", (requires(E & e, GameObject * o) { e.RootIndex(o); })},
+      {"Engine::MoveRoot", (requires(E & e, GameObject * o) { e.MoveRoot(o, 0); })},
+      {"Engine::ComponentAdded", (requires(E & e, Component * c) { e.ComponentAdded(c); })},
+      {"Engine::ComponentFreed", (requires(E & e, Component * c) { e.ComponentFreed(c); })},
+      {"Engine::MarkDestroyed", (requires(E & e, GameObject * o) { e.MarkDestroyed(o); })},
+      {"Engine::IsBuilding", (requires(E & e) { e.IsBuilding(); })},
+  };
+}
+
 // C is the cache as the object hands it out.
 template <class O, class C>
 std::vector<WayIn> DrawListCacheWaysIn() {
@@ -90,6 +106,14 @@ TEST(EngineSurface, TheFramesInputIsReadThroughItsCallsAndWrittenOnlyByTheEngine
 TEST(EngineSurface, TheSchedulersClockMovesOnlyThroughItsOwnCall) {
   ExpectClosed(ClockWaysIn<Scheduler>());
   EXPECT_TRUE((requires(Scheduler & s) { s.AdvanceTo(1.0, 1u); }));
+}
+
+TEST(EngineSurface, TheEnginesSideOfTheObjectsBookkeepingIsForObjectsAndComponentsAlone) {
+  ExpectClosed(BookkeepingWaysIn<Engine>());
+  EXPECT_TRUE((requires(Engine & e, GameObject * o) {
+    e.Awaken(o);
+    o->SetSiblingIndex(0);
+  }));
 }
 
 TEST(EngineSurface, TheDrawListsCacheOnAnObjectIsReadOnlyToAllButTheObject) {
