@@ -204,6 +204,9 @@ class GameManager : public Component {
   WordRef FindWord(const std::string& i_text) const;
   // The list's first entry of the word, appended at the end of the list when it holds none yet.
   WordRef AddWord(const std::string& i_text);
+  // Appends the words of a list file of the data's tables (its name without ".txt"), as a game's
+  // start and its levels open them; a list that cannot be read adds nothing and says so.
+  void LoadWordList(const std::string& i_fileName);
 
   // A game taken away and brought back: the board snapshot stores what TakeSnapshot gives, and a
   // later game screen goes on from it in two steps, the values when it starts (ResumeLevel, then
@@ -253,15 +256,12 @@ class GameManager : public Component {
   void OnDestroy() override;
 
  private:
-  friend struct GameManagerProbe;  // tests reach the private steps through it
-
   void Init();
   void GameOver(bool i_isGameWin);
   // Wins the trophies this game has reached now (Play trophies); at its end every trophy.
   void CheckTrophies();
   void FinishTrophies();
   void AnnounceTrophies(const std::vector<std::int32_t>& i_won);
-  void LoadWordList(const std::string& i_fileName);
   void SelectBlock(WordBlock* i_block);
   void ClearMatch();
   // Ends the chain without scoring it: no block stays selected, every chain flag is cleared.

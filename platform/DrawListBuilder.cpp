@@ -159,9 +159,9 @@ void DrawListBuilder::AddTree(GameObject* o, Clip i_clip) {
     _listPath.pop_back();
     return;
   }
-  // What this object draws, kept on it as its components were added: the draw list walks every
-  // shown object each frame, and does not look at the object's scripts.
-  const GameObject::DrawnParts& parts = o->Drawn();
+  // What this object draws, kept on it as its components were added (the draw list's cache):
+  // the draw list walks every shown object each frame, and does not look at the object's scripts.
+  const DrawListCache& parts = o->ForDrawList();
   const auto* rt = static_cast<const RectTransform*>(parts.rect);
   const auto* button = static_cast<const Button*>(parts.button);
   const auto* scroll = static_cast<const ScrollRect*>(parts.scroll);

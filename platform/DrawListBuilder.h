@@ -1,5 +1,6 @@
 // Walks the shown object trees and writes what they show into a draw list, in drawing order: the
-// engine's drawing context, whose requests (meshes and text runs) the backend then paints.
+// engine's drawing context, whose requests (meshes and text runs) the backend then paints. What
+// it reads of each object is kept on the object as the draw list's own part (DrawListCache).
 #pragma once
 
 #include <cstddef>

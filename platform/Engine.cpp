@@ -297,20 +297,17 @@ void Engine::HandleEvent(const PlatformEvent& e) {
   switch (e.type) {
     case PlatformEvent::Type::Text:
       _focus.OnTextTyped(Roots());
-      _textThisFrame += e.text;
-      _textTyped.Raise(e.text);
+      _input.AddText(e.text);
       break;
     case PlatformEvent::Type::Key:
       // A key the focus used (a press of the focused button, a scope's back) is the game's no more.
       if (_focus.TakeKey(e, Roots())) break;
-      _keysThisFrame.push_back(e.key);
-      if (e.key == PlatformEvent::Key::Escape) _backKeyDown = true;
-      _keyPressed.Raise(e.key);
+      _input.AddKey(e.key);
       break;
     case PlatformEvent::Type::Pause: NotifyPause(true); break;
     case PlatformEvent::Type::Resume: NotifyPause(false); break;
     case PlatformEvent::Type::Quit: _quitRequested = true; break;
-    case PlatformEvent::Type::Wheel: _wheelThisFrame += e.wheel; break;
+    case PlatformEvent::Type::Wheel: _input.AddWheel(e.wheel); break;
     case PlatformEvent::Type::Expose: _presentRequested = true; break;
     case PlatformEvent::Type::FocusLost: NotifyFocus(false); break;
     case PlatformEvent::Type::FocusGained: NotifyFocus(true); break;
@@ -323,9 +320,9 @@ void Engine::HandleEvent(const PlatformEvent& e) {
 Button* Engine::ButtonAt(Vec2 i_canvas) const { return HitTest::At(Roots(), i_canvas)._button; }
 
 void Engine::DispatchPointer(const PlatformEvent& e) {
-  _pointerPos = e.pos;
+  _input.MovePointer(e.pos);
   if (e.type == PlatformEvent::Type::PointerDown) {
-    _pointerHeld = true;
+    _input.HoldPointer(true);
     const HitTest hit = HitTest::At(Roots(), e.pos);
     if (hit._button) {
       _pressedButton = hit._button;
@@ -341,7 +338,7 @@ void Engine::DispatchPointer(const PlatformEvent& e) {
       b->SetHeld(rt && rt->ContainsCanvasPoint(e.pos));
     }
   } else {
-    _pointerHeld = false;
+    _input.HoldPointer(false);
     if (Slider* s = _draggedSlider.Get()) s->DragTo(e.pos);
     _draggedSlider.Reset();
     if (Button* b = _pressedButton.Get()) {
@@ -451,14 +448,10 @@ void Engine::RunOneFrame(bool i_look, bool i_seen) {
   _time = now;
   _isClockSet = false;
   ++_frame;
-  _scheduler._now = _time;
-  _scheduler._frame = _frame;
+  _scheduler.AdvanceTo(_time, _frame);
 
   // 1. input and app notifications
-  _backKeyDown = false;
-  _wheelThisFrame = 0;
-  _textThisFrame.clear();
-  _keysThisFrame.clear();
+  _input.BeginFrame();
   std::vector<PlatformEvent> events;
   _backend->Poll(events);
   for (auto& e : _injected) events.push_back(std::move(e));
@@ -471,7 +464,7 @@ void Engine::RunOneFrame(bool i_look, bool i_seen) {
   // 3. - 6.
   RunStarts();
   RunUpdates();
-  _scheduler.Tick(_time, _frame);
+  _scheduler.Tick();
   FlushDestroyed();
   // 7. (a headless run draws only when a screenshot asks for it) A frame that shows what is on
   // screen already is not drawn again: a still screen leaves the processor idle.

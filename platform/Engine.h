@@ -21,9 +21,9 @@
 
 #include "Backend.h"
 #include "DrawList.h"
-#include "Event.h"
 #include "FocusNavigator.h"
 #include "GameObject.h"
+#include "Input.h"
 #include "Scheduler.h"
 #include "Time.h"
 #include "present/FramePacer.h"
@@ -122,27 +122,10 @@ class Engine {
   // A fresh copy; with a position, placed there before it wakes.
   GameObject* InstantiateTemplate(std::string_view i_name, GameObject* i_parent, const Vec3* i_worldPosition = nullptr);
 
-  // Object bookkeeping used by GameObject and Component.
-  void AdoptRoot(std::unique_ptr<GameObject> i_root);
-  std::unique_ptr<GameObject> ReleaseRoot(GameObject* i_root);
-  int RootIndex(const GameObject* i_root) const;
-  void MoveRoot(GameObject* i_root, int i_index);
-  void ComponentAdded(Component* i_component);
-  void ComponentFreed(Component* i_component);
-  void MarkDestroyed(GameObject* i_object);
-  bool IsBuilding() const { return _building > 0; }
   void Awaken(GameObject* i_root);  // Awake + OnEnable for a freshly built tree
 
-  // Input state of this frame. Keys the focus used (Tab and the arrows that moved it, Enter on
-  // the focused button, Escape taken by a scope's back) are neither kept nor raised.
-  bool _backKeyDown = false;
-  float _wheelThisFrame = 0;  // wheel lines, positive away from the player
-  std::string _textThisFrame;
-  std::vector<PlatformEvent::Key> _keysThisFrame;
-  bool _pointerHeld = false;
-  Vec2 _pointerPos;
-  Event<const std::string&> _textTyped;
-  Event<PlatformEvent::Key> _keyPressed;
+  // The input of this frame (Input's calls read it); the engine's event step alone writes it.
+  InputState& GetInput() { return _input; }
 
   // The keyboard focus (Tab, the arrows, Enter and the scopes' back key).
   FocusNavigator& Focus() { return _focus; }
@@ -169,6 +152,19 @@ class Engine {
   Date Today(bool i_utc = false) const;
 
  private:
+  // Object bookkeeping, for GameObject and Component alone (the rest of the code goes through
+  // their calls: Create, SetParent, SetSiblingIndex, Destroy, AddComponent).
+  friend class GameObject;
+  friend class Component;
+  void AdoptRoot(std::unique_ptr<GameObject> i_root);
+  std::unique_ptr<GameObject> ReleaseRoot(GameObject* i_root);
+  int RootIndex(const GameObject* i_root) const;
+  void MoveRoot(GameObject* i_root, int i_index);
+  void ComponentAdded(Component* i_component);
+  void ComponentFreed(Component* i_component);
+  void MarkDestroyed(GameObject* i_object);
+  bool IsBuilding() const { return _building > 0; }
+
   void HandleEvent(const PlatformEvent& i_event);
   void DispatchPointer(const PlatformEvent& i_event);
   void ApplySceneLoad();
@@ -181,6 +177,8 @@ class Engine {
   void NotifyFocus(bool i_focus);
   void CollectLive(std::vector<Ref<Component>>& o_out) const;
 
+  // Declared first, so it outlives all else the engine holds: components keep handlers on its events.
+  InputState _input;
   std::unique_ptr<Backend> _backend;
   EngineOptions _options;
   Scheduler _scheduler;

@@ -13,10 +13,11 @@ GameObject::GameObject(std::string i_name) : _name(std::move(i_name)) {}
 
 GameObject::~GameObject() {
   // Children first, then components: each frees its registry slot, so references read none.
-  _shownChildren.clear();
-  _shownChildrenStale = true;
+  // The draw list's cache lets go of each before it goes.
+  _drawListCache._shownChildren.clear();
+  _drawListCache._isShownStale = true;
   _children.clear();
-  _drawnParts = DrawnParts{};
+  _drawListCache = DrawListCache{};
   _components.clear();
 }
 
@@ -154,10 +155,11 @@ void GameObject::SetSiblingIndex(int i_index) {
 }
 
 void GameObject::RefreshShownChildren() const {
-  _shownChildren.clear();
+  std::vector<GameObject*>& shown = _drawListCache._shownChildren;
+  shown.clear();
   for (const auto& c : _children)
-    if (c->_active) _shownChildren.push_back(c.get());
-  _shownChildrenStale = false;
+    if (c->_active) shown.push_back(c.get());
+  _drawListCache._isShownStale = false;
 }
 
 Affine GameObject::WorldMatrix() const {
@@ -192,7 +194,7 @@ void GameObject::Attach(std::unique_ptr<Component> i_component) {
   Component* c = i_component.get();
   c->_gameObject = this;
   _kinds |= 1u << static_cast<unsigned>(c->Kind());
-  DrawnParts& parts = _drawnParts;
+  DrawListCache& parts = _drawListCache;
   const auto first = [c](const Component*& io_slot) {
     if (!io_slot) io_slot = c;
   };

@@ -4,6 +4,7 @@
 // destroyed only through Destroy, which takes effect at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -64,6 +65,30 @@ constexpr bool HasOwnUpdate() {
 
 }  // namespace component_traits
 
+// The draw list's own part of every object: what DrawListBuilder reads of it each frame, kept on
+// the object so the walk over the shown tree looks neither at the object's scripts nor at its
+// hidden children. The builder reads it (the shown children through GameObject::ShownChildren)
+// and only the object's own bookkeeping writes it, so what is kept, and when it is made again,
+// is decided in one place.
+class DrawListCache {
+ public:
+  // The first of each drawn and hit kind among the object's components, and its pictures then
+  // its labels, each in the order added; kept as components are added.
+  const Component* rect = nullptr;
+  const Component* button = nullptr;
+  const Component* scroll = nullptr;
+  const Component* renderer = nullptr;
+  std::uint32_t pictureCount = 0;       // the pictures come first in drawn
+  std::vector<const Component*> drawn;  // pictures, then labels
+
+ private:
+  friend class GameObject;
+  // The children shown themselves (IsActiveSelf), in sibling order (GameObject::ShownChildren):
+  // stale after a child is added, moved, taken away, shown or hidden, made again when next read.
+  mutable std::vector<GameObject*> _shownChildren;
+  mutable bool _isShownStale = true;
+};
+
 class GameObject final : public Object {
  public:
   // A new empty object, a child of i_parent (placement local to it) or a scene root.
@@ -82,12 +107,12 @@ class GameObject final : public Object {
   GameObject* Parent() const { return _parent; }
   std::size_t ChildCount() const { return _children.size(); }
   GameObject* Child(std::size_t i) const { return i < _children.size() ? _children[i].get() : nullptr; }
-  // The children shown themselves (IsActiveSelf), in sibling order. Kept, and made again only
-  // after a child is added, moved, taken away, shown or hidden: the draw list walks the shown
-  // tree every frame without looking at the hidden objects in it.
+  // The children shown themselves (IsActiveSelf), in sibling order, as the draw list's cache
+  // keeps them: the draw list walks the shown tree every frame without looking at the hidden
+  // objects in it.
   const std::vector<GameObject*>& ShownChildren() const {
-    if (_shownChildrenStale) RefreshShownChildren();
-    return _shownChildren;
+    if (_drawListCache._isShownStale) RefreshShownChildren();
+    return _drawListCache._shownChildren;
   }
   GameObject* FindChild(std::string_view i_name) const;       // direct child by name
   GameObject* FindDescendant(std::string_view i_name) const;  // depth first
@@ -159,18 +184,8 @@ class GameObject final : public Object {
   // Whether a component of this kind is on the object, without looking at the components (the
   // draw list asks it of every shown object each frame).
   bool HasKind(ComponentKind i_kind) const { return (_kinds >> static_cast<unsigned>(i_kind)) & 1u; }
-  // What the draw list reads of the object's components, kept as they are added: the first of
-  // each drawn and hit kind, and its pictures then its labels, each in the order added. The
-  // draw list walks every shown object each frame without looking at its scripts.
-  struct DrawnParts {
-    const Component* rect = nullptr;
-    const Component* button = nullptr;
-    const Component* scroll = nullptr;
-    const Component* renderer = nullptr;
-    std::uint32_t pictureCount = 0;       // the pictures come first in drawn
-    std::vector<const Component*> drawn;  // pictures, then labels
-  };
-  const DrawnParts& Drawn() const { return _drawnParts; }
+  // The draw list's own part of the object (see DrawListCache), for DrawListBuilder alone.
+  const DrawListCache& ForDrawList() const { return _drawListCache; }
 
   // Marks the object (and its subtree) for destruction at the end of the frame. Until then it
   // still resolves; afterwards every reference to it reads as none.
@@ -193,21 +208,19 @@ class GameObject final : public Object {
   void MarkDestroying();
   std::unique_ptr<GameObject> Detach();  // takes this object out of its owner
 
-  void ChildrenChanged() { _shownChildrenStale = true; }
+  void ChildrenChanged() { _drawListCache._isShownStale = true; }
   void RefreshShownChildren() const;
 
   // What the draw list reads of every shown object each frame comes first, together: its flags,
-  // its parent, its kinds and its shown children (after the placement above).
+  // its parent, its kinds and the draw list's cache (after the placement above).
   bool _active = true;
   // Kept, not walked up to the root on every question: the frame asks it of every component.
   bool _activeInHierarchy = true;
   bool _destroying = false;
   bool _dontDestroy = false;
-  mutable bool _shownChildrenStale = true;
   std::uint32_t _kinds = 0;  // a bit for each kind of component on it
   GameObject* _parent = nullptr;
-  DrawnParts _drawnParts;
-  mutable std::vector<GameObject*> _shownChildren;
+  DrawListCache _drawListCache;
   std::vector<std::unique_ptr<GameObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;
   std::string _name;

@@ -127,9 +127,12 @@ bool Scheduler::Advance(Running& io_run, bool i_fromTick) {
   return false;
 }
 
-void Scheduler::Tick(double i_now, std::uint64_t i_frame) {
+void Scheduler::AdvanceTo(double i_now, std::uint64_t i_frame) {
   _now = i_now;
   _frame = i_frame;
+}
+
+void Scheduler::Tick() {
   _ticking = true;
 
   // Delayed calls due now, earliest first; calls requested during this tick wait.

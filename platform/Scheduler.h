@@ -63,16 +63,17 @@ class Scheduler {
   void RunAfterPresent();
   SequenceHandle Start(Component* i_owner, Sequence i_sequence);
   void Stop(SequenceHandle i_handle);
-  // Runs every call and sequence step due at i_now, then the next-frame calls; once per frame.
-  void Tick(double i_now, std::uint64_t i_frame);
+  // The engine, as each frame begins: the frame's clock and number, which the requests made from
+  // then on are stamped with and the frame's tick checks what is due against.
+  void AdvanceTo(double i_now, std::uint64_t i_frame);
+  // Runs every call and sequence step due on the frame's clock, then the next-frame calls; once
+  // per frame, after its updates.
+  void Tick();
   std::size_t PendingCalls() const;
   std::size_t RunningSequences() const;
   // Names of pending delayed calls of one owner (tests and tools look at them).
   std::vector<std::string> PendingNames(const Component* i_owner) const;
   void Clear();
-
-  double _now = 0;
-  std::uint64_t _frame = 0;
 
  private:
   struct Call {
@@ -101,6 +102,8 @@ class Scheduler {
   // Advances a sequence as far as it can go now; false when it has finished.
   bool Advance(Running& io_run, bool i_fromTick);
 
+  double _now = 0;
+  std::uint64_t _frame = 0;
   std::vector<Call> _calls;
   std::vector<Later> _nextFrame;
   std::vector<std::function<void()>> _afterPresent;

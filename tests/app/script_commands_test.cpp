@@ -104,7 +104,7 @@ TEST_F(ScriptCommands, UiListsEveryCanvasObjectInDrawingOrderWithWhatItShows) {
   // An overlay drawn over the scene: a root of its own with a higher sorting order, built first.
   GameObject* overlay = ui::MakeCanvas("Overlay", 50);
   ui::MakeText("Note", overlay, ui::FromTopLeft(100, 200), {100, 40}, "a<size=20>b</size>", 30);
-  _engine->MoveRoot(overlay, 0);
+  overlay->SetAsFirstSibling();
 
   const nlohmann::json ui = Ui();
   const nlohmann::json* button = Entry(ui, "Canvas/TapButton");

@@ -11,15 +11,6 @@
 #include "tests/support/GameBoard.h"
 
 namespace wf {
-
-// Reaches the core's private steps.
-struct GameManagerProbe {
-  static void LoadWordList(GameManager& g, const std::string& name) { g.LoadWordList(name); }
-  static void ClearMatch(GameManager& g) { g.ClearMatch(); }
-  static bool IsBlockMoving(const GameManager& g) { return g.IsBlockMoving(); }
-  static void CheckMovable(GameManager& g) { g.CheckMovable(); }
-};
-
 namespace test {
 
 // The board fixture with the core's own helpers: level rows of a test's own, and log counts.

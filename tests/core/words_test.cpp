@@ -40,13 +40,13 @@ TEST_F(WordList, EveryLinePieceBecomesAnEntryInUpperCase) {
   _game->_listWord.clear();
   WriteList("pets", "cat\r\nDog\r\n");
   Debug::Clear();
-  GameManagerProbe::LoadWordList(*_game, "pets");
+  _game->LoadWordList("pets");
   EXPECT_EQ(Words(), (std::vector<std::string>{"CAT", "DOG", ""}));
   EXPECT_EQ(_game->_listWord[1]->_index, 1);
   EXPECT_EQ(_game->_listWord[2]->_index, 2);
   EXPECT_TRUE(Debug::Contains("wordlist : 3"));
   // A second load appends again, counting its lines from 0.
-  GameManagerProbe::LoadWordList(*_game, "pets");
+  _game->LoadWordList("pets");
   ASSERT_EQ(_game->_listWord.size(), 6u);
   EXPECT_EQ(_game->_listWord[3]->_word, "CAT");
   EXPECT_EQ(_game->_listWord[3]->_index, 0);
@@ -54,7 +54,7 @@ TEST_F(WordList, EveryLinePieceBecomesAnEntryInUpperCase) {
 
 TEST_F(WordList, AMissingListChangesNothing) {
   const std::size_t before = _game->_listWord.size();
-  GameManagerProbe::LoadWordList(*_game, "no_such_list");
+  _game->LoadWordList("no_such_list");
   EXPECT_EQ(_game->_listWord.size(), before);
   EXPECT_TRUE(Debug::Contains("Word List File Open Failed"));
 }
@@ -62,7 +62,7 @@ TEST_F(WordList, AMissingListChangesNothing) {
 TEST_F(WordList, AllocByTextFindsTheFirstExactEntryMarkedOrNot) {
   _game->_listWord.clear();
   WriteList("pairs", "tea\nsun\ntea");
-  GameManagerProbe::LoadWordList(*_game, "pairs");
+  _game->LoadWordList("pairs");
   EXPECT_EQ(_game->AllocWord("tea"), nullptr) << "compared case and all";
   WordRef first = _game->AllocWord("TEA");
   ASSERT_TRUE(first);
@@ -78,7 +78,7 @@ TEST_F(WordList, AllocDrawsOnlyFreeEntriesAndAnswersNoneWhenAllAreTaken) {
   _game->_listWord.clear();
   EXPECT_EQ(_game->AllocWord(), nullptr) << "an empty list";
   WriteList("three", "ONE\nTWO\nSIX");
-  GameManagerProbe::LoadWordList(*_game, "three");
+  _game->LoadWordList("three");
   std::vector<WordRef> taken;
   for (int i = 0; i < 3; ++i) taken.push_back(_game->AllocWord());
   EXPECT_NE(taken[0], taken[1]);
@@ -92,7 +92,7 @@ TEST_F(WordList, AllocDrawsOnlyFreeEntriesAndAnswersNoneWhenAllAreTaken) {
 TEST_F(WordList, RestartStartsAgainFromTheBaseList) {
   const std::size_t base = _game->_listWord.size();
   ASSERT_GT(base, 42u);
-  GameManagerProbe::LoadWordList(*_game, "wordlist_eng5");
+  _game->LoadWordList("wordlist_eng5");
   _game->RestartGame();
   EXPECT_EQ(_game->_listWord.size(), base);
 }
@@ -101,7 +101,7 @@ TEST_F(WordList, DealingSkipsEmptyAndRepeatedWordsWithOneLineAtLoad) {
   _game->_listWord.clear();
   WriteList("dups", "tea\n\nsun\ntea\n\nSUN\n");
   Debug::Clear();
-  GameManagerProbe::LoadWordList(*_game, "dups");
+  _game->LoadWordList("dups");
   EXPECT_EQ(Words(), (std::vector<std::string>{"TEA", "", "SUN", "TEA", "", "SUN", ""})) << "every piece is kept";
   EXPECT_EQ(Debug::Drain(),
             (std::vector<std::string>{"wordlist : 7", "Word List Entries Not Dealt : dups : 2 empty, 2 repeated"}));
@@ -119,9 +119,9 @@ TEST_F(WordList, AWordShownByAnyEntryIsNotDealtAgain) {
   _game->_listWord.clear();
   WriteList("base", "tea\nsun\n");
   WriteList("more", "sun\nmoon\n");
-  GameManagerProbe::LoadWordList(*_game, "base");
+  _game->LoadWordList("base");
   Debug::Clear();
-  GameManagerProbe::LoadWordList(*_game, "more");
+  _game->LoadWordList("more");
   EXPECT_TRUE(Debug::Contains("Word List Entries Not Dealt : more : 0 empty, 1 repeated")) << "repeats across lists";
   _game->_listWord[3]->SetMark(true);  // the second SUN, as a restored board may have taken it
   std::set<std::string> dealt;
@@ -134,7 +134,7 @@ TEST_F(WordList, ACleanListLogsOnlyItsCount) {
     SCOPED_TRACE(list);
     _game->_listWord.clear();
     Debug::Clear();
-    GameManagerProbe::LoadWordList(*_game, list);
+    _game->LoadWordList(list);
     const auto lines = Debug::Drain();
     ASSERT_EQ(lines.size(), 1u) << lines.back();
     EXPECT_EQ(lines[0].rfind("wordlist : ", 0), 0u);
@@ -154,7 +154,7 @@ TEST_F(WordList, EachExtraListOfTheShippedLevelTableOpensOnceWithLongerWordsThan
   // Lengths of a list's words as the game loads it; empty entries are never dealt.
   const auto lengths = [&](const std::string& i_list) {
     _game->_listWord.clear();
-    GameManagerProbe::LoadWordList(*_game, i_list);
+    _game->LoadWordList(i_list);
     std::vector<std::size_t> out;
     for (const auto& w : _game->_listWord)
       if (!w->_word.empty()) out.push_back(w->_word.size());
@@ -203,7 +203,7 @@ TEST_F(WordList, WordsTooLongForABlockAndHugeFilesAreLeftOut) {
     _game->_listWord.clear();
     WriteList("case", c.bytes);
     Debug::Clear();
-    GameManagerProbe::LoadWordList(*_game, "case");
+    _game->LoadWordList("case");
     EXPECT_EQ(Words(), c.words);
     const auto lines = Debug::Drain();
     if (c.log.empty()) {

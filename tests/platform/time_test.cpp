@@ -206,6 +206,35 @@ TEST_F(Timers, NextFrameOfTheEngineWaitsForAFrameAndWithoutAnEngineFollowsItsRul
   }
 }
 
+// A scheduler on its own, its clock moved by hand as the engine moves it at each frame's start:
+// a wait lasts from the clock it began on, and a next-frame call waits for a later frame's tick.
+TEST(SchedulerClock, WaitsAndNextFrameCallsGoByTheClockAndFrameItWasMovedTo) {
+  Scheduler scheduler;
+  std::vector<std::string> ran;
+  scheduler.AdvanceTo(10.0, 100);
+  scheduler.Start(nullptr, Sequence().Wait(0.5f).Call([&] { ran.push_back("waited"); }));
+  scheduler.NextFrame([&] { ran.push_back("next"); });
+  struct Step {
+    double now;
+    std::uint64_t frame;
+    std::vector<std::string> ran;  // by this step's tick
+  };
+  const Step steps[] = {
+      {10.0, 100, {}},          // the asking frame's own tick
+      {10.25, 101, {"next"}},   // the next frame's
+      {10.49, 102, {}},         // the wait began at 10, not at the clock's start
+      {10.5, 103, {"waited"}},  // half a second on
+      {11.0, 104, {}},          // each once
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.frame);
+    ran.clear();
+    scheduler.AdvanceTo(step.now, step.frame);
+    scheduler.Tick();
+    EXPECT_EQ(ran, step.ran);
+  }
+}
+
 TEST_F(Timers, FrameTimeAndClock) {
   Frames(60);
   EXPECT_NEAR(Time::deltaTime(), 1.0 / 60, 1e-6);

@@ -272,7 +272,7 @@ TEST_F(StatsGame, TheTypedGameGoesIntoTheStatsAtItsGameOver) {
   type("CAT");
   type("COW");
   type("CUB");
-  GameManagerProbe::ClearMatch(*_game);
+  ASSERT_TRUE(_game->FindMatchedBlock("")) << "an empty submit fires the chain of three";
   EXPECT_EQ(_game->_bestChain, 3);
   Hold(false);
   _game->_gameTime = _game->_gameTimeMax;
