@@ -373,6 +373,25 @@ inline Uint16 TimesShort(Uint16 i_a, Uint16 i_b) { return Div255Short(static_cas
 // Upright rows, texel for pixel. Written without a branch per pixel (an alpha of 0 leaves a
 // pixel exactly as it was) and with every sum in 16 bits, so the loop vectorises; a window's
 // XRGB or ARGB pixels (kArgb) have their channels where they are known.
+// An opaque row of a picture drawn untinted (a stone, a panel's middle) covers what is under it:
+// its texels' colours go in as they are, which is what UprightRows' blend gives for them. False,
+// writing nothing, when a texel of the row lets anything through.
+template <bool kAlpha>
+[[gnu::always_inline]] inline bool CopyOpaqueRow(Uint32* io_row, const Uint32* i_texels, int i_w, Uint32 i_rShift,
+                                                 Uint32 i_gShift, Uint32 i_bShift, Uint32 i_aShift) {
+  Uint32 all = 0xff000000u;
+  for (int x = 0; x < i_w; ++x) all &= i_texels[x];
+  if ((all >> 24) != 0xff) return false;
+  const Uint32 rgbMask = (0xffu << i_rShift) | (0xffu << i_gShift) | (0xffu << i_bShift);
+  const Uint32 top = kAlpha ? 0xffu << i_aShift : 0;
+  for (int x = 0; x < i_w; ++x) {
+    const Uint32 texel = i_texels[x];
+    const Uint32 rgb = (((texel >> 16) & 0xff) << i_rShift) | (((texel >> 8) & 0xff) << i_gShift) | ((texel & 0xff) << i_bShift);
+    io_row[x] = rgb | (kAlpha ? top : io_row[x] & ~rgbMask);
+  }
+  return true;
+}
+
 template <bool kOneColour, bool kAlpha, bool kArgb>
 [[gnu::always_inline]] inline void UprightRows(SDL_Surface* io_target, const Channels& i_to, const TurnedSource& i_picture,
                                                const SDL_Rect& i_from, const SDL_Rect& i_area, SDL_Color i_tint) {
@@ -391,24 +410,8 @@ template <bool kOneColour, bool kAlpha, bool kArgb>
     const std::size_t at = static_cast<std::size_t>(i_from.y + y) * pw + static_cast<std::size_t>(i_from.x);
     const Uint8* alphas = kOneColour ? i_picture.alpha.data() + at : nullptr;
     const Uint32* texels = kOneColour ? nullptr : i_picture.argb.data() + at;
-    if constexpr (!kOneColour) {
-      // An opaque row of a picture drawn untinted (a stone, a panel's middle) covers what is under
-      // it: its texels' colours go in as they are, which is what the blend below gives for them.
-      if (untinted) {
-        Uint32 all = 0xff000000u;
-        for (int x = 0; x < w; ++x) all &= texels[x];
-        if ((all >> 24) == 0xff) {
-          const Uint32 top = kAlpha ? 0xffu << aShift : 0;
-          for (int x = 0; x < w; ++x) {
-            const Uint32 texel = texels[x];
-            const Uint32 rgb = (((texel >> 16) & 0xff) << rShift) | (((texel >> 8) & 0xff) << gShift) |
-                               ((texel & 0xff) << bShift);
-            row[x] = rgb | (kAlpha ? top : row[x] & ~rgbMask);
-          }
-          continue;
-        }
-      }
-    }
+    if constexpr (!kOneColour)
+      if (untinted && CopyOpaqueRow<kAlpha>(row, texels, w, rShift, gShift, bShift, aShift)) continue;
     for (int x = 0; x < w; ++x) {
       Uint16 a, r, g, b;
       if constexpr (kOneColour) {
