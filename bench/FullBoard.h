@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "app/App.h"
@@ -15,12 +16,22 @@
 
 namespace wf::bench {
 
+// A save folder of the benchmarks' own, emptied first: the games they play keep records and
+// replays, which must not land in the folder the benchmark was started from.
+inline std::filesystem::path SaveFolder() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "wordfuse-bench";
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return folder;
+}
+
 // The game screen, headless, with the tutorial's button pressed: every game opens on the
 // tutorial, and closing it starts the play (0.4 s later).
 inline std::unique_ptr<Engine> StartedGame(std::uint64_t i_seed) {
   Debug::SetEcho(false);
   EngineOptions o;
   o.dataDir = WORDFUSE_BENCH_DATA_DIR;
+  o.saveDir = SaveFolder();
   o.seed = i_seed;
   o.seedGiven = true;
   auto engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(), o);

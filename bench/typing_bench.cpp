@@ -3,6 +3,7 @@
 // letters typed from empty. A letter should cost about the same on any length of line.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ Panel MakePanel() {
   wf::Debug::SetEcho(false);
   wf::EngineOptions o;
   o.dataDir = WORDFUSE_BENCH_DATA_DIR;
+  o.saveDir = std::filesystem::temp_directory_path() / "wordfuse-typing-bench";
   o.seed = 11;
   o.seedGiven = true;
   Panel p;
