@@ -20,6 +20,17 @@ void SubtractInto(const PixelRect& i_rect, const PixelRect& i_cut, std::vector<P
   if (in.Right() < right) o_pieces.push_back(PixelRect{in.Right(), in.y, right - in.Right(), in.h});
 }
 
+// Where an item that changed in place changed: at its old place and at its new one; for a flat
+// fill alike but for its size, only where one covers and the other does not (a shrinking bar's end).
+std::vector<PixelRect> ChangedPlaces(const DrawItem& i_was, const ItemBox& i_wasBox, const DrawItem& i_now,
+                                     const ItemBox& i_nowBox) {
+  if (!FlatAlike(i_was, i_wasBox, i_now, i_nowBox)) return {i_wasBox.box, i_nowBox.box};
+  std::vector<PixelRect> pieces;
+  SubtractInto(i_wasBox.at, i_nowBox.at, pieces);
+  SubtractInto(i_nowBox.at, i_wasBox.at, pieces);
+  return pieces;
+}
+
 // The two lists compared item by item: the boxes (inside the viewport) of every item that is not
 // in both, at its old place and at its new one. o_tail: where the items alike at the end of the
 // new list begin.
@@ -50,8 +61,8 @@ std::vector<PixelRect> ChangedBoxes(const Lists& i_lists, const PixelRect& i_vie
   }
   o_tail = endB;
   std::vector<PixelRect> changed;
-  const auto add = [&](const ItemBox& i_box) {
-    const PixelRect r = Intersect(i_box.box, i_viewport);
+  const auto add = [&](const PixelRect& i_place) {
+    const PixelRect r = Intersect(i_place, i_viewport);
     if (!r.Empty()) changed.push_back(r);
   };
   // Item by item between, so one item changing is one place; an item that came or went (a block
@@ -69,14 +80,15 @@ std::vector<PixelRect> ChangedBoxes(const Lists& i_lists, const PixelRect& i_vie
       else if (i + k < endA && same(i + k, j)) skipA = k;
     }
     if (!skipA && !skipB) {
-      add(i_lists.shownBoxes[i++]);
-      add(i_lists.nextBoxes[j++]);
+      for (const PixelRect& place : ChangedPlaces(a[i], i_lists.shownBoxes[i], b[j], i_lists.nextBoxes[j])) add(place);
+      ++i;
+      ++j;
     }
-    for (; skipA > 0; --skipA) add(i_lists.shownBoxes[i++]);
-    for (; skipB > 0; --skipB) add(i_lists.nextBoxes[j++]);
+    for (; skipA > 0; --skipA) add(i_lists.shownBoxes[i++].box);
+    for (; skipB > 0; --skipB) add(i_lists.nextBoxes[j++].box);
   }
-  for (; i < endA; ++i) add(i_lists.shownBoxes[i]);
-  for (; j < endB; ++j) add(i_lists.nextBoxes[j]);
+  for (; i < endA; ++i) add(i_lists.shownBoxes[i].box);
+  for (; j < endB; ++j) add(i_lists.nextBoxes[j].box);
   return changed;
 }
 
@@ -195,6 +207,14 @@ void CutByCovers(std::vector<PixelRect>& io_regions, const std::vector<PixelRect
 }
 
 }  // namespace
+
+bool FlatAlike(const DrawItem& i_a, const ItemBox& i_boxA, const DrawItem& i_b, const ItemBox& i_boxB) {
+  if (!i_boxA.flat || !i_boxB.flat || i_boxA.flatColour != i_boxB.flatColour || i_a.kind != DrawItem::Kind::Mesh ||
+      i_b.kind != DrawItem::Kind::Mesh || i_a.clipped != i_b.clipped || (i_a.clipped && !(i_a.clip == i_b.clip)))
+    return false;
+  const DrawMesh &a = i_a.mesh, &b = i_b.mesh;
+  return a.picture == b.picture && a.color == b.color && !a.flash && !b.flash;
+}
 
 bool SamePixels(const DrawItem& i_a, const ItemBox& i_boxA, const DrawItem& i_b, const ItemBox& i_boxB) {
   if (i_a == i_b) return true;

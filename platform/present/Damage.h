@@ -41,7 +41,17 @@ struct ItemBox {
   // Output pixels the item covers wholly, with opaque pixels (an opaque upright fill: a panel's
   // middle); whatever lies under them cannot be seen.
   PixelRect opaque;
+  // An item drawn as one colour over exactly its output pixels `at` (an upright fill, or a copy
+  // of a part of a picture that is one colour there), of flatColour (RGBA). Two such items alike
+  // but for their size draw the same pixels where they overlap: a bar that shrinks changes the
+  // window only at its end.
+  bool flat = false;
+  std::uint32_t flatColour = 0;
 };
+
+// Whether two draw items are flat fills alike but for the pixels they cover (see ItemBox::flat):
+// then what changed lies only where one covers and the other does not.
+bool FlatAlike(const DrawItem& i_a, const ItemBox& i_boxA, const DrawItem& i_b, const ItemBox& i_boxB);
 
 // Whether two draw items put the same pixels on the output: equal, or both snapped to the same
 // pixels with everything but their exact placement alike.

@@ -501,10 +501,15 @@ bool Painter::MeshBox(const DrawMesh& i_mesh, const CanvasViewport& i_viewport, 
     o_box.at = FromSdl(dst);
     const std::optional<SDL_Color> flat = _cache.PartColour(texture, part);
     o_opaque = _software && flat && flat->a == 255 && Channel(i_mesh.color.a) == 255;
+    // Drawn as PaintFill draws it: one colour over exactly dst.
+    o_box.flat = _software && flat;
+    if (flat) o_box.flatColour = (Uint32{flat->r} << 24) | (Uint32{flat->g} << 16) | (Uint32{flat->b} << 8) | flat->a;
   } else if (!texture && upright) {
     o_box.snapped = _software;
     o_box.at = FromSdl(Covered(quad));
     o_opaque = _software && Channel(i_mesh.color.a) == 255;
+    o_box.flat = _software;
+    o_box.flatColour = 0xffffffffu;
   }
   return true;
 }

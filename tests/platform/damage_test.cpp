@@ -30,6 +30,64 @@ ItemBox Box(int i_x, int i_y, int i_w, int i_h, bool i_exact = true) {
 }
 
 // Boxes and the rectangles that come of them (a 640 × 640 viewport, tiles of 32).
+// A gauge: a flat fill from x = 32 along a strip 8 pixels high inside one row of tiles, and what a
+// change of it redraws.
+DrawItem Fill(float i_width, Color i_colour = Color::White(), const std::string& i_picture = "") {
+  DrawItem item;
+  item.mesh.picture = i_picture;
+  item.mesh.color = i_colour;
+  item.mesh.vertices = {{{32, 704}, {0, 0}}, {{32 + i_width, 704}, {1, 0}}};
+  return item;
+}
+ItemBox FillBox(int i_width, bool i_flat = true, std::uint32_t i_colour = 0xffffffffu) {
+  ItemBox box;
+  box.at = PixelRect{32, 704, i_width, 8};
+  box.box = PixelRect{31, 703, i_width + 2, 10};
+  box.snapped = true;
+  box.flat = i_flat;
+  box.flatColour = i_colour;
+  return box;
+}
+
+TEST(DamageRegions, AFlatBarThatShrinksIsRedrawnOnlyAtItsEnd) {
+  const PixelRect viewport{0, 0, 640, 800};
+  struct Case {
+    const char* what;
+    DrawItem next;
+    ItemBox nextBox;
+    ItemBox shownBox;
+    long long area;  // of the regions, in pixels; 0: the whole bar, as any change
+  };
+  const long long tile = 32 * 32;
+  const Case cases[] = {
+      {"shrunk by 3 pixels: the tile of its end", Fill(573), FillBox(573), FillBox(576), tile},
+      {"grown back by 36 pixels: the two tiles it crossed", Fill(576), FillBox(576), FillBox(540), 2 * tile},
+      {"shrunk by 76 pixels: the three tiles it left", Fill(500), FillBox(500), FillBox(576), 3 * tile},
+      {"recoloured", Fill(573, Color(1, 0, 0, 1)), FillBox(573), FillBox(576), 0},
+      {"not flat (a picture's copy)", Fill(573, Color::White(), "Pictures/bar"), FillBox(573, false), FillBox(576, false), 0},
+      {"another colour of its picture's part", Fill(573), FillBox(573, true, 0xff0000ffu), FillBox(576), 0},
+  };
+  for (const Case& c : cases) {
+    DrawList shown, next;
+    shown.items = {Fill(static_cast<float>(c.shownBox.at.w), Color::White(), c.next.mesh.picture)};
+    next.items = {c.next};
+    const std::vector<PixelRect> regions = Damage::Regions(shown, {c.shownBox}, next, {c.nextBox}, viewport);
+    const auto redrawn = [&](int i_from, int i_to) {
+      for (int x = i_from; x < i_to; ++x)
+        if (!std::any_of(regions.begin(), regions.end(), [&](const PixelRect& r) { return Holds(r, PixelRect{x, 704, 1, 8}); }))
+          return false;
+      return true;
+    };
+    // Whatever is redrawn holds every pixel that changes.
+    const int ends[] = {c.shownBox.at.Right(), c.nextBox.at.Right()};
+    EXPECT_TRUE(redrawn(std::min(ends[0], ends[1]), std::max(ends[0], ends[1]))) << c.what;
+    long long area = 0;
+    for (const PixelRect& r : regions) area += r.Area();
+    if (c.area > 0) EXPECT_EQ(area, c.area) << c.what;
+    else EXPECT_TRUE(redrawn(32, std::max(ends[0], ends[1]))) << c.what;
+  }
+}
+
 TEST(DamageRegions, OnlyTheChangedPlacesAreRedrawn) {
   const PixelRect viewport{0, 0, 640, 640};
   DrawList shown;
