@@ -15,13 +15,13 @@ void FramePacer::Skipped() {
   _lastLookChanged = false;
 }
 
-int FramePacer::HintedRate(const DrawList& i_next, const DrawList& i_shown) {
-  if (!(i_next.clearColor == i_shown.clearColor) || i_next.items.size() != i_shown.items.size()) return 0;
+int FramePacer::ChangeRate(const DrawList& i_next, const DrawList& i_shown) {
+  if (!(i_next.clearColor == i_shown.clearColor) || i_next.items.size() != i_shown.items.size()) return kUnhinted;
   int rate = 0;
   for (std::size_t i = 0; i < i_next.items.size(); ++i) {
     const DrawItem &a = i_next.items[i], &b = i_shown.items[i];
     if (a == b) continue;
-    if (a.redrawRate == 0 || b.redrawRate == 0) return 0;
+    if (a.redrawRate == 0 || b.redrawRate == 0) return kUnhinted;
     rate = std::max(rate, static_cast<int>(std::max(a.redrawRate, b.redrawRate)));
   }
   return rate;
@@ -33,10 +33,12 @@ FramePacer::Show FramePacer::Decide(const DrawList& i_next, const DrawList& i_sh
   _decidedAt = i_now;
   if (i_first) return Show::Whole;
   if (i_requested) return Show::OverShown;
-  if (i_next == i_shown) return Show::Skip;
   // Input or a scene shows everything at once; a hinted change alone waits until it is due (half a
-  // tick early counts as due, so a hint of 15 is shown every fourth tick).
-  const int rate = _prompted ? 0 : HintedRate(i_next, i_shown);
+  // tick early counts as due, so a hint of 15 is shown every fourth tick). One walk of the lists
+  // tells both whether they differ and how.
+  if (_prompted) return i_next == i_shown ? Show::Skip : Show::OverShown;
+  const int rate = ChangeRate(i_next, i_shown);
+  if (rate == 0) return Show::Skip;
   if (rate > 0) {
     if (i_now - _lastPresent + kTick / 2 < 1.0 / rate) return Show::Skip;
     _hinted = true;

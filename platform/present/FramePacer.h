@@ -24,6 +24,7 @@
 // The pacer holds no pixels and no draw lists; a headless run does not use it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -61,7 +62,11 @@ class FramePacer {
   // How often a window need show the change from i_shown to i_next: 0 when anything without a
   // redraw-rate hint differs (an item, items that came or went, the clear colour) or nothing
   // does; else the highest hint among the items that differ.
-  static int HintedRate(const DrawList& i_next, const DrawList& i_shown);
+  static int HintedRate(const DrawList& i_next, const DrawList& i_shown) { return std::max(ChangeRate(i_next, i_shown), 0); }
+  // The same in one walk that also tells the two apart: 0 when nothing differs, kUnhinted when
+  // anything without a hint does, else the highest hint among the items that differ.
+  static constexpr int kUnhinted = -1;
+  static int ChangeRate(const DrawList& i_next, const DrawList& i_shown);
 
   // -- per turn of a window's loop ---------------------------------------------------------------
   void StartLoop(double i_now) { _due = i_now; }
