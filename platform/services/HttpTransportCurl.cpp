@@ -136,7 +136,7 @@ class CurlTransport final : public HttpTransport {
   void Deliver() override {
     // Logged here, on the game's thread, once.
     if (_unloaded && !_unloadedLogged.exchange(true))
-      Debug::Log("Http Library Missing : libcurl.so.4 could not be loaded; online play is off");
+      Debug::Log("Http Library Missing : " + _unloadedWhy + "; online play is off");
     std::vector<Answer> answers;
     {
       std::lock_guard lock(_mutex);
@@ -204,7 +204,11 @@ class CurlTransport final : public HttpTransport {
     CURL* curl = c ? c->easyInit() : nullptr;
     if (!curl) {
       out.error = problem.empty() ? "no HTTP library" : problem;
-      if (!problem.empty()) _unloaded = true;
+      // Kept once, before the flag that lets the game's thread read it.
+      if (!problem.empty() && !_unloaded.load()) {
+        _unloadedWhy = problem;
+        _unloaded.store(true);
+      }
       return out;
     }
     Received received;
@@ -255,7 +259,8 @@ class CurlTransport final : public HttpTransport {
   }
 
   std::atomic<bool> _stopping{false};
-  std::atomic<bool> _unloaded{false};  // a request found libcurl missing
+  std::atomic<bool> _unloaded{false};  // a request found libcurl missing, for the reason below
+  std::string _unloadedWhy;
   std::atomic<bool> _unloadedLogged{false};
   mutable std::mutex _mutex;
   std::condition_variable _wake;
